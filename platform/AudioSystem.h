@@ -1,0 +1,58 @@
+// Sound output: the SDL audio device and our own mixer. The engine forwards
+// its Effect_*, Stream_* and Channel_* calls here one to one. With no device
+// the system is silent and every call is harmless.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/hge.h"
+
+class AudioSystem
+{
+public:
+    AudioSystem();
+    ~AudioSystem();
+
+    // Opens the default output device; false leaves the system silent.
+    bool Open();
+    void Close();
+    bool IsSilent() const;
+
+    // Decodes a whole Ogg Vorbis file from memory; 0 when it is not one.
+    HEFFECT Effect_Load(const void* data, size_t size);
+    void Effect_Free(HEFFECT eff);
+    HCHANNEL Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bool loop);
+
+    // A stream decodes as it plays: from a file it reads in pieces, from a
+    // memory block it keeps a copy. 0 when the data is not Ogg Vorbis.
+    HSTREAM Stream_LoadFile(const std::string& path);
+    HSTREAM Stream_LoadMemory(const void* data, size_t size);
+    void Stream_Free(HSTREAM stream);
+    HCHANNEL Stream_Play(HSTREAM stream, bool loop, int volume);
+
+    // Stale or zero handles are ignored.
+    void Channel_SetPanning(HCHANNEL chn, int pan);
+    void Channel_SetVolume(HCHANNEL chn, int volume);
+    void Channel_SetPitch(HCHANNEL chn, float pitch);
+    void Channel_Pause(HCHANNEL chn);
+    void Channel_Resume(HCHANNEL chn);
+    void Channel_Stop(HCHANNEL chn);
+    void Channel_PauseAll();
+    void Channel_ResumeAll();
+    void Channel_StopAll();
+    bool Channel_IsPlaying(HCHANNEL chn);
+    float Channel_GetLength(HCHANNEL chn);
+    float Channel_GetPos(HCHANNEL chn);
+    void Channel_SetPos(HCHANNEL chn, float seconds);
+
+    // Mixes the next frames (interleaved stereo floats) as the device would;
+    // tests drive the mixer through this without a sound card.
+    void MixForTest(float* out, int frames);
+    int GetSampleRate() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
