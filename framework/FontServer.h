@@ -1,0 +1,31 @@
+// The game's bitmap fonts under int ids given in load order, and text drawing
+// with one font at a position, alignment, scale and alpha.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/Vector2.h"
+
+class hgeFont;
+
+class FontServer
+{
+public:
+    FontServer();
+    ~FontServer();
+
+    // Loads a font description (path in the data folder) and returns its id;
+    // a missing or broken description still takes an id and draws nothing.
+    int AddFont(const char* fileName);
+    // The font of the id; a bad id throws.
+    hgeFont* GetFont(int fontId) const;
+    // Draws text; align takes HGETEXT_LEFT/RIGHT/CENTER, plus HGETEXT_MIDDLE to
+    // centre the text vertically on the position. alpha (0..1) replaces the font's own.
+    void PrintText(int fontId, const char* text, int align, const Vector2& pos, float scale, float alpha);
+    // (width of the first line, font height), unscaled.
+    Vector2 GetTextSize(int fontId, const char* text) const;
+
+private:
+    std::vector<std::unique_ptr<hgeFont>> m_fonts;  // index = font id
+};
