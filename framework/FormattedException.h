@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdarg>
+#include <exception>
+#include <string_view>
+
+// The game's one exception class: a printf-style message in a fixed buffer, so
+// building it never allocates. An unescaped "%m" in the format stands for the
+// text of the current errno.
+class FormattedException : public std::exception
+{
+public:
+    // Formats the message; text beyond MAX_MESSAGE characters is cut.
+    explicit FormattedException(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    ~FormattedException() override = default;
+
+    // The formatted message.
+    const char* what() const noexcept override;
+
+    static constexpr int MESSAGE_BUFFER_SIZE = 1024;
+    static constexpr int MAX_MESSAGE = MESSAGE_BUFFER_SIZE - 1;
+
+protected:
+    FormattedException();
+    // Replaces the message; a null format gives an empty message.
+    void FormatV(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+
+    char m_message[MESSAGE_BUFFER_SIZE];
+};
+
+// An exception whose message starts with the source name and line of the
+// place that threw it: 'GameGui:144: ...'.
+class FormattedExceptionWithFileLineInfo : public FormattedException
+{
+public:
+    // The message stays a single blank until Format is called.
+    FormattedExceptionWithFileLineInfo(const char* file, int line);
+
+    // Formats the message behind the "name:line: " prefix; returns itself so it can be thrown at once.
+    FormattedExceptionWithFileLineInfo& Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    static constexpr int FILE_NAME_SIZE = 256;
+    char m_file[FILE_NAME_SIZE];
+    int m_line;
+};
+
+// The source file's name without folders and extension: "framework/GameGui.cpp" -> "GameGui".
+std::string_view SourceName(const char* file);
+
+// Throws "name:line: Debug assertion failed: <condition>" when the condition is false.
+#define ASSERT(cond)                                                                                     \
+    do {                                                                                                 \
+        if (!(cond))                                                                                     \
+            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Debug assertion failed: %s", #cond); \
+    } while (0)
