@@ -63,6 +63,8 @@ public:
     hgeAnimation* GetAnimation(unsigned animIndex) const;
 
 private:
+    friend class AnimationsServer;  // forgets itself here when it goes
+
     std::string m_name;
     std::vector<int> m_animations;  // AnimationsServer ids, index = animation index
     static AnimationsServer* m_animationsServer;  // one server for all models

@@ -17,6 +17,13 @@ const int EMPTY_SPRITE_ID = 0;
 // Capacity of both the texture table and the sprite table.
 const int MAX_SPRITES = 1024;
 
+// The colour with the alpha byte of a 0..1 alpha, cut toward zero and clamped to 0..255.
+inline DWORD ColorWithAlpha(DWORD color, float alpha)
+{
+    const DWORD a = alpha >= 1.0f ? 255 : alpha > 0.0f ? DWORD(alpha * 255.0f) : 0;
+    return SETA(color, a);
+}
+
 class SpritesServer
 {
 public:
