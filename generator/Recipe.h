@@ -1,0 +1,49 @@
+// A recipe makes one or more data files. Recipes register themselves, so a new
+// picture family only needs a new .cpp with a DATAGEN_RECIPE line.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+// The data folder being written and the list of files made so far.
+class Output
+{
+public:
+    explicit Output(std::filesystem::path root) : m_root(std::move(root)) {}
+
+    // Full path for a data file (lower case, '/' separators); makes its folders and records it.
+    std::string Claim(const std::string& relPath);
+    // True once some recipe has claimed the data file.
+    bool IsMade(const std::string& relPath) const;
+
+private:
+    std::filesystem::path m_root;
+    mutable std::mutex m_mutex;
+    std::set<std::string> m_made;
+};
+
+using RecipeFunc = std::function<void(Output&)>;
+
+struct Recipe
+{
+    std::string name;
+    RecipeFunc make;
+};
+
+// Every registered recipe, in registration order.
+std::vector<Recipe>& Recipes();
+
+struct RecipeRegistrar
+{
+    RecipeRegistrar(const char* name, RecipeFunc make) { Recipes().push_back({name, std::move(make)}); }
+};
+
+} // namespace datagen
+
+#define DATAGEN_RECIPE(func) static ::datagen::RecipeRegistrar s_recipe_##func(#func, func)

@@ -1,0 +1,392 @@
+// The built data folder is complete: every file a configuration names exists,
+// the fonts parse, the pictures are PNGs and the sounds are whole Ogg Vorbis streams.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path DATA = GAME_DATA_DIR;
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool IsDataFileName(const std::string& token)
+{
+    for (const char* ext : {".png", ".jpg", ".ogg", ".fnt"})
+        if (EndsWith(token, ext))
+            return true;
+    return false;
+}
+
+std::vector<std::string> Split(const std::string& s, const char* separators)
+{
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while ((pos = s.find_first_not_of(separators, pos)) != std::string::npos) {
+        size_t end = s.find_first_of(separators, pos);
+        parts.push_back(s.substr(pos, end - pos));
+        pos = end;
+    }
+    return parts;
+}
+
+struct NamedFile
+{
+    std::string cfg, key, name;
+};
+
+// Every value of every .cfg that names a data file, with the key that names it.
+std::vector<NamedFile> NamedFiles()
+{
+    std::vector<NamedFile> named;
+    for (const auto& entry : fs::recursive_directory_iterator(DATA)) {
+        if (entry.path().extension() != ".cfg")
+            continue;
+        std::istringstream in(ReadAll(entry.path()));
+        std::string line;
+        while (std::getline(in, line)) {
+            line = line.substr(0, line.find('#'));
+            size_t eq = line.find('=');
+            std::vector<std::string> key = Split(line.substr(0, eq == std::string::npos ? 0 : eq), " \t\r");
+            std::string value = eq == std::string::npos ? line : line.substr(eq + 1);
+            for (const std::string& token : Split(value, " \t\r,;()"))
+                if (IsDataFileName(token))
+                    named.push_back({entry.path().filename().string(), key.empty() ? "" : key[0], token});
+        }
+    }
+    return named;
+}
+
+int NumLevels()
+{
+    std::istringstream in(ReadAll(DATA / "levels.cfg"));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> parts = Split(line.substr(0, line.find('#')), " \t\r=");
+        if (parts.size() == 2 && parts[0] == "NumLevels")
+            return std::stoi(parts[1]);
+    }
+    return 1;
+}
+
+// How far a numbered pattern must reach, by the key that holds it; other patterns need their first file.
+int PatternCount(const std::string& key)
+{
+    if (key == "TrophyImgPattern")
+        return 7;
+    if (key == "ImgLevelPattern" || key == "IdeaInfoPattern")
+        return NumLevels();
+    return 1;
+}
+
+std::string ReplaceFirst(std::string s, const std::string& what, const std::string& with)
+{
+    size_t at = s.find(what);
+    if (at != std::string::npos)
+        s.replace(at, what.size(), with);
+    return s;
+}
+
+// The concrete names a pattern stands for: "%d" from 1 to the count (a second "%d" as 1), "%c" as A, B, C.
+std::vector<std::string> Expand(const std::string& name, int count)
+{
+    std::vector<std::string> names;
+    if (name.find("%d") != std::string::npos) {
+        for (int n = 1; n <= count; ++n)
+            for (const std::string& rest : Expand(ReplaceFirst(name, "%d", std::to_string(n)), 1))
+                names.push_back(rest);
+    } else if (name.find("%c") != std::string::npos) {
+        for (const char* letter : {"A", "B", "C"})
+            names.push_back(ReplaceFirst(name, "%c", letter));
+    } else {
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Windows name their sounds without the "sound/" folder they load from.
+bool ExistsInData(const std::string& name)
+{
+    return fs::is_regular_file(DATA / name) || (EndsWith(name, ".ogg") && fs::is_regular_file(DATA / "sound" / name));
+}
+
+std::vector<fs::path> FilesWithExtension(const std::string& ext)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(DATA))
+        if (entry.is_regular_file() && entry.path().extension() == ext)
+            files.push_back(entry.path());
+    return files;
+}
+
+uint32_t Be32(const std::string& s, size_t at)
+{
+    return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 | uint32_t(uint8_t(s[at + 2])) << 8 |
+           uint32_t(uint8_t(s[at + 3]));
+}
+
+struct PngSize
+{
+    bool ok;
+    uint32_t w, h;
+};
+
+PngSize ReadPngSize(const fs::path& p)
+{
+    std::string s = ReadAll(p);
+    if (s.size() < 33 || s.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || s.compare(12, 4, "IHDR") != 0)
+        return {false, 0, 0};
+    return {true, Be32(s, 16), Be32(s, 20)};
+}
+
+uint32_t OggCrc(const std::string& page)
+{
+    uint32_t crc = 0;
+    for (unsigned char c : page) {
+        crc ^= uint32_t(c) << 24;
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+struct OggInfo
+{
+    std::string error; // empty when the stream is whole
+    int channels = 0;
+    uint32_t rate = 0;
+    double seconds = 0;
+};
+
+// Walks every page (capture pattern, checksum), checks the Vorbis headers and the end-of-stream page.
+OggInfo ReadOgg(const fs::path& p)
+{
+    std::string s = ReadAll(p);
+    OggInfo info;
+    size_t pos = 0;
+    int pages = 0;
+    bool ended = false;
+    int64_t lastGranule = 0;
+    std::string firstPacket;
+    while (pos < s.size()) {
+        if (ended)
+            return {"data after the end-of-stream page"};
+        if (pos + 27 > s.size() || s.compare(pos, 4, "OggS") != 0)
+            return {"no Ogg page at byte " + std::to_string(pos)};
+        size_t segments = uint8_t(s[pos + 26]);
+        if (pos + 27 + segments > s.size())
+            return {"page header cut short"};
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += uint8_t(s[pos + 27 + i]);
+        size_t length = 27 + segments + body;
+        if (pos + length > s.size())
+            return {"page body cut short"};
+        std::string page = s.substr(pos, length);
+        uint32_t stored = uint32_t(uint8_t(page[22])) | uint32_t(uint8_t(page[23])) << 8 |
+                          uint32_t(uint8_t(page[24])) << 16 | uint32_t(uint8_t(page[25])) << 24;
+        std::memset(&page[22], 0, 4);
+        if (OggCrc(page) != stored)
+            return {"bad checksum on page " + std::to_string(pages)};
+        if (pages == 0)
+            firstPacket = page.substr(27 + segments);
+        std::memcpy(&lastGranule, &s[pos + 6], 8);
+        ended = (uint8_t(s[pos + 5]) & 4) != 0;
+        pos += length;
+        ++pages;
+    }
+    if (!ended)
+        return {"no end-of-stream page"};
+    if (firstPacket.size() < 30 || firstPacket.compare(0, 7, "\x01vorbis") != 0)
+        return {"first packet is not a Vorbis identification header"};
+    info.channels = uint8_t(firstPacket[11]);
+    std::memcpy(&info.rate, &firstPacket[12], 4);
+    if (info.channels == 0 || info.rate == 0)
+        return {"no channels or no sample rate"};
+    info.seconds = double(lastGranule) / info.rate;
+    return info;
+}
+
+TEST(DataSetTest, EveryFileTheConfigurationsNameExists)
+{
+    std::vector<NamedFile> named = NamedFiles();
+    ASSERT_FALSE(named.empty()) << "no .cfg in " << DATA << " names a data file";
+    for (const NamedFile& n : named)
+        for (const std::string& name : Expand(n.name, PatternCount(n.key)))
+            EXPECT_TRUE(ExistsInData(name)) << n.cfg << ": key '" << n.key << "' names missing '" << name << "'";
+}
+
+TEST(DataSetTest, EveryModelFrameStripOfTheAnimationsExists)
+{
+    if (!fs::exists(DATA / "animations.cfg"))
+        GTEST_SKIP() << "no animations.cfg yet";
+    std::istringstream in(ReadAll(DATA / "animations.cfg"));
+    std::string line;
+    bool inBlock = false, nameLine = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("[AnimatedModel]", 0) == 0) {
+            inBlock = nameLine = true;
+            continue;
+        }
+        if (line.rfind("[/AnimatedModel]", 0) == 0) {
+            inBlock = false;
+            continue;
+        }
+        std::vector<std::string> words = Split(line, " \t\r");
+        if (!inBlock || words.empty())
+            continue;
+        if (nameLine) {
+            nameLine = false;
+            continue;
+        }
+        ASSERT_TRUE(fs::is_regular_file(DATA / words[0])) << "animations.cfg names missing '" << words[0] << "'";
+        // The strip must hold its frames: "texture frames width height fps".
+        if (words.size() >= 3) {
+            int frames = std::stoi(words[1]);
+            double fw = std::stod(words[2]), fh = words.size() >= 4 && std::stod(words[3]) >= 0 ? std::stod(words[3]) : fw;
+            PngSize png = ReadPngSize(DATA / words[0]);
+            ASSERT_TRUE(png.ok) << words[0];
+            int columns = int(png.w / fw);
+            ASSERT_GT(columns, 0) << words[0] << " narrower than one frame";
+            int rows = (frames + columns - 1) / columns;
+            EXPECT_LE(rows * fh, png.h + 0.5) << words[0] << " too short for " << frames << " frames";
+        }
+    }
+}
+
+TEST(DataSetTest, TheSoundsTheGameLoadsByNameExist)
+{
+    const char* SOUNDS[] = {
+        "ball_check", "ball_finish", "ball_fly", "balls_group", "block", "block_born", "block_die", "bomb",
+        "bomb_born", "bomb_die", "bonus_game", "button_push", "button_shake", "congratulations", "go",
+        "golden_born", "golden_die_bad", "golden_die_good", "idea_found", "ideametr", "mm_flash", "no_moves",
+        "onecolor_born", "onecolor_die", "pig_push", "ready", "rotate_back", "statistics", "white_born",
+        "white_die", "wow"};
+    for (const char* name : SOUNDS)
+        EXPECT_TRUE(fs::is_regular_file(DATA / "sound" / (std::string(name) + ".ogg"))) << name;
+}
+
+TEST(DataSetTest, FontsParseAndCoverPrintableAscii)
+{
+    for (const char* font : {"fonts/font.fnt", "fonts/font_combo.fnt", "fonts/font_big.fnt"}) {
+        SCOPED_TRACE(font);
+        std::istringstream in(ReadAll(DATA / font));
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        ASSERT_EQ(line, "[HGEFONT]");
+        PngSize bitmap{false, 0, 0};
+        std::set<int> codes;
+        while (std::getline(in, line)) {
+            std::vector<std::string> kv = Split(line, "=\r");
+            if (kv.size() != 2)
+                continue;
+            std::string key = Split(kv[0], " \t")[0], value = Split(kv[1], " \t")[0];
+            if (key == "Bitmap") {
+                bitmap = ReadPngSize((DATA / font).parent_path() / value);
+                ASSERT_TRUE(bitmap.ok) << "bitmap '" << value << "'";
+                continue;
+            }
+            ASSERT_EQ(key, "Char");
+            ASSERT_TRUE(bitmap.ok) << "Char before Bitmap";
+            int code = -1;
+            std::string rest;
+            if (value[0] == '"') {
+                ASSERT_GE(value.size(), 4u) << line;
+                code = uint8_t(value[1]);
+                rest = value.substr(4);
+            } else {
+                code = std::stoi(value.substr(0, 2), nullptr, 16);
+                rest = value.substr(3);
+            }
+            std::vector<std::string> f = Split(rest, ",");
+            ASSERT_EQ(f.size(), 6u) << line;
+            int x = std::stoi(f[0]), y = std::stoi(f[1]), w = std::stoi(f[2]), h = std::stoi(f[3]);
+            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && uint32_t(x + w) <= bitmap.w && uint32_t(y + h) <= bitmap.h)
+                << "glyph outside the bitmap: " << line;
+            EXPECT_TRUE(codes.insert(code).second) << "glyph twice: " << line;
+        }
+        for (int c = 32; c < 127; ++c)
+            EXPECT_TRUE(codes.count(c)) << "no glyph for '" << char(c) << "'";
+        EXPECT_TRUE(codes.count(0x85)) << "no ellipsis";
+    }
+}
+
+TEST(DataSetTest, PicturesArePngs)
+{
+    std::vector<fs::path> pictures = FilesWithExtension(".png");
+    ASSERT_FALSE(pictures.empty());
+    for (const fs::path& p : pictures) {
+        PngSize png = ReadPngSize(p);
+        EXPECT_TRUE(png.ok && png.w > 0 && png.h > 0 && png.w <= 4096 && png.h <= 4096) << p;
+    }
+}
+
+TEST(DataSetTest, SoundsAreWholeOggVorbisStreams)
+{
+    std::vector<fs::path> sounds = FilesWithExtension(".ogg");
+    ASSERT_FALSE(sounds.empty());
+    for (const fs::path& p : sounds) {
+        OggInfo info = ReadOgg(p);
+        EXPECT_EQ(info.error, "") << p;
+        bool music = p.parent_path().filename() == "music";
+        // Music loops run 30 to 90 s; effects stay short.
+        if (music)
+            EXPECT_TRUE(info.seconds >= 30 && info.seconds <= 90) << p << ": " << info.seconds << " s";
+        else
+            EXPECT_TRUE(info.seconds > 0 && info.seconds <= 5) << p << ": " << info.seconds << " s";
+    }
+}
+
+TEST(DataSetTest, TheWholeDataFolderStaysSmall)
+{
+    uintmax_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(DATA))
+        if (entry.is_regular_file())
+            total += entry.file_size();
+    EXPECT_LT(total, 50u * 1024 * 1024);
+}
+
+TEST(DataSetTest, DamagedOggIsRefused)
+{
+    // The stream check itself must catch a flipped byte and a cut file.
+    fs::path sample = DATA / "sound" / "button_push.ogg";
+    ASSERT_TRUE(fs::exists(sample));
+    std::string bytes = ReadAll(sample);
+    fs::path tmp = fs::temp_directory_path() / "datasettest_damaged.ogg";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] ^= 0x40;
+    const Case CASES[] = {{"flipped byte", flipped}, {"cut short", bytes.substr(0, bytes.size() - 10)}, {"empty", ""}};
+    for (const Case& c : CASES) {
+        std::ofstream(tmp, std::ios::binary) << c.bytes;
+        EXPECT_NE(ReadOgg(tmp).error, "") << c.what;
+    }
+    fs::remove(tmp);
+}
+
+} // namespace
