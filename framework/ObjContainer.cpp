@@ -1,0 +1,184 @@
+#include "framework/ObjContainer.h"
+
+#include <algorithm>
+
+#include "framework/FormattedException.h"
+
+namespace
+{
+    const int SLOT_MASK = MAX_OBJECTS - 1;
+    // A slot that has held this many objects is retired, so no id ever turns negative.
+    const int LAST_GENERATION = 0x1FFFF;
+    const size_t REMOVAL_QUEUE_RESERVE = 1000;
+
+    bool CompareZ(const Obj* a, const Obj* b)
+    {
+        return a->GetZ() < b->GetZ();
+    }
+}
+
+ObjRecords::ObjRecords()
+{
+    m_freeSlots.reserve(MAX_OBJECTS);
+    Reset();
+}
+
+void ObjRecords::Reset()
+{
+    m_records.assign(MAX_OBJECTS, ObjRecord());
+    m_freeSlots.clear();
+    for (int slot = MAX_OBJECTS - 1; slot >= 0; --slot)
+    {
+        m_records[slot].m_nodeId = slot;
+        m_freeSlots.push_back(slot);
+    }
+    m_liveCount = 0;
+    m_first = -1;
+    m_last = -1;
+}
+
+int ObjRecords::AllocNode(Obj* obj)
+{
+    if (m_freeSlots.empty())
+        ASSERT(0);
+    const int slot = m_freeSlots.back();
+    m_freeSlots.pop_back();
+
+    ObjRecord& record = m_records[slot];
+    record.m_obj = obj;
+    record.m_used = true;
+    if (m_liveCount == 0)
+        m_first = slot;
+    else
+    {
+        m_records[m_last].m_next = slot;
+        record.m_prev = m_last;
+    }
+    m_last = slot;
+    ++m_liveCount;
+    return slot + (record.m_totalObjects << BITS_IN_MAX_OBJECTS);
+}
+
+void ObjRecords::FreeNode(ObjRecord& record, bool deleteObj)
+{
+    // The record is fully freed before the object goes, so a destructor that adds
+    // an object to this container gets a clean slot and a new generation.
+    Obj* obj = record.m_obj;
+    Unlink(record);
+    record.m_obj = nullptr;
+    record.m_used = false;
+    if (record.m_totalObjects < LAST_GENERATION)
+        m_freeSlots.push_back(record.m_nodeId);
+    ++record.m_totalObjects;
+    --m_liveCount;
+    if (deleteObj)
+        delete obj;
+}
+
+void ObjRecords::Unlink(ObjRecord& record)
+{
+    if (record.m_prev >= 0)
+        m_records[record.m_prev].m_next = record.m_next;
+    else
+        m_first = record.m_next;
+    if (record.m_next >= 0)
+        m_records[record.m_next].m_prev = record.m_prev;
+    else
+        m_last = record.m_prev;
+    record.m_prev = -1;
+    record.m_next = -1;
+}
+
+ObjContainer::ObjContainer()
+{
+    m_removalQueue.reserve(REMOVAL_QUEUE_RESERVE);
+}
+
+ObjContainer::~ObjContainer()
+{
+    Clear();
+}
+
+int ObjContainer::AddObj(Obj* pObj)
+{
+    ASSERT(pObj);
+    ASSERT(pObj->GetId() == INVALID_ID);
+    pObj->m_id = m_allObjects.AllocNode(pObj);
+    pObj->m_container = this;
+    pObj->OnAdded();
+    return pObj->GetId();
+}
+
+Obj* ObjContainer::GetEntityByObjId(int id) const
+{
+    if (id < 0)
+        return nullptr;
+    const ObjRecord& record = m_allObjects.m_records[id & SLOT_MASK];
+    if (!record.m_used || record.m_totalObjects != (id >> BITS_IN_MAX_OBJECTS))
+        return nullptr;
+    return record.m_obj;
+}
+
+void ObjContainer::ScheduleRemoval(int id)
+{
+    m_removalQueue.push_back(id);
+}
+
+void ObjContainer::ProcessRemovals()
+{
+    if (m_updating)
+        m_removalsDeferred = true;
+    else
+        DeleteQueued();
+}
+
+void ObjContainer::DeleteQueued()
+{
+    // By index: a destructor may kill further objects and grow the queue meanwhile.
+    for (size_t i = 0; i < m_removalQueue.size(); ++i)
+    {
+        const int id = m_removalQueue[i];
+        if (GetEntityByObjId(id))
+            m_allObjects.FreeNode(m_allObjects.m_records[id & SLOT_MASK], true);
+    }
+    m_removalQueue.clear();
+}
+
+void ObjContainer::Update(float dt)
+{
+    // An object may pop its window from its update; deleting objects in the middle
+    // of this walk would pull them from under it, so that waits for the end.
+    m_updating = true;
+    for (iterator iter = begin(); iter != end(); ++iter)
+        (*iter)->Update(dt);
+    m_updating = false;
+    if (m_removalsDeferred)
+    {
+        m_removalsDeferred = false;
+        ProcessRemovals();
+    }
+}
+
+void ObjContainer::Render()
+{
+    m_renderOrder.clear();
+    m_renderOrder.reserve(m_allObjects.GetLiveCount());
+    for (Obj* obj : *this)
+        m_renderOrder.push_back(obj);
+    std::stable_sort(m_renderOrder.begin(), m_renderOrder.end(), CompareZ);
+    for (Obj* obj : m_renderOrder)
+        obj->Render();
+}
+
+void ObjContainer::Clear()
+{
+    for (iterator iter = begin(); iter != end(); ++iter)
+    {
+        ASSERT(*iter);
+        ASSERT(GetEntityByObjId( iter.m_nodeId + ( m_allObjects.m_records[ iter.m_nodeId ].m_totalObjects << BITS_IN_MAX_OBJECTS ) ));
+        (*iter)->Kill();
+    }
+    DeleteQueued();
+    m_allObjects.Reset();
+    m_removalQueue.clear();
+}
