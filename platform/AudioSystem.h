@@ -46,11 +46,19 @@ public:
     float Channel_GetLength(HCHANNEL chn);
     float Channel_GetPos(HCHANNEL chn);
     void Channel_SetPos(HCHANNEL chn, float seconds);
+    // The channel's volume, 0..100; 0 for a stale handle.
+    int Channel_GetVolume(HCHANNEL chn);
+    // Voices that have not ended yet, paused ones included.
+    int GetVoiceCount();
 
     // Mixes the next frames (interleaved stereo floats) as the device would;
     // tests drive the mixer through this without a sound card.
     void MixForTest(float* out, int frames);
     int GetSampleRate() const;
+
+    // The audio system built last (the engine's own), for tests that look
+    // behind the engine's calls; null when there is none.
+    static AudioSystem* GetInstance();
 
 private:
     struct Impl;

@@ -1,0 +1,86 @@
+// Decoded sound the mixer reads frame by frame: stereo float frames at the
+// source's own rate. A looping voice keeps counting frames past the end, so
+// the index runs on and the source wraps it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct stb_vorbis;
+
+class MixerSource
+{
+public:
+    virtual ~MixerSource() = default;
+
+    // Frames per second of the decoded data.
+    virtual int GetRate() const = 0;
+    // Length in frames (0 when the decoder cannot tell).
+    virtual int64_t GetLength() const = 0;
+    // Puts the frame at this index into left and right; false past the end.
+    // Indices of one play only grow (by small steps), apart from a Seek.
+    virtual bool FrameAt(int64_t index, bool loop, float& left, float& right) = 0;
+    // Makes the frame at this index the next one to read.
+    virtual void Seek(int64_t frame) = 0;
+    // How many voices may sound it at once.
+    virtual int GetMaxVoices() const = 0;
+};
+
+// A sound effect decoded whole; several voices read it at once.
+class EffectSource : public MixerSource
+{
+public:
+    // Decodes an Ogg Vorbis file in memory; null when it is not one.
+    static std::unique_ptr<EffectSource> Decode(const void* data, size_t size);
+
+    int GetRate() const override { return m_rate; }
+    int64_t GetLength() const override { return static_cast<int64_t>(m_frames.size() / 2); }
+    bool FrameAt(int64_t index, bool loop, float& left, float& right) override;
+    void Seek(int64_t) override {}
+    int GetMaxVoices() const override { return MAX_VOICES; }
+
+    // Simultaneous plays of one effect; a further play takes over the oldest.
+    static constexpr int MAX_VOICES = 4;
+
+private:
+    int m_rate = 0;
+    std::vector<float> m_frames;  // interleaved left, right
+};
+
+// A stream decoded as it plays, a piece at a time; one voice at a time.
+class StreamSource : public MixerSource
+{
+public:
+    // Opens an Ogg Vorbis file that stays open for reading while the stream lives.
+    static std::unique_ptr<StreamSource> OpenFile(const std::string& path);
+    // Keeps a copy of the compressed block and decodes from it.
+    static std::unique_ptr<StreamSource> OpenMemory(const void* data, size_t size);
+    ~StreamSource() override;
+
+    int GetRate() const override { return m_rate; }
+    int64_t GetLength() const override { return m_length; }
+    bool FrameAt(int64_t index, bool loop, float& left, float& right) override;
+    void Seek(int64_t frame) override;
+    int GetMaxVoices() const override { return 1; }
+
+    // Frames decoded ahead at a time; all a stream ever holds decoded.
+    static constexpr int PIECE_FRAMES = 4096;
+
+private:
+    StreamSource() = default;
+    bool Attach(stb_vorbis* vorbis);
+    // Keeps the frame before the index and decodes the next piece behind it.
+    bool DecodeNextPiece(int64_t index, bool loop);
+
+    stb_vorbis* m_vorbis = nullptr;
+    std::vector<unsigned char> m_memory;  // the compressed block of a memory stream
+    int m_channels = 0;
+    int m_rate = 0;
+    int64_t m_length = 0;
+    std::vector<float> m_window;  // decoded frames from m_windowStart on
+    int64_t m_windowStart = 0;
+    int m_windowFrames = 0;
+};
