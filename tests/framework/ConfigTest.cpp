@@ -1,0 +1,172 @@
+#include "framework/Config.h"
+#include "framework/FormattedException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace std::string_literals;
+
+namespace
+{
+// What a text reads as, in the writer's canonical form; "FAIL" when refused.
+std::string ReadAs(const std::string& text)
+{
+    Config config(true);
+    if (!config.LoadFromString(text))
+        return "FAIL";
+    std::string dump;
+    EXPECT_TRUE(config.WriteToString(dump));
+    return dump;
+}
+
+std::string Message(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const FormattedException& e)
+    {
+        const std::string text = e.what();
+        return text.substr(text.find(": ") + 2);
+    }
+    return "no throw";
+}
+}
+
+TEST(ConfigTest, ParsesTheTextFormat)
+{
+    struct Case
+    {
+        std::string text;
+        std::string expected;
+    };
+    const std::string longValue(1200, 'v');
+    const Case cases[] = {
+        {"a = b = c\n", "a = b = c\n\n"},
+        {"a =\n", "a = \n\n"},
+        {"= b\n", "FAIL"},
+        {"   = b\n", "FAIL"},
+        {"# only a comment\nx = 5 # five\n", "x = 5\n\n"},
+        {"x=1\r\ny = 2\r\n", "x = 1\ny = 2\n\n"},
+        {"x = 1\nx = 2\n", "x = 2\n\n"},
+        {"k\t=  spaced value  \n", "k = spaced value\n\n"},
+        {"[Sec\n", "FAIL"},
+        {"junk\n", "FAIL"},
+        {"r = 0\n  [Sec]  tail\nk = v\n", "r = 0\n\n[Sec]\nk = v\n\n"},
+        {"[a=b]\n", "[a = b]\n\n"},
+        {"[ a ]\nk = v\n", "\n[ a ]\nk = v\n\n"},
+        {"[S]\nk = 1\n[T]\n[S]\nk = 2\n", "FAIL"},
+        {"k = 1\n[]\nanything at all\n", "k = 1\n\n"},
+        {"k = 1\n[S]\n= broken\n", "FAIL"},
+        {"k = 1\0[S]\n= broken\n"s, "k = 1\n\n"},
+        {"", "FAIL"},
+        {"\n\n  \n", "\n"},
+        {"k = " + longValue + "\n", "k = " + longValue + "\n\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadAs(c.text), c.expected) << c.text;
+}
+
+TEST(ConfigTest, FailedLoadLeavesTheConfigEmpty)
+{
+    Config config(true);
+    ASSERT_TRUE(config.LoadFromString("k = 1\n[S]\nx = 2\n"));
+    EXPECT_FALSE(config.LoadFromString("k = 1\n[S]\n[S]\n"));
+    EXPECT_THROW(config.GetInt("k"), FormattedException);
+    EXPECT_THROW(config.GetSection("S"), FormattedException);
+}
+
+TEST(ConfigTest, TypedGettersReadLikeScanf)
+{
+    Config config(true);
+    ASSERT_TRUE(config.LoadFromString("i = 12abc\nf = 1.5\nneg = -3\nbig = 2147483648\nmin = -2147483648\n"
+                                      "two = 2\nyes = yes\nhex = FF00aa00\nhexBig = 1FFFFFFFF\n"
+                                      "v = 1.5 -2\np = 3 4\npBad = 3\ntext =  a  b \n"));
+    EXPECT_EQ(config.GetInt("i"), 12);
+    EXPECT_EQ(config.GetInt("f"), 1);
+    EXPECT_EQ(config.GetInt("neg"), -3);
+    EXPECT_EQ(config.GetInt("min"), -2147483647 - 1);
+    EXPECT_FLOAT_EQ(config.GetFloat("f"), 1.5f);
+    EXPECT_TRUE(config.GetBool("two"));
+    EXPECT_EQ(config.GetHex("hex"), 0xFF00AA00u);
+    EXPECT_EQ(config.GetVector2("v"), Vector2(1.5f, -2.0f));
+    EXPECT_EQ(config.GetPointi("p"), Pointi(3, 4));
+    EXPECT_EQ(config.GetString("text"), "a  b");
+
+    EXPECT_EQ(Message([&] { config.GetInt("missing"); }), "ConfigSection::_GetRawStr(): invalid param missing");
+    EXPECT_EQ(Message([&] { config.GetInt("big"); }), "Config::GetInt(): param value is not int for big");
+    EXPECT_EQ(Message([&] { config.GetBool("yes"); }), "Config::GetInt(): param value is not int for yes");
+    EXPECT_EQ(Message([&] { config.GetFloat("yes"); }), "Config::GetFloat(): param value is not float for yes");
+    EXPECT_EQ(Message([&] { config.GetHex("hexBig"); }), "Config::GetHex(): param value is not int for hexBig");
+    EXPECT_EQ(Message([&] { config.GetVector2("pBad"); }), "Config::GetVector2(): param value is not Vector2 for pBad");
+    EXPECT_EQ(Message([&] { config.GetPointi("pBad"); }), "Config::GetPointi(): param value is not Pointi for pBad");
+    EXPECT_EQ(Message([&] { config.GetInt("k", "Nowhere"); }), "Config::GetSection(): sectionName 'Nowhere' invalid");
+}
+
+TEST(ConfigTest, WritesWhatReadsBack)
+{
+    Config config(true);
+    config.SetInt(-7, "Int");
+    config.SetFloat(0.12345f, "Float");
+    config.SetBool(true, "Bool");
+    config.SetVector2(Vector2(1, 2.5f), "Pos", "Window");
+    config.SetPointi(Pointi(3, -4), "Cell", "Window");
+    config.SetString("1 2 3", "List", "Levels");
+    std::string text;
+    ASSERT_TRUE(config.WriteToString(text));
+    EXPECT_EQ(text, "Bool = 1\nFloat = 0.123\nInt = -7\n\n[Levels]\nList = 1 2 3\n\n"
+                    "[Window]\nCell = 3 -4\nPos = 1.000 2.500\n\n");
+    Config back(true);
+    ASSERT_TRUE(back.LoadFromString(text));
+    EXPECT_EQ(back.GetPointi("Cell", "Window"), Pointi(3, -4));
+    std::vector<std::string> keys;
+    back.GetKeys(keys);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Bool", "Float", "Int"}));
+}
+
+TEST(ConfigTest, RefusesToWriteWhatWouldNotReadBack)
+{
+    struct Case
+    {
+        std::string value;
+        std::string key;
+        const char* section;
+    };
+    const Case cases[] = {
+        {"a # b", "k", nullptr}, {"two\nlines", "k", nullptr}, {" edge", "k", nullptr},
+        {"v", "", nullptr},      {"v", "a=b", nullptr},         {"v", "k", ""},
+        {"v", "k", "a]b"},
+    };
+    for (const Case& c : cases)
+    {
+        Config config(true);
+        config.SetString(c.value, c.key, c.section);
+        std::string text;
+        EXPECT_FALSE(config.WriteToString(text)) << c.key << "=" << c.value;
+    }
+}
+
+TEST(ConfigTest, SaveReportsFailuresAndNeedsDiskMode)
+{
+    char folder[] = "/tmp/configtestXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/profile";
+    Config config(true);
+    config.SetInt(5, "Level", "Player");
+    ASSERT_TRUE(config.Save(path));
+    Config back(true);
+    ASSERT_TRUE(back.Load(path));
+    EXPECT_EQ(back.GetInt("Level", "Player"), 5);
+    EXPECT_FALSE(config.Save(std::string(folder) + "/missing/profile"));
+    if (access("/dev/full", W_OK) == 0)
+        EXPECT_FALSE(config.Save("/dev/full"));
+    EXPECT_THROW(Config(false).Save(path), FormattedException);
+    EXPECT_FALSE(back.Load(std::string(folder) + "/none"));
+    unlink(path.c_str());
+    rmdir(folder);
+}
