@@ -583,6 +583,47 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
     }
 }
 
+void DrawBulb(cairo_t* cr, double cx, double cy, double size, double glow)
+{
+    double r = size * 0.32;
+    if (glow > 0.5) {
+        cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy - size * 0.12, 0, cx, cy - size * 0.12, size * 0.75);
+        cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.95, 0.5, 0.7 * glow);
+        cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.95, 0.5, 0);
+        cairo_set_source(cr, halo);
+        cairo_arc(cr, cx, cy - size * 0.12, size * 0.75, 0, 2 * PI);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, size * 0.04);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 9; ++i) {
+            double a = PI + i * PI / 8;
+            cairo_move_to(cr, cx + std::cos(a) * size * 0.45, cy - size * 0.12 + std::sin(a) * size * 0.45);
+            cairo_line_to(cr, cx + std::cos(a) * size * 0.6, cy - size * 0.12 + std::sin(a) * size * 0.6);
+        }
+        cairo_set_source_rgba(cr, 1, 0.85, 0.2, glow);
+        cairo_stroke(cr);
+    }
+    Rgb glass = Mix({0.8, 0.82, 0.85}, {1, 0.92, 0.4}, glow);
+    cairo_arc(cr, cx, cy - size * 0.12, r, PI * 0.8, PI * 2.2);
+    cairo_line_to(cr, cx + r * 0.5, cy + size * 0.2);
+    cairo_line_to(cr, cx - r * 0.5, cy + size * 0.2);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - size * 0.25, 0, cx, cy - size * 0.12, r * 1.2);
+    AddStop(g, 0, Lighter(glass, 0.7));
+    AddStop(g, 1, glass);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColor(cr, Darker(glass, 0.5));
+    cairo_set_line_width(cr, size * 0.03);
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i) {
+        PathRoundedRect(cr, cx - r * 0.52, cy + size * 0.2 + i * size * 0.06, r * 1.04, size * 0.055, size * 0.02);
+        SetColor(cr, i % 2 ? Rgb{0.55, 0.55, 0.6} : Rgb{0.75, 0.75, 0.8});
+        cairo_fill(cr);
+    }
+}
+
 unsigned Rand::Next()
 {
     m_state = m_state * 1664525u + 1013904223u;

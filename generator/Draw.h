@@ -103,6 +103,9 @@ void SelectGameFont(cairo_t* cr, double size);
 // The pig mascot's face and body, centred, about 2*radius wide; mood 0 calm, 1 cheer, 2 poked.
 void DrawPig(cairo_t* cr, double cx, double cy, double radius, int mood, double blink = 0);
 
+// A light bulb standing on its screw base; glow 0 (dim) to 1 (shining with rays).
+void DrawBulb(cairo_t* cr, double cx, double cy, double size, double glow);
+
 // A small deterministic random source for scattering details.
 class Rand
 {
