@@ -1,0 +1,44 @@
+#include "framework/FontServer.h"
+
+#include <stdexcept>
+
+#include "framework/SpritesServer.h"
+#include "platform/hgefont.h"
+
+FontServer::FontServer() = default;
+
+FontServer::~FontServer() = default;
+
+int FontServer::AddFont(const char* fileName)
+{
+    // The font reads its description and picture through the engine hooks, so packages serve them too.
+    m_fonts.push_back(std::make_unique<hgeFont>(fileName, false));
+    return int(m_fonts.size()) - 1;
+}
+
+hgeFont* FontServer::GetFont(int fontId) const
+{
+    if (fontId < 0 || fontId >= int(m_fonts.size()))
+        throw std::out_of_range("FontServer::GetFont(): fontId invalid");
+    return m_fonts[fontId].get();
+}
+
+void FontServer::PrintText(int fontId, const char* text, int align, const Vector2& pos, float scale, float alpha)
+{
+    hgeFont* font = GetFont(fontId);
+    const DWORD color = font->GetColor();
+    font->SetColor(ColorWithAlpha(color, alpha));
+    font->SetScale(scale);
+    Vector2 point = pos;
+    if (align & HGETEXT_MIDDLE)
+        point.y -= font->GetHeight() * 0.5f * scale;
+    font->Render(point.x, point.y, align, text);
+    font->SetColor(color);
+    font->SetScale(1.0f);
+}
+
+Vector2 FontServer::GetTextSize(int fontId, const char* text) const
+{
+    const hgeFont* font = GetFont(fontId);
+    return Vector2(font->GetStringWidth(text, false), font->GetHeight());
+}
