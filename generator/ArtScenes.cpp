@@ -91,16 +91,9 @@ void PathGear(cairo_t* cr, double cx, double cy, double r, int teeth)
 void Windmill(cairo_t* cr)
 {
     Meadow(cr);
-    cairo_move_to(cr, 230, 380);
-    cairo_line_to(cr, 250, 200);
-    cairo_line_to(cr, 300, 200);
-    cairo_line_to(cr, 320, 380);
-    cairo_close_path(cr);
+    PathPolygon(cr, {{230, 380}, {250, 200}, {300, 200}, {320, 380}});
     FillOutlined(cr, {0.95, 0.9, 0.8});
-    cairo_move_to(cr, 240, 205);
-    cairo_line_to(cr, 275, 170);
-    cairo_line_to(cr, 310, 205);
-    cairo_close_path(cr);
+    PathPolygon(cr, {{240, 205}, {275, 170}, {310, 205}});
     FillOutlined(cr, {0.8, 0.3, 0.25});
     PathRoundedRect(cr, 262, 330, 26, 50, 12);
     FillOutlined(cr, {0.5, 0.3, 0.15});
@@ -169,10 +162,7 @@ void WaterWheel(cairo_t* cr)
     Fill(cr, {0.35, 0.62, 0.9});
     cairo_rectangle(cr, 270, 230, 160, 170);
     FillOutlined(cr, {0.9, 0.82, 0.65});
-    cairo_move_to(cr, 255, 235);
-    cairo_line_to(cr, 350, 160);
-    cairo_line_to(cr, 445, 235);
-    cairo_close_path(cr);
+    PathPolygon(cr, {{255, 235}, {350, 160}, {445, 235}});
     FillOutlined(cr, {0.6, 0.35, 0.25});
     cairo_arc(cr, 210, 360, 95, 0, 2 * PI);
     Outline(cr, {0.75, 0.5, 0.3}, 14);
@@ -244,47 +234,26 @@ void Lighthouse(cairo_t* cr)
     cairo_line_to(cr, 512, 512);
     cairo_close_path(cr);
     Fill(cr, {0.5, 0.45, 0.4});
-    cairo_move_to(cr, 370, 400);
-    cairo_line_to(cr, 385, 150);
-    cairo_line_to(cr, 435, 150);
-    cairo_line_to(cr, 450, 400);
-    cairo_close_path(cr);
+    PathPolygon(cr, {{370, 400}, {385, 150}, {435, 150}, {450, 400}});
     FillOutlined(cr, {0.98, 0.96, 0.92});
     for (int i = 0; i < 3; ++i) {
         double y = 180 + i * 75;
         cairo_rectangle(cr, 370, y, 80, 32);
         cairo_save(cr);
         cairo_clip(cr);
-        cairo_move_to(cr, 370, 400);
-        cairo_line_to(cr, 385, 150);
-        cairo_line_to(cr, 435, 150);
-        cairo_line_to(cr, 450, 400);
-        cairo_close_path(cr);
+        PathPolygon(cr, {{370, 400}, {385, 150}, {435, 150}, {450, 400}});
         Fill(cr, {0.85, 0.2, 0.2});
         cairo_restore(cr);
     }
-    cairo_move_to(cr, 410, 120);
-    cairo_line_to(cr, 150, 60);
-    cairo_line_to(cr, 150, 180);
-    cairo_close_path(cr);
+    PathPolygon(cr, {{410, 120}, {150, 60}, {150, 180}});
     Fill(cr, {1, 1, 0.7}, 0.5);
     cairo_rectangle(cr, 388, 110, 44, 40);
     FillOutlined(cr, {1, 0.92, 0.5});
-    cairo_move_to(cr, 380, 110);
-    cairo_line_to(cr, 410, 85);
-    cairo_line_to(cr, 440, 110);
-    cairo_close_path(cr);
+    PathPolygon(cr, {{380, 110}, {410, 85}, {440, 110}});
     FillOutlined(cr, {0.3, 0.3, 0.35});
-    cairo_move_to(cr, 90, 420);
-    cairo_line_to(cr, 210, 420);
-    cairo_line_to(cr, 190, 450);
-    cairo_line_to(cr, 110, 450);
-    cairo_close_path(cr);
+    PathPolygon(cr, {{90, 420}, {210, 420}, {190, 450}, {110, 450}});
     FillOutlined(cr, {0.7, 0.35, 0.2});
-    cairo_move_to(cr, 150, 418);
-    cairo_line_to(cr, 150, 340);
-    cairo_line_to(cr, 200, 410);
-    cairo_close_path(cr);
+    PathPolygon(cr, {{150, 418}, {150, 340}, {200, 410}});
     FillOutlined(cr, {1, 1, 1}, 2);
 }
 
@@ -321,17 +290,9 @@ void Railway(cairo_t* cr)
     Sky(cr, {0.5, 0.75, 0.98}, {0.9, 0.96, 1});
     const double PEAKS[][3] = {{120, 120, 200}, {300, 80, 240}, {460, 140, 180}};
     for (const auto& p : PEAKS) {
-        cairo_move_to(cr, p[0] - p[2], 380);
-        cairo_line_to(cr, p[0], p[1]);
-        cairo_line_to(cr, p[0] + p[2], 380);
-        cairo_close_path(cr);
+        PathPolygon(cr, {{p[0] - p[2], 380}, {p[0], p[1]}, {p[0] + p[2], 380}});
         Fill(cr, {0.5, 0.52, 0.62});
-        cairo_move_to(cr, p[0] - p[2] * 0.3, p[1] + 70);
-        cairo_line_to(cr, p[0], p[1]);
-        cairo_line_to(cr, p[0] + p[2] * 0.3, p[1] + 70);
-        cairo_line_to(cr, p[0] + 10, p[1] + 55);
-        cairo_line_to(cr, p[0] - 12, p[1] + 68);
-        cairo_close_path(cr);
+        PathPolygon(cr, {{p[0] - p[2] * 0.3, p[1] + 70}, {p[0], p[1]}, {p[0] + p[2] * 0.3, p[1] + 70}, {p[0] + 10, p[1] + 55}, {p[0] - 12, p[1] + 68}});
         Fill(cr, {1, 1, 1});
     }
     Hill(cr, 390, 10, 1.0, {0.45, 0.7, 0.35});
@@ -419,10 +380,7 @@ void BalloonFair(cairo_t* cr)
         FillOutlined(cr, {0.7, 0.5, 0.3}, 2);
     }
     for (int i = 0; i < 8; ++i) {
-        cairo_move_to(cr, i * 70, 420);
-        cairo_line_to(cr, i * 70 + 35, 420);
-        cairo_line_to(cr, i * 70 + 17, 445);
-        cairo_close_path(cr);
+        PathPolygon(cr, {{i * 70, 420}, {i * 70 + 35, 420}, {i * 70 + 17, 445}});
         Fill(cr, Hsv(i * 45, 0.7, 1));
     }
 }
@@ -434,13 +392,7 @@ void Laboratory(cairo_t* cr)
     FillOutlined(cr, {0.6, 0.4, 0.25});
     const double FLASKS[][2] = {{90, 120}, {150, 40}, {380, 200}, {430, 300}};
     for (const auto& f : FLASKS) {
-        cairo_move_to(cr, f[0] - 8, 270);
-        cairo_line_to(cr, f[0] - 8, 290);
-        cairo_line_to(cr, f[0] - 28, 330);
-        cairo_line_to(cr, f[0] + 28, 330);
-        cairo_line_to(cr, f[0] + 8, 290);
-        cairo_line_to(cr, f[0] + 8, 270);
-        cairo_close_path(cr);
+        PathPolygon(cr, {{f[0] - 8, 270}, {f[0] - 8, 290}, {f[0] - 28, 330}, {f[0] + 28, 330}, {f[0] + 8, 290}, {f[0] + 8, 270}});
         FillOutlined(cr, Hsv(f[1], 0.6, 1), 3);
     }
     DrawBulb(cr, 256, 210, 260, 1.0);

@@ -165,6 +165,13 @@ void MakeIdeaBadges(Output& out)
     }
 }
 
+void StrokeMetal(cairo_t* cr, Rgb metal, double width)
+{
+    SetColor(cr, Darker(metal, 0.55));
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 void DrawCup(cairo_t* cr, double cx, double cy, double s, Rgb metal, const char* label)
 {
     cairo_set_line_width(cr, s * 0.07);
@@ -183,16 +190,9 @@ void DrawCup(cairo_t* cr, double cx, double cy, double s, Rgb metal, const char*
     cairo_line_to(cr, cx - s * 0.08, cy + s * 0.2);
     cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.15, cx - s * 0.45, cy + s * 0.05, cx - s * 0.45, cy - s * 0.55);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(cx - s * 0.45, 0, cx + s * 0.45, 0);
-    cairo_pattern_add_color_stop_rgb(g, 0, Darker(metal, 0.2).r, Darker(metal, 0.2).g, Darker(metal, 0.2).b);
-    cairo_pattern_add_color_stop_rgb(g, 0.35, Lighter(metal, 0.6).r, Lighter(metal, 0.6).g, Lighter(metal, 0.6).b);
-    cairo_pattern_add_color_stop_rgb(g, 1, Darker(metal, 0.35).r, Darker(metal, 0.35).g, Darker(metal, 0.35).b);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColor(cr, Darker(metal, 0.55));
-    cairo_set_line_width(cr, s * 0.025);
-    cairo_stroke(cr);
+    FillPattern(cr, cairo_pattern_create_linear(cx - s * 0.45, 0, cx + s * 0.45, 0),
+                {{0, Darker(metal, 0.2)}, {0.35, Lighter(metal, 0.6)}, {1, Darker(metal, 0.35)}}, true);
+    StrokeMetal(cr, metal, s * 0.025);
     DrawFittedText(cr, label, cx, cy - s * 0.22, s * 0.55, s * 0.22, {1, 1, 1}, Darker(metal, 0.6));
 }
 
@@ -220,15 +220,9 @@ void DrawMedal(cairo_t* cr, double cx, double cy, double s, Rgb metal, int gems,
 void DrawStarTrophy(cairo_t* cr, double cx, double cy, double s, Rgb metal, int clusters)
 {
     PathStar(cr, cx, cy, s * 0.85, s * 0.4, 5);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - s * 0.2, cy - s * 0.3, 0, cx, cy, s * 0.9);
-    cairo_pattern_add_color_stop_rgb(g, 0, Lighter(metal, 0.6).r, Lighter(metal, 0.6).g, Lighter(metal, 0.6).b);
-    cairo_pattern_add_color_stop_rgb(g, 1, Darker(metal, 0.25).r, Darker(metal, 0.25).g, Darker(metal, 0.25).b);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColor(cr, Darker(metal, 0.55));
-    cairo_set_line_width(cr, s * 0.035);
-    cairo_stroke(cr);
+    FillPattern(cr, cairo_pattern_create_radial(cx - s * 0.2, cy - s * 0.3, 0, cx, cy, s * 0.9),
+                {{0, Lighter(metal, 0.6)}, {1, Darker(metal, 0.25)}}, true);
+    StrokeMetal(cr, metal, s * 0.035);
     for (int k = 0; k < clusters; ++k) {
         double a = k * 2 * PI / clusters - PI / 2 + (clusters == 4 ? PI / 4 : 0);
         double x = cx + std::cos(a) * s * 0.25, y = cy + s * 0.05 + std::sin(a) * s * 0.25;

@@ -66,18 +66,35 @@ static void AddStop(cairo_pattern_t* p, double at, Rgb c, double alpha = 1.0)
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, alpha);
 }
 
-// Fills the current path with a top-to-bottom gradient.
-static void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool preserve = false)
+void FillPattern(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<std::pair<double, Rgb>> stops, bool preserve)
 {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    AddStop(g, 0, top);
-    AddStop(g, 1, bottom);
-    cairo_set_source(cr, g);
+    for (const auto& stop : stops)
+        AddStop(pattern, stop.first, stop.second);
+    cairo_set_source(cr, pattern);
     if (preserve)
         cairo_fill_preserve(cr);
     else
         cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    cairo_pattern_destroy(pattern);
+}
+
+void PathPolygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points)
+{
+    bool first = true;
+    for (const auto& p : points) {
+        if (first)
+            cairo_move_to(cr, p.first, p.second);
+        else
+            cairo_line_to(cr, p.first, p.second);
+        first = false;
+    }
+    cairo_close_path(cr);
+}
+
+// Fills the current path with a top-to-bottom gradient.
+static void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool preserve = false)
+{
+    FillPattern(cr, cairo_pattern_create_linear(0, y0, 0, y1), {{0, top}, {1, bottom}}, preserve);
 }
 
 Canvas::Canvas(int width, int height)
@@ -247,14 +264,9 @@ void DrawSphere(cairo_t* cr, double cx, double cy, double radius, Rgb base, doub
     cairo_fill(cr);
     cairo_pattern_destroy(shadow);
 
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.1, cx, cy, radius);
-    AddStop(body, 0, Lighter(base, 0.55));
-    AddStop(body, 0.45, base);
-    AddStop(body, 1, Darker(base, 0.45));
-    cairo_set_source(cr, body);
     cairo_arc(cr, cx, cy, radius * 0.96, 0, 2 * PI);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    FillPattern(cr, cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.1, cx, cy, radius),
+                {{0, Lighter(base, 0.55)}, {0.45, base}, {1, Darker(base, 0.45)}}, true);
     SetColor(cr, Darker(base, 0.6), 0.9);
     cairo_set_line_width(cr, std::max(1.0, radius * 0.06));
     cairo_stroke(cr);
@@ -490,12 +502,8 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
         cairo_scale(cr, rx, ry);
         cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
         cairo_restore(cr);
-        cairo_pattern_t* g = cairo_pattern_create_radial(x - rx * 0.3, y - ry * 0.4, 0, x, y, std::max(rx, ry));
-        AddStop(g, 0, Lighter(c, 0.35));
-        AddStop(g, 1, Darker(c, 0.12));
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        FillPattern(cr, cairo_pattern_create_radial(x - rx * 0.3, y - ry * 0.4, 0, x, y, std::max(rx, ry)),
+                    {{0, Lighter(c, 0.35)}, {1, Darker(c, 0.12)}}, true);
         SetColor(cr, Darker(deep, 0.35));
         cairo_set_line_width(cr, r * 0.035);
         cairo_stroke(cr);
@@ -608,12 +616,8 @@ void DrawBulb(cairo_t* cr, double cx, double cy, double size, double glow)
     cairo_line_to(cr, cx + r * 0.5, cy + size * 0.2);
     cairo_line_to(cr, cx - r * 0.5, cy + size * 0.2);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - size * 0.25, 0, cx, cy - size * 0.12, r * 1.2);
-    AddStop(g, 0, Lighter(glass, 0.7));
-    AddStop(g, 1, glass);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillPattern(cr, cairo_pattern_create_radial(cx - r * 0.3, cy - size * 0.25, 0, cx, cy - size * 0.12, r * 1.2),
+                {{0, Lighter(glass, 0.7)}, {1, glass}}, true);
     SetColor(cr, Darker(glass, 0.5));
     cairo_set_line_width(cr, size * 0.03);
     cairo_stroke(cr);

@@ -6,6 +6,8 @@
 #include <cairo.h>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 namespace datagen {
@@ -67,6 +69,11 @@ void DrawStrip(Output& out, const std::string& relPath, const StripLayout& layou
 enum class Glyph { Dot, Ring, Star, Drop, Leaf, Diamond, Heart, Triangle, Square, Cross, Moon, Flower, None };
 
 void PathGlyph(cairo_t* cr, Glyph g, double cx, double cy, double size);
+// A closed polygon through the points.
+void PathPolygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points);
+// Fills the current path with a gradient given its stops (the pattern is consumed).
+void FillPattern(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<std::pair<double, Rgb>> stops,
+                 bool preserve = false);
 void PathStar(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation = 0);
 void PathRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
