@@ -1,0 +1,156 @@
+#include "framework/FileServer.h"
+
+#include "PackageBytes.h"
+#include "HeadlessEngine.h"
+#include "TempFolder.h"
+#include "framework/FormattedException.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+// A data folder with loose files and packages that hold some of the same names.
+class FileServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder.Write("data/both.txt", "loose");
+        m_folder.Write("data/Fonts/Font.FNT", "capital letters on disk");
+        m_folder.Write("data/empty.txt", "");
+        m_folder.Write("data/n1.png", "1");
+        m_folder.Write("data/n2.png", "2");
+        m_folder.Write("data/n4.png", "4");
+        Pack("data/a.pak", {{"both.txt", "from a"}, {"ab.txt", "from a"}});
+        Pack("data/b.pak", {{"ab.txt", "from b"}, {"m.txt", "from b"}, {"img/x.png", "x"}});
+        Pack("data/m.pak", {{"mm.txt", "from m"}});
+        Pack("data/m/inner.pak", {{"mm.txt", "from m/inner"}});
+        Pack("data/Packs/Upper.PAK", {{"upper.txt", "upper"}, {"empty.bin", ""}});
+    }
+    void TearDown() override { g_fileServer = nullptr; }
+
+    void Pack(const std::string& name, const std::vector<PackageBytes::File>& files)
+    {
+        m_folder.Write(name, PackageBytes::Build(files));
+    }
+    std::string Read(const FileServer& server, const std::string& name)
+    {
+        std::string text = "unchanged";
+        return server.ReadFile(name, text) ? text : "FAIL:" + text;
+    }
+
+    TempFolder m_folder;
+};
+}
+
+TEST_F(FileServerTest, LooseFilesFirstThenPackagesInPathOrder)
+{
+    const FileServer server(nullptr, (m_folder / "data").c_str());
+    struct Case
+    {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"both.txt", "loose"},
+        {"ab.txt", "from a"},
+        {"m.txt", "from b"},
+        {"mm.txt", "from m"},
+        {"img/x.png", "x"},
+        {"upper.txt", "upper"},
+        {"fonts/font.fnt", "capital letters on disk"},
+        {"Fonts/Font.FNT", "FAIL:"},
+        {"BOTH.TXT", "FAIL:"},
+        {"none.txt", "FAIL:"},
+        {"empty.txt", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Read(server, c.name), c.text) << c.name;
+    EXPECT_TRUE(server.FileExists("a.pak"));
+    EXPECT_TRUE(server.FileExists("img/x.png"));
+    EXPECT_FALSE(server.FileExists("b/img/x.png"));
+    EXPECT_EQ(server.MakePath("Fonts/FONT.fnt"), m_folder / "data/Fonts/Font.FNT");
+    EXPECT_EQ(server.MakePath("Music/New.ogg"), m_folder / "data/music/new.ogg");
+}
+
+TEST_F(FileServerTest, NumberedFilesStopAtTheFirstGap)
+{
+    const FileServer server(nullptr, (m_folder / "data").c_str());
+    struct Case
+    {
+        const char* pattern;
+        int first;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"n%d.png", 1, {"n1.png", "n2.png"}},
+        {"n%d.png", 3, {}},
+        {"n%d.png", 4, {"n4.png"}},
+        {"%s%n%d.png", 1, {}},
+        {"n1.png", 1, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> names = {"kept"};
+        server.FindNumberedFiles(names, c.pattern, c.first);
+        names.erase(names.begin());
+        EXPECT_EQ(names, c.names) << c.pattern;
+    }
+}
+
+TEST_F(FileServerTest, TextHookGivesACopyOrNull)
+{
+    char* text = reinterpret_cast<char*>(1);
+    FileServer::TextLoadHook("both.txt", &text);
+    EXPECT_EQ(text, nullptr);
+
+    FileServer server(nullptr, (m_folder / "data").c_str());
+    g_fileServer = &server;
+    FileServer::TextLoadHook("ab.txt", &text);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "from a");
+    delete[] text;
+    for (const char* name : {"empty.txt", "none.txt"})
+    {
+        FileServer::TextLoadHook(name, &text);
+        EXPECT_EQ(text, nullptr) << name;
+    }
+}
+
+TEST_F(FileServerTest, MissingFolderHasNothingAndDamagedPackageStopsTheStart)
+{
+    const FileServer empty(nullptr, (m_folder / "nowhere").c_str());
+    EXPECT_FALSE(empty.FileExists("both.txt"));
+    EXPECT_EQ(Read(empty, "both.txt"), "FAIL:");
+
+    m_folder.Write("data/broken.pak", "GML");
+    EXPECT_THROW(FileServer(nullptr, (m_folder / "data").c_str()), FormattedException);
+}
+
+TEST(FileServerEngineTest, TexturesFromLooseFilesAndPackedBytes)
+{
+    HeadlessEngine engine;
+    ASSERT_TRUE(engine.IsStarted());
+    engine.WritePicture("pics/loose.png", 4, 2, 0xFF00FF00);
+    std::ifstream in(engine.DataDir() / "pics/loose.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine.WriteText("gfx.pak", PackageBytes::Build({{"packed.png", png}, {"empty.png", ""}}));
+    engine.StartFileServer();
+
+    struct Case
+    {
+        const char* name;
+        int width;
+    };
+    const Case cases[] = {{"pics/loose.png", 4}, {"packed.png", 4}, {"empty.png", 0}, {"none.png", 0}};
+    for (const Case& c : cases)
+    {
+        const HTEXTURE texture = FileServer::TextureLoadHook(c.name, false);
+        EXPECT_EQ(texture != 0, c.width != 0) << c.name;
+        if (texture != 0)
+            EXPECT_EQ(engine.Hge()->Texture_GetWidth(texture), c.width) << c.name;
+    }
+}
