@@ -2,6 +2,14 @@
 // the fonts parse, the pictures are PNGs and the sounds are whole Ogg Vorbis streams.
 #include <gtest/gtest.h>
 
+// The engine's decoder is built into the platform library.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -355,6 +363,56 @@ TEST(DataSetTest, SoundsAreWholeOggVorbisStreams)
             EXPECT_TRUE(info.seconds >= 30 && info.seconds <= 90) << p << ": " << info.seconds << " s";
         else
             EXPECT_TRUE(info.seconds > 0 && info.seconds <= 5) << p << ": " << info.seconds << " s";
+    }
+}
+
+struct Decoded
+{
+    std::vector<short> samples; // first channel only
+    bool ok = false;
+};
+
+Decoded Decode(const fs::path& p)
+{
+    std::string bytes = ReadAll(p);
+    int channels = 0, rate = 0;
+    short* out = nullptr;
+    int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
+                                          &channels, &rate, &out);
+    Decoded d;
+    if (frames <= 0 || !out)
+        return d;
+    for (int i = 0; i < frames; ++i)
+        d.samples.push_back(out[i * channels]);
+    std::free(out);
+    d.ok = true;
+    return d;
+}
+
+int MaxStep(const std::vector<short>& s, size_t from, size_t to)
+{
+    int m = 0;
+    for (size_t i = std::max<size_t>(from, 1); i < to && i < s.size(); ++i)
+        m = std::max(m, std::abs(s[i] - s[i - 1]));
+    return m;
+}
+
+TEST(DataSetTest, SoundsDoNotClipAndMusicLoopsWithoutAClick)
+{
+    for (const fs::path& p : FilesWithExtension(".ogg")) {
+        Decoded d = Decode(p);
+        ASSERT_TRUE(d.ok) << p << " does not decode";
+        int peak = 0;
+        for (short v : d.samples)
+            peak = std::max(peak, std::abs(int(v)));
+        EXPECT_LT(peak, 32000) << p << " clips";
+        if (p.parent_path().filename() != "music")
+            continue;
+        // Across the loop point the wave moves no faster than it does just before and after it.
+        const std::vector<short>& s = d.samples;
+        int seam = std::abs(s.front() - s.back());
+        int near = std::max(MaxStep(s, 0, 200), MaxStep(s, s.size() - 200, s.size()));
+        EXPECT_LE(seam, std::max(near * 3 / 2, 330)) << p << " clicks at its loop point";
     }
 }
 
