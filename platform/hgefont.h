@@ -1,10 +1,16 @@
 // Bitmap font read from a description file:
-//   [HGEFONT]
+//   [HGEFONT]                    (exactly, first line; a CR before the line feed is allowed)
 //   Bitmap = name.png            (relative to the description's folder)
 //   Char="A",x,y,w,h,pre,post    or  Char=41,x,y,w,h,pre,post  (hex code)
+// A letter advances by (pre + w + post + tracking) times the scale and the
+// proportion; a line is as wide as its letters without the last tracking.
 // The line advance is the tallest glyph's height times the scale and the
-// spacing; aligned positions are rounded down to whole pixels.
+// spacing. Right and centre aligned lines start at a whole pixel (rounded
+// down); left aligned ones start at x as given. Vertical flags are ignored.
+// Characters the font lacks are skipped.
 #pragma once
+
+#include <string_view>
 
 #include "platform/hgesprite.h"
 
@@ -59,8 +65,13 @@ private:
     hgeFont(const hgeFont&) = delete;
     hgeFont& operator=(const hgeFont&) = delete;
 
+    void ReadLines(const char* filename, std::string_view lines, bool mipmap);
+    void AddGlyph(unsigned char chr, float x, float y, float w, float h, float pre, float post);
+    // Width of the line starting here, up to its line break.
+    float LineWidth(const char* line) const;
+
     HGE* m_hge;
-    HTEXTURE m_texture;
+    HTEXTURE m_texture;  // owned
     hgeSprite* m_letters[256];
     float m_pre[256];
     float m_post[256];

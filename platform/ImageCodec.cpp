@@ -1,0 +1,52 @@
+#include "platform/ImageCodec.h"
+
+#include <climits>
+
+// Private copies of the stb coders, so no other library's copy can clash with ours.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace
+{
+    uint32_t PackArgb(const unsigned char* rgba)
+    {
+        return (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | uint32_t(rgba[2]);
+    }
+}
+
+bool ImageCodec::Decode(const void* data, size_t size, Image* image)
+{
+    if (!data || size == 0 || size > size_t(INT_MAX))
+        return false;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(data), int(size), &w, &h, &channels, 4);
+    if (!rgba)
+        return false;
+    image->width = w;
+    image->height = h;
+    image->pixels.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < image->pixels.size(); ++i)
+        image->pixels[i] = PackArgb(rgba + i * 4);
+    stbi_image_free(rgba);
+    return true;
+}
+
+bool ImageCodec::WritePng(const std::string& path, int width, int height, const uint32_t* pixels)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i)
+    {
+        rgba[i * 4 + 0] = (pixels[i] >> 16) & 0xFF;
+        rgba[i * 4 + 1] = (pixels[i] >> 8) & 0xFF;
+        rgba[i * 4 + 2] = pixels[i] & 0xFF;
+        rgba[i * 4 + 3] = pixels[i] >> 24;
+    }
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}

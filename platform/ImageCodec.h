@@ -1,0 +1,23 @@
+// Picture files in and out: decoding from memory and writing PNG.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ImageCodec
+{
+    // Pixels as 0xAARRGGBB, row by row.
+    struct Image
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+    };
+
+    // Decodes any picture format stb_image knows; false when the data is none of them.
+    bool Decode(const void* data, size_t size, Image* image);
+    // Writes 0xAARRGGBB pixels as a PNG file; false on a write error.
+    bool WritePng(const std::string& path, int width, int height, const uint32_t* pixels);
+}

@@ -1,0 +1,99 @@
+// Drawing for the engine: textures, render targets, quads and lines over an
+// SDL renderer, with the engine's transform and clipping, and a copy of the
+// last presented frame for tests.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ImageCodec.h"
+#include "platform/hge.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+class SdlGraphics
+{
+public:
+    SdlGraphics();
+    ~SdlGraphics();
+
+    // Makes the renderer for the window and uploads textures made before it; false on failure.
+    bool Open(SDL_Window* window);
+    // Frees every texture and target and the renderer.
+    void Close();
+    bool IsOpen() const { return m_renderer != nullptr; }
+    // The text of the last failure of Open.
+    const char* GetError() const { return m_error; }
+
+    // Drawing in full screen maps this many pixels onto the output; 0 draws 1:1.
+    void SetLogicalSize(int width, int height);
+    void SetTextureFilter(bool linear);
+    // Keeps a copy of every presented frame (for tests and screenshots).
+    void SetCapture(bool capture) { m_capture = capture; }
+
+    bool BeginScene(HTARGET target);
+    void EndScene();
+    void Clear(DWORD color);
+    void RenderLine(float x1, float y1, float x2, float y2, DWORD color);
+    void RenderQuad(const hgeQuad& quad);
+    void SetClipping(int x, int y, int w, int h);
+    void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
+
+    // A blank (transparent) texture.
+    HTEXTURE CreateTexture(int width, int height);
+    // Takes over decoded pixels; 0 when the renderer refuses the texture.
+    HTEXTURE AddTexture(ImageCodec::Image&& image);
+    void FreeTexture(HTEXTURE tex);
+    int GetTextureWidth(HTEXTURE tex) const;
+    int GetTextureHeight(HTEXTURE tex) const;
+
+    HTARGET CreateTarget(int width, int height);
+    void FreeTarget(HTARGET target);
+    HTEXTURE GetTargetTexture(HTARGET target) const;
+
+    // The last captured frame, 0xAARRGGBB row by row.
+    const std::vector<DWORD>& GetFrame(int* width, int* height) const;
+
+private:
+    struct Texture
+    {
+        int width = 0;
+        int height = 0;
+        SDL_Texture* sdl = nullptr;
+        std::vector<uint32_t> pending;  // pixels waiting for the renderer to exist
+        bool isTarget = false;          // freed with its target only
+    };
+    struct Transform
+    {
+        bool identity = true;
+        float cx = 0, cy = 0, tx = 0, ty = 0;
+        float m11 = 1, m12 = 0, m21 = 0, m22 = 1;
+        void Apply(float* x, float* y) const;
+    };
+
+    // Draws an upright one-coloured quad as a copy; false when the quad is none.
+    bool CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, const struct SDL_Vertex* v);
+    bool Upload(Texture& tex);
+    Texture* FindTexture(HTEXTURE tex);
+    const Texture* FindTexture(HTEXTURE tex) const;
+    HTEXTURE Store(Texture&& tex);
+    void Capture();
+
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_white = nullptr;  // the texel of untextured quads
+    char m_error[256] = "";
+    std::unordered_map<HTEXTURE, Texture> m_textures;
+    std::unordered_map<HTARGET, HTEXTURE> m_targets;
+    uintptr_t m_nextHandle = 1;
+    bool m_linearFilter = true;
+    bool m_inScene = false;
+    HTARGET m_sceneTarget = 0;
+    Transform m_transform;
+    bool m_capture = false;
+    std::vector<DWORD> m_frame;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+};

@@ -1,0 +1,75 @@
+// Keyboard and mouse for the engine: SDL events turned into the engine's
+// per-frame state (held keys, press and release edges, wheel notches, the key
+// and character of the frame) and the game's virtual pointer.
+//
+// The virtual pointer: after SetMousePos the reported position is the set
+// point plus only the motion that arrives afterwards, whether or not the
+// system let us move the real pointer. While a button is held the mouse runs
+// in relative mode, so the pointer never hits the window edge mid-drag.
+#pragma once
+
+#include <SDL_events.h>
+
+struct SDL_Window;
+
+class SdlInput
+{
+public:
+    SdlInput();
+
+    // Forgets every key, button and position.
+    void Reset();
+    // The window the pointer lives in (null: none).
+    void SetWindow(SDL_Window* window) { m_window = window; }
+    // Starts a new frame: the edges, wheel, key and character of the last one are cleared.
+    void BeginFrame();
+    // Folds one event into the frame's state.
+    void HandleEvent(const SDL_Event& event);
+
+    void GetMousePos(float* x, float* y) const;
+    void SetMousePos(float x, float y);
+    // The real pointer as the last event placed it.
+    void GetRawMousePos(int* x, int* y) const;
+    int GetMouseWheel() const { return m_wheel; }
+    bool IsMouseOver() const { return m_mouseOver; }
+    bool KeyDown(int key) const { return InRange(key) && m_pressed[key]; }
+    bool KeyUp(int key) const { return InRange(key) && m_released[key]; }
+    bool GetKeyState(int key) const { return InRange(key) && m_held[key]; }
+    int GetKey() const { return m_key; }
+    int GetChar() const { return m_char; }
+
+    // The engine's code of an SDL key, 0 for keys the engine has no code for.
+    static int ToHgeKey(SDL_Keycode key);
+    // The SDL key of an engine code (the first one when several map to it), 0 for none.
+    static SDL_Keycode ToSdlKey(int hgeKey);
+    // A readable name of an engine code ("Enter", "A", "F1"), "?" for unknown.
+    static const char* GetKeyName(int hgeKey);
+
+private:
+    static constexpr int KEY_COUNT = 256;
+    static bool InRange(int key) { return key > 0 && key < KEY_COUNT; }
+
+    void Press(int key, int chr);
+    void Release(int key);
+    void OnMotion(const SDL_MouseMotionEvent& motion);
+    void OnButton(const SDL_MouseButtonEvent& button);
+    void OnKey(const SDL_KeyboardEvent& key);
+    void OnText(const SDL_TextInputEvent& text);
+    void OnWindow(const SDL_WindowEvent& window);
+    bool AnyButtonHeld() const;
+    void LeaveRelativeMode();
+    void ClampToWindow();
+
+    SDL_Window* m_window = nullptr;
+    bool m_held[KEY_COUNT];
+    bool m_pressed[KEY_COUNT];
+    bool m_released[KEY_COUNT];
+    int m_key;   // first key or button pressed this frame
+    int m_char;  // its character
+    int m_wheel;
+    float m_mouseX, m_mouseY;  // the game's pointer
+    int m_rawX, m_rawY;        // the system pointer
+    bool m_virtual;       // the game's pointer follows motion only, not the system pointer
+    bool m_relativeMode = false;  // SDL relative mode is on for a drag
+    bool m_mouseOver;
+};

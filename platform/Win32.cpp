@@ -1,0 +1,47 @@
+#include "platform/Win32.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace
+{
+    bool EnsureVideo()
+    {
+        return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+
+    int g_cursorCount = 0;
+}
+
+int GetSystemMetrics(int index)
+{
+    SDL_DisplayMode mode;
+    if ((index != SM_CXSCREEN && index != SM_CYSCREEN) || !EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return 0;
+    return index == SM_CXSCREEN ? mode.w : mode.h;
+}
+
+DWORD timeGetTime()
+{
+    return DWORD(SDL_GetTicks64());
+}
+
+void Sleep(DWORD milliseconds)
+{
+    SDL_Delay(milliseconds);
+}
+
+int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
+{
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    const Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "", nullptr);
+    return IDOK;
+}
+
+int ShowCursor(BOOL show)
+{
+    g_cursorCount += show ? 1 : -1;
+    return g_cursorCount;
+}

@@ -1,0 +1,213 @@
+#include <cmath>
+#include <functional>
+
+#include "EngineFixture.h"
+#include "platform/hgesprite.h"
+
+namespace
+{
+    const DWORD RED = 0xFFFF0000;
+    const DWORD BLUE = 0xFF0000FF;
+    const DWORD BLACK = 0xFF000000;
+
+    hgeQuad ColorQuad(float x1, float y1, float x2, float y2, DWORD col, int blend = BLEND_DEFAULT)
+    {
+        hgeQuad q{};
+        const float xs[4] = {x1, x2, x2, x1};
+        const float ys[4] = {y1, y1, y2, y2};
+        for (int i = 0; i < 4; ++i)
+            q.v[i] = hgeVertex{xs[i], ys[i], 0.5f, col, 0, 0};
+        q.tex = 0;
+        q.blend = blend;
+        return q;
+    }
+
+    struct Point
+    {
+        int x, y;
+    };
+
+    struct DrawCase
+    {
+        const char* name;
+        std::function<void(HGE*)> draw;
+        std::vector<Point> red;    // pixels that must be drawn
+        std::vector<Point> black;  // pixels that must stay clear
+    };
+}
+
+class GraphicsTest : public EngineFixture
+{
+protected:
+    void Check(const DrawCase& c)
+    {
+        DrawFrame([&] { c.draw(m_hge); });
+        for (const Point& p : c.red)
+            EXPECT_EQ(Pixel(p.x, p.y), RED) << c.name << " at " << p.x << "," << p.y;
+        for (const Point& p : c.black)
+            EXPECT_EQ(Pixel(p.x, p.y), BLACK) << c.name << " at " << p.x << "," << p.y;
+    }
+};
+
+TEST_F(GraphicsTest, TransformAndClippingPlaceQuadsInScreenPixels)
+{
+    const hgeQuad unit = ColorQuad(0, 0, 4, 4, RED);
+    const DrawCase cases[] = {
+        {"no transform", [&](HGE* h) { h->Gfx_RenderQuad(&unit); }, {{0, 0}, {3, 3}}, {{4, 4}, {4, 0}}},
+        {"letterbox scale 2 and offset (8, 4)",
+         [&](HGE* h) {
+             h->Gfx_SetTransform(0, 0, 8, 4, 0, 2, 2);
+             h->Gfx_RenderQuad(&unit);
+         },
+         {{8, 4}, {15, 11}},
+         {{7, 4}, {16, 12}, {3, 3}}},
+        {"clipping cuts in screen pixels and keeps the transform",
+         [&](HGE* h) {
+             h->Gfx_SetTransform(0, 0, 8, 4, 0, 2, 2);
+             h->Gfx_SetClipping(0, 0, 12, HEIGHT);
+             h->Gfx_RenderQuad(&unit);
+         },
+         {{8, 4}, {11, 11}},
+         {{12, 4}, {15, 11}}},
+        {"clipping all zeros turns it off",
+         [&](HGE* h) {
+             h->Gfx_SetClipping(0, 0, 2, 2);
+             h->Gfx_SetClipping();
+             h->Gfx_RenderQuad(&unit);
+         },
+         {{3, 3}},
+         {}},
+        {"rotation about the centre",
+         [&](HGE* h) {
+             const hgeQuad bar = ColorQuad(10, 10, 20, 14, RED);
+             h->Gfx_SetTransform(10, 10, 0, 0, float(M_PI / 2), 1, 1);
+             h->Gfx_RenderQuad(&bar);
+         },
+         {{8, 15}, {7, 19}},
+         {{12, 12}, {15, 11}}},
+        {"all zeros reset the transform",
+         [&](HGE* h) {
+             h->Gfx_SetTransform(0, 0, 8, 4, 0, 2, 2);
+             h->Gfx_SetTransform();
+             h->Gfx_RenderQuad(&unit);
+         },
+         {{0, 0}, {3, 3}},
+         {{8, 4}}},
+    };
+    for (const DrawCase& c : cases)
+        Check(c);
+}
+
+TEST_F(GraphicsTest, SpritesPlaceByHotSpotRotationScaleAndStretch)
+{
+    const HTEXTURE white = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
+    hgeSprite square(white, 0, 0, 2, 2);  // 2 x 2 texels drawn at their own size
+    square.SetColor(RED);
+    hgeSprite bar(white, 0, 0, 2, 2);
+    bar.SetTextureRect(0, 0, 2, 2);
+    bar.SetColor(RED);
+    const DrawCase cases[] = {
+        {"hot spot at the middle",
+         [&](HGE*) {
+             hgeSprite s(white, 0, 0, 2, 2);
+             s.SetColor(RED);
+             s.SetHotSpot(1, 1);
+             s.Render(10, 10);
+         },
+         {{9, 9}, {10, 10}},
+         {{8, 9}, {11, 10}}},
+        {"scale 4, vscale 0 takes hscale",
+         [&](HGE*) { square.RenderEx(20, 20, 0, 4); },
+         {{20, 20}, {27, 27}},
+         {{28, 20}, {20, 28}}},
+        {"quarter turn about the hot spot",
+         [&](HGE*) { square.RenderEx(20, 20, float(M_PI / 2), 4, 2); },
+         {{17, 20}, {16, 27}},
+         {{20, 20}, {15, 20}, {17, 28}}},
+        {"stretched over a rectangle",
+         [&](HGE*) { square.RenderStretch(4, 6, 30, 9); },
+         {{4, 6}, {29, 8}},
+         {{30, 7}, {10, 9}, {3, 6}}},
+    };
+    for (const DrawCase& c : cases)
+        Check(c);
+}
+
+TEST_F(GraphicsTest, SpriteColourMultipliesTheTexture)
+{
+    const HTEXTURE tex = MakeTexture(2, 1, {0xFFFFFFFF, 0xFF808080});
+    hgeSprite s(tex, 0, 0, 2, 1);
+    s.SetColor(0xFF00FF00);
+    DrawFrame([&] { s.RenderStretch(0, 0, 20, 10); });
+    EXPECT_EQ(Pixel(2, 5), 0xFF00FF00u);
+    const DWORD dark = Pixel(17, 5);
+    EXPECT_EQ(GETR(dark), 0u);
+    EXPECT_NEAR(int(GETG(dark)), 0x80, 2);
+    EXPECT_EQ(GETB(dark), 0u);
+}
+
+TEST_F(GraphicsTest, AlphaBlendsAndAddsOverWhatIsBelow)
+{
+    const hgeQuad half = ColorQuad(0, 0, 10, 10, 0x80FF0000);
+    const hgeQuad blue = ColorQuad(0, 0, 30, 10, BLUE);
+    const hgeQuad added = ColorQuad(20, 0, 30, 10, 0xFFFF0000, BLEND_ALPHAADD | BLEND_COLORMUL);
+    DrawFrame([&] {
+        m_hge->Gfx_RenderQuad(&blue);
+        m_hge->Gfx_RenderQuad(&half);
+        m_hge->Gfx_RenderQuad(&added);
+    });
+    const DWORD mixed = Pixel(5, 5);
+    EXPECT_NEAR(int(GETR(mixed)), 0x80, 2);
+    EXPECT_NEAR(int(GETB(mixed)), 0x7F, 2);
+    EXPECT_EQ(Pixel(25, 5), 0xFFFF00FFu);
+}
+
+TEST_F(GraphicsTest, RenderTargetHoldsItsPictureForLaterFrames)
+{
+    const HTARGET target = m_hge->Target_Create(16, 16, false);
+    ASSERT_NE(target, 0u);
+    const HTEXTURE tex = m_hge->Target_GetTexture(target);
+    ASSERT_NE(tex, 0u);
+    EXPECT_EQ(m_hge->Texture_GetWidth(tex), 16);
+    ASSERT_TRUE(m_hge->Gfx_BeginScene(target));
+    m_hge->Gfx_Clear(BLUE);
+    const hgeQuad q = ColorQuad(0, 0, 8, 8, RED);
+    m_hge->Gfx_RenderQuad(&q);
+    m_hge->Gfx_EndScene();
+
+    hgeSprite picture(tex, 0, 0, 16, 16);
+    DrawFrame([&] { picture.RenderStretch(0, 0, 32, 32); });
+    EXPECT_EQ(Pixel(2, 2), RED);
+    EXPECT_EQ(Pixel(14, 14), RED);
+    EXPECT_EQ(Pixel(20, 20), BLUE);
+    EXPECT_EQ(Pixel(40, 20), BLACK);
+    m_hge->Target_Free(target);
+    EXPECT_EQ(m_hge->Target_GetTexture(target), 0u);
+}
+
+TEST_F(GraphicsTest, ScenesWorkTwiceInAFrameAndNeverNest)
+{
+    const hgeQuad q = ColorQuad(0, 0, 4, 4, RED);
+    DrawFrame([&] { m_hge->Gfx_RenderQuad(&q); });
+    EXPECT_EQ(Pixel(1, 1), RED);
+    ASSERT_TRUE(m_hge->Gfx_BeginScene());
+    EXPECT_FALSE(m_hge->Gfx_BeginScene());
+    m_hge->Gfx_Clear(BLUE);
+    m_hge->Gfx_EndScene();
+    EXPECT_EQ(Pixel(1, 1), BLUE);
+}
+
+TEST_F(GraphicsTest, SavedFrameIsAPngOfTheWindow)
+{
+    const hgeQuad q = ColorQuad(0, 0, 4, 4, RED);
+    DrawFrame([&] { m_hge->Gfx_RenderQuad(&q); });
+    const std::string path = TempPath("frame.png");
+    ASSERT_TRUE(EngineTesting::SaveFramePNG(path));
+    const HTEXTURE shot = m_hge->Texture_Load(path.c_str());
+    EXPECT_EQ(m_hge->Texture_GetWidth(shot), WIDTH);
+    EXPECT_EQ(m_hge->Texture_GetHeight(shot), HEIGHT);
+    int w = 0, h = 0;
+    const std::vector<DWORD> frame = EngineTesting::ReadFrame(&w, &h);
+    EXPECT_EQ(w, WIDTH);
+    EXPECT_EQ(frame.size(), size_t(WIDTH * HEIGHT));
+}

@@ -1,0 +1,203 @@
+#include <SDL_keycode.h>
+
+#include <csignal>
+
+#include "EngineFixture.h"
+#include "platform/SdlInput.h"
+
+using InputTest = EngineFixture;
+
+namespace
+{
+    struct MousePos
+    {
+        float x, y;
+    };
+
+    MousePos GetMouse(HGE* hge)
+    {
+        MousePos p{};
+        hge->Input_GetMousePos(&p.x, &p.y);
+        return p;
+    }
+}
+
+TEST_F(InputTest, SetMousePosLeavesOnlyNewMotion)
+{
+    EngineTesting::MouseMoveTo(30, 20);
+    EngineTesting::MouseButton(HGEK_LBUTTON, true);
+    ASSERT_TRUE(EngineTesting::RunFrames(1));
+    EXPECT_EQ(GetMouse(m_hge).x, 30.0f);
+
+    // The game puts the pointer back on the press point after every move of a drag.
+    m_hge->Input_SetMousePos(30, 20);
+    EngineTesting::MouseMoveTo(35, 22);
+    EngineTesting::RunFrames(1);
+    EXPECT_EQ(GetMouse(m_hge).x, 35.0f);
+    EXPECT_EQ(GetMouse(m_hge).y, 22.0f);
+    m_hge->Input_SetMousePos(30, 20);
+    EXPECT_EQ(GetMouse(m_hge).x, 30.0f);
+    EngineTesting::MouseMoveTo(38, 22);  // the system pointer is 3 further on
+    EngineTesting::RunFrames(1);
+    EXPECT_EQ(GetMouse(m_hge).x, 33.0f);
+    EXPECT_EQ(GetMouse(m_hge).y, 20.0f);
+    m_hge->Input_SetMousePos(30, 20);
+    EngineTesting::RunFrames(1);  // no motion: the set point stays
+    EXPECT_EQ(GetMouse(m_hge).x, 30.0f);
+}
+
+TEST_F(InputTest, ButtonsGiveEdgesOncePerFrame)
+{
+    EXPECT_FALSE(m_hge->Input_IsMouseOver());
+    EngineTesting::MouseMoveTo(5, 5);
+    EngineTesting::MouseButton(HGEK_LBUTTON, true);
+    EngineTesting::RunFrames(1);
+    EXPECT_TRUE(m_hge->Input_IsMouseOver());
+    EXPECT_TRUE(m_hge->Input_KeyDown(HGEK_LBUTTON));
+    EXPECT_TRUE(m_hge->Input_GetKeyState(HGEK_LBUTTON));
+    EXPECT_EQ(m_hge->Input_GetKey(), HGEK_LBUTTON);
+
+    EngineTesting::RunFrames(1);
+    EXPECT_FALSE(m_hge->Input_KeyDown(HGEK_LBUTTON));
+    EXPECT_TRUE(m_hge->Input_GetKeyState(HGEK_LBUTTON));
+    EXPECT_EQ(m_hge->Input_GetKey(), 0);
+
+    EngineTesting::MouseButton(HGEK_LBUTTON, false);
+    EngineTesting::RunFrames(1);
+    EXPECT_TRUE(m_hge->Input_KeyUp(HGEK_LBUTTON));
+    EXPECT_FALSE(m_hge->Input_GetKeyState(HGEK_LBUTTON));
+
+    // A click inside one frame leaves the button up, as the game samples it.
+    EngineTesting::MouseButton(HGEK_RBUTTON, true);
+    EngineTesting::MouseButton(HGEK_RBUTTON, false);
+    EngineTesting::RunFrames(1);
+    EXPECT_FALSE(m_hge->Input_GetKeyState(HGEK_RBUTTON));
+    EXPECT_EQ(m_hge->Input_GetKey(), HGEK_RBUTTON);
+
+    EngineTesting::MouseWheel(2);
+    EngineTesting::MouseWheel(-1);
+    EngineTesting::RunFrames(1);
+    EXPECT_EQ(m_hge->Input_GetMouseWheel(), 1);
+    EngineTesting::RunFrames(1);
+    EXPECT_EQ(m_hge->Input_GetMouseWheel(), 0);
+}
+
+TEST_F(InputTest, KeysArriveWithTheGamesCodesAndCharacters)
+{
+    struct Case
+    {
+        int key;
+        int typed;     // the character the keyboard types, 0 for none
+        int expected;  // Input_GetChar
+    };
+    const Case cases[] = {
+        {HGEK_ENTER, 0, 13}, {HGEK_ESCAPE, 0, 27}, {HGEK_SPACE, ' ', ' '}, {HGEK_A + 16, 'q', 'q'},
+        {HGEK_0 + 5, '5', '5'}, {HGEK_F1 + 1, 0, 0},  {HGEK_LEFT, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        EngineTesting::Key(c.key, true, c.typed);
+        EngineTesting::RunFrames(1);
+        EXPECT_EQ(m_hge->Input_GetKey(), c.key) << m_hge->Input_GetKeyName(c.key);
+        EXPECT_EQ(m_hge->Input_GetChar(), c.expected) << m_hge->Input_GetKeyName(c.key);
+        EXPECT_TRUE(m_hge->Input_GetKeyState(c.key));
+        EngineTesting::Key(c.key, false);
+        EngineTesting::RunFrames(1);
+        EXPECT_TRUE(m_hge->Input_KeyUp(c.key));
+        EXPECT_EQ(m_hge->Input_GetKey(), 0);
+    }
+}
+
+TEST(SdlInputKeys, SystemKeysMapToTheGamesCodes)
+{
+    struct Case
+    {
+        SDL_Keycode sdl;
+        int hge;
+    };
+    const Case cases[] = {
+        {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_SPACE, 32}, {SDLK_ESCAPE, 27}, {SDLK_a, 'A'},
+        {SDLK_z, 'Z'},     {SDLK_0, '0'},       {SDLK_9, '9'},    {SDLK_F1, 0x70},   {SDLK_F12, 0x7B},
+        {SDLK_LEFT, 0x25}, {SDLK_DOWN, 0x28},   {SDLK_KP_3, 0x63}, {SDLK_LSHIFT, 0x10}, {SDLK_AUDIOPLAY, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlInput::ToHgeKey(c.sdl), c.hge) << SDL_GetKeyName(c.sdl);
+}
+
+namespace
+{
+    int g_frames = 0;
+    int g_focusLost = 0;
+    int g_focusGained = 0;
+    int g_signalAt = 0;
+
+    bool CountFrame()
+    {
+        ++g_frames;
+        if (g_signalAt && g_frames == g_signalAt)
+            std::raise(SIGTERM);
+        return false;
+    }
+    bool OnFocusLost()
+    {
+        ++g_focusLost;
+        return false;
+    }
+    bool OnFocusGained()
+    {
+        ++g_focusGained;
+        return false;
+    }
+}
+
+class LoopTest : public EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        g_frames = g_focusLost = g_focusGained = g_signalAt = 0;
+        m_hge->System_SetState(HGE_FRAMEFUNC, CountFrame);
+        m_hge->System_SetState(HGE_FOCUSLOSTFUNC, OnFocusLost);
+        m_hge->System_SetState(HGE_FOCUSGAINFUNC, OnFocusGained);
+    }
+};
+
+TEST_F(LoopTest, NoFramesWithoutFocus)
+{
+    EngineTesting::RunFrames(2);
+    EXPECT_EQ(g_frames, 2);
+    EngineTesting::Focus(false);
+    EngineTesting::RunFrames(3);
+    EXPECT_EQ(g_frames, 2);
+    EXPECT_EQ(g_focusLost, 1);
+    EngineTesting::Focus(true);
+    EngineTesting::RunFrames(1);
+    EXPECT_EQ(g_frames, 3);
+    EXPECT_EQ(g_focusGained, 1);
+}
+
+TEST_F(LoopTest, FixedStepIsEveryFramesDelta)
+{
+    EngineTesting::SetFixedStep(0.25f);
+    EngineTesting::RunFrames(4);
+    EXPECT_FLOAT_EQ(m_hge->Timer_GetDelta(), 0.25f);
+    EXPECT_FLOAT_EQ(m_hge->Timer_GetTime(), 1.0f);
+}
+
+TEST_F(LoopTest, CloseAndTerminationEndTheLoop)
+{
+    EngineTesting::StopAfterFrames(100);  // a guard: the loop must end long before
+    EngineTesting::CloseWindow();
+    EXPECT_TRUE(m_hge->System_Start());
+    EXPECT_EQ(g_frames, 0);
+
+    g_signalAt = 3;
+    EngineTesting::StopAfterFrames(100);
+    EXPECT_TRUE(m_hge->System_Start());
+    EXPECT_EQ(g_frames, 3);
+
+    EngineTesting::StopAfterFrames(5);
+    EXPECT_TRUE(m_hge->System_Start());
+    EXPECT_EQ(g_frames, 8);
+}
