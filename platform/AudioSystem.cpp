@@ -272,6 +272,12 @@ int AudioSystem::Channel_GetVolume(HCHANNEL chn)
     return m_impl->mixer.GetVolume(chn);
 }
 
+float AudioSystem::Channel_GetPitch(HCHANNEL chn)
+{
+    Impl::Lock lock(*m_impl);
+    return m_impl->mixer.GetPitch(chn);
+}
+
 int AudioSystem::GetVoiceCount()
 {
     Impl::Lock lock(*m_impl);

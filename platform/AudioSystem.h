@@ -48,6 +48,8 @@ public:
     void Channel_SetPos(HCHANNEL chn, float seconds);
     // The channel's volume, 0..100; 0 for a stale handle.
     int Channel_GetVolume(HCHANNEL chn);
+    // The channel's rate factor; 0 for a stale handle.
+    float Channel_GetPitch(HCHANNEL chn);
     // Voices that have not ended yet, paused ones included.
     int GetVoiceCount();
 

@@ -148,6 +148,12 @@ int Mixer::GetVolume(HCHANNEL chn) const
     return voice != nullptr ? voice->volume : 0;
 }
 
+float Mixer::GetPitch(HCHANNEL chn) const
+{
+    const Voice* voice = Find(chn);
+    return voice != nullptr ? voice->pitch : 0.0f;
+}
+
 int Mixer::GetVoiceCount() const
 {
     return static_cast<int>(std::count_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.source != nullptr; }));

@@ -31,6 +31,7 @@ public:
     bool IsPlaying(HCHANNEL chn) const;
     // 0 for a stale handle.
     int GetVolume(HCHANNEL chn) const;
+    float GetPitch(HCHANNEL chn) const;
     // Voices that have not ended, paused ones included.
     int GetVoiceCount() const;
     // In seconds of the source; 0 for a stale handle.
