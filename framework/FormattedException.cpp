@@ -66,7 +66,7 @@ std::string_view SourceName(const char* file)
     const size_t slash = name.find_last_of("/\\");
     if (slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
-    const size_t dot = name.find('.');
+    const size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && dot > 0)
         name = name.substr(0, dot);
     return name;

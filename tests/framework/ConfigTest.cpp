@@ -1,11 +1,10 @@
 #include "framework/Config.h"
 #include "framework/FormattedException.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -153,20 +152,17 @@ TEST(ConfigTest, RefusesToWriteWhatWouldNotReadBack)
 
 TEST(ConfigTest, SaveReportsFailuresAndNeedsDiskMode)
 {
-    char folder[] = "/tmp/configtestXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/profile";
+    const TempFolder folder;
+    const std::string path = folder / "profile";
     Config config(true);
     config.SetInt(5, "Level", "Player");
     ASSERT_TRUE(config.Save(path));
     Config back(true);
     ASSERT_TRUE(back.Load(path));
     EXPECT_EQ(back.GetInt("Level", "Player"), 5);
-    EXPECT_FALSE(config.Save(std::string(folder) + "/missing/profile"));
+    EXPECT_FALSE(config.Save(folder / "missing/profile"));
     if (access("/dev/full", W_OK) == 0)
         EXPECT_FALSE(config.Save("/dev/full"));
     EXPECT_THROW(Config(false).Save(path), FormattedException);
-    EXPECT_FALSE(back.Load(std::string(folder) + "/none"));
-    unlink(path.c_str());
-    rmdir(folder);
+    EXPECT_FALSE(back.Load(folder / "none"));
 }

@@ -46,6 +46,7 @@ TEST(FormattedExceptionTest, FileLinePrefixUsesTheBareSourceName)
         {"/work/main/framework/GameGui.cpp", "GameGui:144: boom"},
         {"screens\\LogoWnd.cpp", "LogoWnd:144: boom"},
         {"plain", "plain:144: boom"},
+        {"gamelogic/Minigame/Minigame.model.cpp", "Minigame.model:144: boom"},
         {"a/b/ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn.cpp", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd:144: boom"},
     };
     for (const Case& c : cases)

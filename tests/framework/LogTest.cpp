@@ -1,5 +1,7 @@
 #include "framework/Log.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,19 +16,6 @@ namespace
 class LogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/logtestXXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
-        m_path = m_folder + "/test.log";
-    }
-    void TearDown() override
-    {
-        unlink(m_path.c_str());
-        unlink((m_folder + "/target").c_str());
-        rmdir(m_folder.c_str());
-    }
     static void Write(LogFile& log, const char* file, int line, const char* format, ...)
         __attribute__((format(printf, 4, 5)))
     {
@@ -43,8 +32,9 @@ protected:
         return text.str();
     }
 
-    std::string m_folder;
-    std::string m_path;
+    const TempFolder m_temp;
+    const std::string m_folder = m_temp.Path();
+    const std::string m_path = m_temp / "test.log";
 };
 }
 
@@ -99,7 +89,6 @@ TEST_F(LogTest, DefaultPathIsInTheTemporaryFolder)
     const std::string saved = old != nullptr ? old : "";
     setenv("TMPDIR", (m_folder + "/made").c_str(), 1);
     EXPECT_EQ(LogFile::DefaultPath(), m_folder + "/made/deredizidivo.log");
-    rmdir((m_folder + "/made").c_str());
     setenv("TMPDIR", m_path.c_str(), 1);
     std::ofstream(m_path) << "a file";
     EXPECT_THROW(LogFile::DefaultPath(), std::runtime_error);
