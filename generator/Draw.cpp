@@ -298,19 +298,17 @@ void DrawGem(cairo_t* cr, double cx, double cy, double radius, Rgb base, Glyph g
     DrawSphere(cr, cx, cy, radius, base);
     if (glyph == Glyph::None)
         return;
-    double s = radius * 0.55;
-    // Embossed: a dark offset copy under a light glyph.
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    double s = radius * 0.62;
+    // Embossed: a dark offset copy under a light glyph; the rim is stroked first so overlapping parts stay clean.
     PathGlyph(cr, glyph, cx + radius * 0.04, cy + radius * 0.07, s);
     SetColor(cr, Darker(base, 0.65), 0.75);
     cairo_fill(cr);
     PathGlyph(cr, glyph, cx, cy, s);
-    SetColor(cr, Lighter(base, 0.78), 0.95);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Darker(base, 0.35), 0.8);
-    cairo_set_line_width(cr, std::max(1.0, radius * 0.045));
-    cairo_stroke(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    SetColor(cr, Darker(base, 0.35), 0.85);
+    cairo_set_line_width(cr, std::max(1.0, radius * 0.09));
+    cairo_stroke_preserve(cr);
+    SetColor(cr, Lighter(base, 0.8), 0.97);
+    cairo_fill(cr);
 }
 
 void DrawCoin(cairo_t* cr, double cx, double cy, double radius)
