@@ -63,11 +63,15 @@ void ListFilesRecursive(const std::string& folder, std::map<std::string, std::st
             ListFilesRecursive(path, names, prefixLength);
             continue;
         }
-        const std::string onDisk = path.substr(std::min(prefixLength, path.size()));
-        // Of two names that differ only in case, the one first in byte order is served.
+        std::string onDisk = path.substr(std::min(prefixLength, path.size()));
         auto [it, added] = names.emplace(ToLowerAscii(onDisk), onDisk);
-        if (!added && onDisk < it->second)
-            it->second = onDisk;
+        if (added)
+            continue;
+        // Of two names that differ only in case, the one first in byte order is served.
+        if (onDisk < it->second)
+            std::swap(it->second, onDisk);
+        LOG("Files '%s' and '%s' differ only in case; using '%s'", it->second.c_str(), onDisk.c_str(),
+            it->second.c_str());
     }
 }
 

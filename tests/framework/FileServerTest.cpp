@@ -154,3 +154,18 @@ TEST(FileServerEngineTest, TexturesFromLooseFilesAndPackedBytes)
             EXPECT_EQ(engine.Hge()->Texture_GetWidth(texture), c.width) << c.name;
     }
 }
+
+TEST(FileServerListingTest, CaseTwinsAndLinkedFolders)
+{
+    const TempFolder folder;
+    folder.Write("data/Dup.txt", "capital");
+    folder.Write("data/dup.txt", "small");
+    folder.Write("data/real/file.txt", "real");
+    std::filesystem::create_directory_symlink(folder / "data", folder / "data/loop");
+    const FileServer server(nullptr, (folder / "data").c_str());
+    std::string text;
+    ASSERT_TRUE(server.ReadFile("dup.txt", text));
+    EXPECT_EQ(text, "capital");
+    EXPECT_TRUE(server.FileExists("real/file.txt"));
+    EXPECT_FALSE(server.FileExists("loop/real/file.txt"));
+}
