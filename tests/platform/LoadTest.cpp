@@ -1,4 +1,6 @@
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "EngineFixture.h"
@@ -132,4 +134,37 @@ TEST(EngineStates, InitiatedFlagAndFullScreenSize)
     EXPECT_EQ(again->System_GetState(HGE_FSWIDTH), 800);
     EXPECT_FALSE(again->System_GetState(HGE_WINDOWED));
     again->Release();
+}
+
+TEST(SoundLoad, FailuresThrowTheirTextsWhenTheDeviceIsOpen)
+{
+    HGE* hge = hgeCreate(HGE_VERSION);
+    hge->System_SetState(HGE_WINDOWED, true);
+    ASSERT_TRUE(hge->System_Initiate());
+    const std::string garbage = (std::filesystem::temp_directory_path() / "platform_tests_garbage.ogg").string();
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        out << "not a sound";
+    }
+    struct Case
+    {
+        const char* name;
+        std::function<void()> load;
+        std::string expected;
+    };
+    const char bytes[] = "no sound either";
+    const Case cases[] = {
+        {"missing file", [&] { hge->Effect_Load("sound/none.ogg"); }, "No sound file: 'sound/none.ogg'"},
+        {"undecodable file", [&] { hge->Effect_Load(garbage.c_str()); }, "Invalid sound or no file: '" + garbage + "'"},
+        {"undecodable memory", [&] { hge->Effect_Load(bytes, sizeof(bytes)); }, "Invalid sound or no file: '<memory>'"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text = ThrownText(c.load);
+        EXPECT_EQ(text.rfind("sound:", 0), 0u) << c.name << ": " << text;
+        EXPECT_NE(text.find(c.expected), std::string::npos) << c.name << ": " << text;
+    }
+    EXPECT_EQ(hge->Stream_Load("music/none.ogg"), 0u);
+    std::filesystem::remove(garbage);
+    hge->Release();
 }
