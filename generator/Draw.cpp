@@ -533,10 +533,10 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
         if (mood == 2) {
             cairo_set_line_width(cr, r * 0.07);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_move_to(cr, ex - r * 0.14, ey - r * 0.1);
-            cairo_line_to(cr, ex + r * 0.14, ey + r * 0.1);
-            cairo_move_to(cr, ex - r * 0.14, ey + r * 0.1);
-            cairo_line_to(cr, ex + r * 0.14, ey - r * 0.1);
+            // Squeezed shut: ">" and "<".
+            cairo_move_to(cr, ex + side * r * 0.12, ey - r * 0.12);
+            cairo_line_to(cr, ex - side * r * 0.1, ey);
+            cairo_line_to(cr, ex + side * r * 0.12, ey + r * 0.12);
             SetColor(cr, {0.25, 0.1, 0.12});
             cairo_stroke(cr);
             continue;
