@@ -1,0 +1,75 @@
+// The program entry: makes the objects that live for the whole run, starts the
+// engine, hands control to its loop and tears everything down again. It is
+// the one place that catches the game's exceptions.
+#include <cstdlib>
+#include <exception>
+
+#include "framework/Application.h"
+#include "framework/FileServer.h"
+#include "framework/Helpers.h"
+#include "framework/Log.h"
+#include "framework/MusicServer.h"
+#include "platform/Win32.h"
+#include "platform/hge.h"
+
+namespace
+{
+    const char WINDOW_TITLE[] = "kestrun's Quillory Game v.1.0.3";
+    const char WINDOW_ICON[] = "data/gfx/icon.png";
+    const char DATA_FOLDER[] = "data";
+
+    void ShowError(const char* text)
+    {
+        MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONERROR);
+    }
+
+    // One run from start-up to shut-down. A failed engine start still shuts down
+    // normally, but the run counts as failed.
+    int RunGame()
+    {
+        LOG("%s", WINDOW_TITLE);
+        SeedRandom(timeGetTime());
+        HGE* hge = hgeCreate(HGE_VERSION);
+        g_fileServer = new FileServer(hge, DATA_FOLDER);
+        g_app = new Application(hge);
+        // The game logic is made here: its settings choose the screen mode before the engine starts.
+        hge->System_SetState(HGE_TITLE, WINDOW_TITLE);
+        hge->System_SetState(HGE_ICON, WINDOW_ICON);
+        int status = EXIT_SUCCESS;
+        if (g_app->Init())
+        {
+            LOG("BPP = %d", hge->System_GetState(HGE_SCREENBPP));
+            g_app->GetMusicServer()->Play(MUSIC_MAIN_MENU, 0.0f, 0.0f);
+            LOG("Loading start...");
+            // The window manager goes here, before the loop: its root window runs the loader.
+            g_app->Run();
+        }
+        else
+        {
+            ShowError(hge->System_GetErrorMessage());
+            status = EXIT_FAILURE;
+        }
+        delete g_app;
+        g_app = nullptr;
+        delete g_fileServer;
+        g_fileServer = nullptr;
+        hge->System_Shutdown();
+        hge->Release();
+        return status;
+    }
+}
+
+int main()
+{
+    try
+    {
+        return RunGame();
+    }
+    catch (const std::exception& e)
+    {
+        // Nothing is torn down: the profile must not be written from a broken state.
+        LOG("Exception: %s", e.what());
+        ShowError(e.what());
+        return EXIT_FAILURE;
+    }
+}
