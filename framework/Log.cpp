@@ -53,6 +53,8 @@ LogFile::LogFile(const std::string& path)
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
+    // A log left by an older run keeps its old permissions otherwise.
+    fchmod(fd, 0600);
     m_file = fdopen(fd, "w");
     if (m_file == nullptr)
         close(fd);

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -67,6 +68,17 @@ TEST_F(LogTest, LongMessageIsCutAndFileIsTruncatedOnOpen)
     EXPECT_EQ(text.find('a'), std::string::npos);
     const size_t start = text.find(' ', text.find('\t') + 7) + 1;
     EXPECT_EQ(text.substr(start), std::string(LogFile::MAX_MESSAGE, 'b') + "\n");
+}
+
+TEST_F(LogTest, LogIsOwnerOnly)
+{
+    std::ofstream(m_path) << "old run";
+    chmod(m_path.c_str(), 0644);
+    LogFile log(m_path);
+    ASSERT_TRUE(log.IsOpen());
+    struct stat info {};
+    ASSERT_EQ(stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(LogTest, PlantedSymbolicLinkIsNotFollowed)
