@@ -5,6 +5,7 @@
 #include "framework/AnimationsServer.h"
 #include "framework/EngineConfig.h"
 #include "framework/FontServer.h"
+#include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Log.h"
 #include "framework/MusicServer.h"
@@ -72,8 +73,12 @@ void Application::Run()
 bool Application::Frame()
 {
     // The engine keeps the system cursor hidden over the window itself.
+    if (g_gui && g_gui->IsQuitRequested())
+        return true;
     const float dt = m_hge->Timer_GetDelta() * m_engineConfig->GetTimeScale();
     m_musicServer->Update(dt);
+    if (g_gui)
+        g_gui->Update(dt);
     Render();
     if (m_minFrameTime < 0.0f)
         m_minFrameTime = MinFrameTime(m_engineConfig->GetMaxFps());
@@ -83,9 +88,13 @@ bool Application::Frame()
 
 void Application::Render()
 {
+    if (g_gui)
+        g_gui->PreRender();
     m_hge->Gfx_BeginScene(0);
     m_hge->Gfx_Clear(0);
     ApplyScreenTransform();
+    if (g_gui)
+        g_gui->Render();
     m_hge->Gfx_EndScene();
 }
 
@@ -134,12 +143,22 @@ bool Application::RenderFunc()
 
 bool Application::FocusGainFunc()
 {
+    if (g_gui)
+    {
+        g_gui->SetActive(true);
+        g_gui->ReleaseRenderTargets();
+    }
     g_app->GetSoundsServer()->ResumeAllSounds();
     return false;
 }
 
 bool Application::FocusLostFunc()
 {
+    if (g_gui)
+    {
+        g_gui->ReleaseRenderTargets();
+        g_gui->SetActive(false);
+    }
     g_app->GetSoundsServer()->PauseAllSounds();
     return false;
 }

@@ -1,0 +1,113 @@
+// The GUI manager that carries the window stack: its control list is the
+// stack of open windows (first = bottom, last = top). Mouse buttons are
+// sampled once per update into press and release edges; a key that reaches the
+// focused control takes that update's input; the cursor is drawn apart.
+#pragma once
+
+#include "platform/hge.h"
+#include "platform/hgerect.h"
+#include "platform/hgesprite.h"
+
+class hgeGUI;
+
+class hgeGUIObject
+{
+public:
+    hgeGUIObject() = default;
+    virtual ~hgeGUIObject() = default;
+
+    virtual void Render() = 0;
+    // Called by hgeGUI::UpdateCtrls; nothing in the game calls that.
+    virtual void ExtraUpdate() {}
+    virtual void Update(float /*dt*/) {}
+
+    virtual void Enter() {}
+    virtual void Leave() {}
+    virtual void Reset() {}
+    virtual bool IsDone() { return true; }
+    virtual void Focus(bool /*focused*/) {}
+    virtual void MouseOver(bool /*over*/) {}
+
+    // Handlers return true when they took the event.
+    virtual bool MouseMove(float /*x*/, float /*y*/) { return false; }
+    virtual bool MouseLButton(bool /*down*/) { return false; }
+    virtual bool MouseRButton(bool /*down*/) { return false; }
+    virtual bool MouseWheel(int /*notches*/) { return false; }
+    virtual bool KeyClick(int /*key*/, int /*chr*/) { return false; }
+
+    virtual void SetColor(DWORD col) { color = col; }
+
+    int id = -1;
+    bool bStatic = false;
+    bool bVisible = true;
+    bool bEnabled = true;
+    hgeRect rect;
+    DWORD color = 0xFFFFFFFF;
+
+    hgeGUI* gui = nullptr;
+    hgeGUIObject* next = nullptr;
+    hgeGUIObject* prev = nullptr;
+
+protected:
+    hgeGUIObject(const hgeGUIObject&) = delete;
+    hgeGUIObject& operator=(const hgeGUIObject&) = delete;
+};
+
+class hgeGUI
+{
+public:
+    hgeGUI();
+    // Deletes every control still in the list.
+    ~hgeGUI();
+
+    // Appends at the end (the new top) and links the control to the manager.
+    void AddCtrl(hgeGUIObject* ctrl);
+    // Unlinks the last control without deleting it; its id, or -1 for an empty list.
+    int RemoveLastCtrl();
+    int GetLastCtrlId() const;
+    hgeGUIObject* GetFirstCtrl() const { return m_ctrls; }
+    hgeGUIObject* GetCtrl(int id) const;
+
+    // Gives the keys to the first control with that id (static, hidden or disabled ones refuse).
+    void SetFocus(int id);
+    int GetFocus() const;
+
+    void SetCursor(hgeSprite* spr) { m_cursor = spr; }
+    void SetCursorVisible(bool visible) { m_cursorVisible = visible; }
+    // Window pixels to cursor drawing coordinates.
+    void SetMouseScale(float x, float y);
+
+    void Enter();
+    void Leave();
+    void Reset();
+
+    // Updates the controls (when dt > 0.0001), then delivers this update's input.
+    int Update(float dt);
+    void UpdateCtrls();
+    void Render(bool withCursor);
+    void RenderCursor();
+
+private:
+    hgeGUI(const hgeGUI&) = delete;
+    hgeGUI& operator=(const hgeGUI&) = delete;
+
+    bool ProcessCtrl(hgeGUIObject* ctrl);
+    hgeGUIObject* GetLastCtrl() const;
+
+    HGE* m_hge;
+    hgeGUIObject* m_ctrls = nullptr;
+    hgeGUIObject* m_ctrlLock = nullptr;
+    hgeGUIObject* m_ctrlFocus = nullptr;
+    hgeGUIObject* m_ctrlOver = nullptr;
+    int m_enterLeave = 0;
+    hgeSprite* m_cursor = nullptr;
+    bool m_cursorVisible = true;
+    float m_mouseScaleX = 1.0f;
+    float m_mouseScaleY = 1.0f;
+    float m_mx = 0.0f;
+    float m_my = 0.0f;
+    int m_wheel = 0;
+    // Button states of this and the previous update, for the edges.
+    bool m_lNow = false, m_lBefore = false;
+    bool m_rNow = false, m_rBefore = false;
+};
