@@ -245,11 +245,10 @@ TEST(DataSetTest, EveryFileTheConfigurationsNameExists)
             EXPECT_TRUE(ExistsInData(name)) << n.cfg << ": key '" << n.key << "' names missing '" << name << "'";
 }
 
-TEST(DataSetTest, EveryModelFrameStripOfTheAnimationsExists)
+// Every animation line of a model file names a strip in the data folder that holds all its frames.
+void CheckModelFile(const fs::path& file)
 {
-    if (!fs::exists(DATA / "animations.cfg"))
-        GTEST_SKIP() << "no animations.cfg yet";
-    std::istringstream in(ReadAll(DATA / "animations.cfg"));
+    std::istringstream in(ReadAll(file));
     std::string line;
     bool inBlock = false, nameLine = false;
     while (std::getline(in, line)) {
@@ -268,19 +267,26 @@ TEST(DataSetTest, EveryModelFrameStripOfTheAnimationsExists)
             nameLine = false;
             continue;
         }
-        ASSERT_TRUE(fs::is_regular_file(DATA / words[0])) << "animations.cfg names missing '" << words[0] << "'";
-        // The strip must hold its frames: "texture frames width height fps".
-        if (words.size() >= 3) {
-            int frames = std::stoi(words[1]);
-            double fw = std::stod(words[2]), fh = words.size() >= 4 && std::stod(words[3]) >= 0 ? std::stod(words[3]) : fw;
-            PngSize png = ReadPngSize(DATA / words[0]);
-            ASSERT_TRUE(png.ok) << words[0];
-            int columns = int(png.w / fw);
-            ASSERT_GT(columns, 0) << words[0] << " narrower than one frame";
-            int rows = (frames + columns - 1) / columns;
-            EXPECT_LE(rows * fh, png.h + 0.5) << words[0] << " too short for " << frames << " frames";
-        }
+        ASSERT_TRUE(fs::is_regular_file(DATA / words[0])) << file << " names missing '" << words[0] << "'";
+        // "texture frames width height fps", with the defaults of the game's reader.
+        int frames = words.size() >= 2 ? std::stoi(words[1]) : 1;
+        double fw = words.size() >= 3 ? std::stod(words[2]) : 256.0;
+        double fh = words.size() >= 4 && std::stod(words[3]) >= 0 ? std::stod(words[3]) : fw;
+        PngSize png = ReadPngSize(DATA / words[0]);
+        ASSERT_TRUE(png.ok) << words[0];
+        int columns = int(png.w / fw);
+        ASSERT_GT(columns, 0) << words[0] << " narrower than one frame";
+        int rows = (frames + columns - 1) / columns;
+        EXPECT_LE(rows * fh, png.h + 0.5) << words[0] << " too short for " << frames << " frames";
     }
+}
+
+TEST(DataSetTest, EveryModelStripHoldsItsFrames)
+{
+    // The generator's own list of models must match the strips it draws.
+    CheckModelFile(fs::path(GAME_SOURCE_DIR) / "generator" / "models.txt");
+    if (fs::exists(DATA / "animations.cfg"))
+        CheckModelFile(DATA / "animations.cfg");
 }
 
 TEST(DataSetTest, TheSoundsTheGameLoadsByNameExist)
