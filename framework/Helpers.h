@@ -20,7 +20,7 @@ int RoundToInt(float v);
 bool IsPointInRect(const Vector2& p, const Vector2& centre, const Vector2& size);
 
 // The game's random numbers: one process-wide 15-bit generator.
-static constexpr int RANDOM_MAX = 0x7FFF;
+inline constexpr int RANDOM_MAX = 0x7FFF;
 // Restarts the generator from the seed.
 void SeedRandom(unsigned seed);
 // The next draw r, 0 to RANDOM_MAX.
