@@ -1,0 +1,133 @@
+#include "gamelogic/GameLogic.h"
+
+#include "framework/Application.h"
+#include "framework/EngineConfig.h"
+#include "framework/FontServer.h"
+#include "framework/FormattedException.h"
+#include "framework/MusicServer.h"
+#include "framework/SoundsServer.h"
+#include "framework/ScreenOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <sys/stat.h>
+
+GameLogic* g_gameLogic = nullptr;
+
+namespace
+{
+const char* const PROFILE_DIR_NAME = "DerediziDivo";
+
+// The user's data folder; only an absolute path counts, as the XDG rules say.
+std::string GetApplicationDataDir()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+        return dataHome;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/share";
+    return std::string();
+}
+
+// mkdir of the path and each missing parent; false on any failure but an existing folder.
+bool MakeDirs(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool IsDir(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void AddFont(FontServer* fontServer, const char* path, int expectedId, int line, const char* condition)
+{
+    const int fontId = fontServer->AddFont(path);
+    if (fontId != expectedId)
+        throw FormattedExceptionWithFileLineInfo("GameLogic", line).Format("Debug assertion failed: %s", condition);
+}
+}
+
+std::string CreateProfileDir()
+{
+    const std::string appData = GetApplicationDataDir();
+    if (appData.empty() || !MakeDirs(appData))
+        throw std::runtime_error("CreateProfileDir(): couldn't get ApplicationData");
+    const std::string dir = appData + "/" + PROFILE_DIR_NAME;
+    if (!MakeDirs(dir) || !IsDir(dir))
+        throw std::runtime_error("CreateProfileDir(): couldn't create profile directory");
+    return dir + "/";
+}
+
+GameLogic::GameLogic()
+    : GameLogic(g_app ? g_app->GetScreenOptions() : nullptr)
+{
+}
+
+GameLogic::GameLogic(ScreenOptions* screenOptions)
+    : m_config("config.cfg")
+    , m_profileDir(CreateProfileDir())
+    , m_player(m_config)
+    , m_settings(screenOptions)
+{
+    CheckLevelColors();
+    m_player.Load(m_profileDir + "profile");
+    m_settings.Load(m_profileDir + "settings");
+    m_isFirstApply = true;
+    ApplySettings();
+}
+
+// Every colour a level puts on the board indexes the colour lists of "config.cfg".
+void GameLogic::CheckLevelColors() const
+{
+    const LevelPropsCollection& levels = m_player.GetLevels();
+    for (int32_t n = 1; n <= levels.GetNumLevels(); ++n)
+        m_config.CheckColorsCover(n, levels.GetLevelProps(static_cast<uint32_t>(n)).GetMaxColor());
+}
+
+void GameLogic::LoadResources()
+{
+    if (g_app)
+    {
+        FontServer* fontServer = g_app->GetFontServer();
+        AddFont(fontServer, "fonts/font.fnt", FONT_SCORE, 71, "fontId == FONT_SCORE");
+        AddFont(fontServer, "fonts/font_combo.fnt", FONT_COMBO, 74, "fontId == FONT_COMBO");
+        AddFont(fontServer, "fonts/font_big.fnt", FONT_BIG, 77, "fontId == FONT_BIG");
+    }
+}
+
+void GameLogic::ApplySettings()
+{
+    if (g_app && g_app->GetHge())
+    {
+        HGE* hge = g_app->GetHge();
+        const bool fullScreenNow = !hge->System_GetState(HGE_WINDOWED);
+        if (m_isFirstApply || fullScreenNow != g_app->GetScreenOptions()->IsFullScreen())
+            SwitchScreenMode();
+        g_app->GetSoundsServer()->SetSoundsOn(m_settings.IsSoundOn());
+        g_app->GetMusicServer()->SetEnabled(m_settings.IsMusicOn(), false);
+    }
+    m_isFirstApply = false;
+}
+
+// Switches the engine's mode and keeps the cursor on the same design-space point.
+void GameLogic::SwitchScreenMode()
+{
+    HGE* hge = g_app->GetHge();
+    const ScreenOptions* screenOptions = g_app->GetScreenOptions();
+    const EngineConfig* engineConfig = g_app->GetEngineConfig();
+    const bool wantFullScreen = screenOptions->IsFullScreen();
+    Vector2 mouse(0.0f, 0.0f);
+    hge->Input_GetMousePos(&mouse.x, &mouse.y);
+    hge->System_SetState(HGE_WINDOWED, !wantFullScreen);
+    const Vector2& oldInvScale =
+        wantFullScreen ? engineConfig->GetWindowedInvScale() : engineConfig->GetFullScreenInvScale();
+    const Vector2& newScale = screenOptions->GetScale();
+    hge->Input_SetMousePos(mouse.x * oldInvScale.x * newScale.x, mouse.y * oldInvScale.y * newScale.y);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "gamelogic/GameLogicConfig.h"
+#include "gamelogic/Player.h"
+#include "gamelogic/Settings.h"
+
+#include <string>
+
+class ScreenOptions;
+
+// The game's three fonts by fixed id; LoadResources loads them in this order.
+enum
+{
+    FONT_SCORE = 0,
+    FONT_COMBO = 1,
+    FONT_BIG = 2,
+};
+
+// The game's data for the whole run: the tuning table, the profile folder, the player's
+// progress and the user's options.
+class GameLogic
+{
+public:
+    // Reads "config.cfg", makes the profile folder, reads "levels.cfg", "profile" and
+    // "settings" and applies the settings; the screen options come from g_app.
+    GameLogic();
+    // As above with the given screen options (tests run without an application).
+    explicit GameLogic(ScreenOptions* screenOptions);
+    // Writes "settings", then "profile".
+    ~GameLogic() = default;
+    GameLogic(const GameLogic&) = delete;
+    GameLogic& operator=(const GameLogic&) = delete;
+
+    const GameLogicConfig& GetConfig() const { return m_config; }
+    Player& GetPlayer() { return m_player; }
+    Settings& GetSettings() { return m_settings; }
+    // The profile folder, ending with a '/'.
+    const std::string& GetProfileDir() const { return m_profileDir; }
+
+    // Loads the game's fonts and the sounds the game classes share; called once by the loader.
+    void LoadResources();
+    // Carries the settings over to the engine's screen mode, the sounds and the music.
+    void ApplySettings();
+
+private:
+    void CheckLevelColors() const;
+    void SwitchScreenMode();
+
+    GameLogicConfig m_config;
+    std::string m_profileDir;
+    Player m_player;
+    Settings m_settings;
+    bool m_isFirstApply = true; // the first apply always sets the engine's mode
+};
+
+// The profile folder "DerediziDivo" in the user's data folder ($XDG_DATA_HOME or
+// ~/.local/share), made with its parents when missing; the path ends with a '/'.
+std::string CreateProfileDir();
+
+extern GameLogic* g_gameLogic;
