@@ -201,3 +201,31 @@ TEST_F(AnimationsTest, RenderAnimationDrawsTheCurrentFrameCentredAndTinted)
     EXPECT_EQ(HeadlessEngine::Pixel(40, 43), 0u);
     EXPECT_EQ(layer.GetColor(), 0xFFFFFFFF);
 }
+
+// The game's own file: every model reads and every picture it names exists.
+TEST(GameAnimationsTest, TheShippedModelsLoad)
+{
+    HeadlessEngine engine;
+    ASSERT_TRUE(engine.IsStarted());
+    engine.StartFileServer(GAME_DATA_DIR);
+    SpritesServer sprites(engine.Hge());
+    AnimationsServer animations(engine.Hge(), &sprites);
+    AnimatedModelsServer models(&animations);
+    ASSERT_NO_THROW(models.Load("animations.cfg"));
+    struct Case
+    {
+        const char* name;
+        unsigned animations;
+    } cases[] = {
+        {"Fishka", 13}, {"FishkaWhite", 13}, {"FishkaOneColor", 13}, {"FishkaOneColorWhite", 1},
+        {"FishkaGolden", 2}, {"Rotator1", 1}, {"ShiningStar", 1}, {"PigLight", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const AnimatedModel* model = models.GetModel(c.name);
+        ASSERT_NE(model, nullptr);
+        EXPECT_NO_THROW(model->GetAnimation(c.animations - 1));
+        EXPECT_THROW(model->GetAnimation(c.animations), std::exception);
+    }
+}

@@ -71,11 +71,11 @@ public:
         std::fclose(file);
     }
 
-    // Lists the data folder as it is now; call after writing the files.
-    void StartFileServer()
+    // Lists the data folder as it is now (or another folder); call after writing the files.
+    void StartFileServer(const std::filesystem::path& folder = {})
     {
         StopFileServer();
-        g_fileServer = new FileServer(m_hge, DataDir().string().c_str());
+        g_fileServer = new FileServer(m_hge, (folder.empty() ? DataDir() : folder).string().c_str());
     }
     void StopFileServer()
     {
