@@ -16,6 +16,7 @@
 #define SOUND_ERROR FormattedExceptionWithFileLineInfo("src/core/sound", __LINE__)
 
 volatile std::sig_atomic_t SdlEngine::s_signalled = 0;
+float SdlEngine::s_fixedStep = 0.0f;
 
 namespace
 {
@@ -85,7 +86,7 @@ void SdlEngine::ResetState()
     m_logFile.clear();
     m_textureLoadFunc = nullptr;
     m_textLoadFunc = nullptr;
-    m_fixedStep = 0.0f;
+    s_fixedStep = 0.0f;
     m_time = 0.0;
     m_delta = 0.0f;
     m_fps = m_framesThisSecond = 0;
@@ -279,7 +280,7 @@ bool SdlEngine::RunPass()
     }
     if (!ShouldCallFrame())
     {
-        if (m_fixedStep <= 0.0f)
+        if (!IsFixedStepActive())
             SDL_WaitEventTimeout(nullptr, UNFOCUSED_WAIT_MS);
         return true;
     }
@@ -358,7 +359,7 @@ SDL_Point SdlEngine::MoveInjectedPointer(int x, int y)
 
 void SdlEngine::SetFixedStep(float seconds)
 {
-    m_fixedStep = seconds > 0.0f ? seconds : 0.0f;
+    s_fixedStep = seconds > 0.0f ? seconds : 0.0f;
     UpdateCapture();
     StartTimer();
 }
@@ -368,7 +369,7 @@ void SdlEngine::UpdateCapture()
     // Headless runs and driven tests always keep the frame; a player's game never pays for it.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless = driver && std::strcmp(driver, "dummy") == 0;
-    m_gfx.SetCapture(m_fixedStep > 0.0f || headless);
+    m_gfx.SetCapture(IsFixedStepActive() || headless);
 }
 
 void SdlEngine::StartTimer()
@@ -378,9 +379,9 @@ void SdlEngine::StartTimer()
 
 void SdlEngine::AdvanceTimer()
 {
-    if (m_fixedStep > 0.0f)
+    if (IsFixedStepActive())
     {
-        m_delta = m_fixedStep;
+        m_delta = s_fixedStep;
     }
     else
     {

@@ -27,6 +27,8 @@ class SdlEngine final : public HGE
 public:
     // The process's engine object (not counted as a reference).
     static SdlEngine& Instance();
+    // A test runs the loop on a fixed step, so nothing may wait for real time.
+    static bool IsFixedStepActive() { return s_fixedStep > 0.0f; }
     // Counts one more reference.
     void Acquire() { ++m_refCount; }
 
@@ -126,6 +128,7 @@ public:
     SDL_Point MoveInjectedPointer(int x, int y);
     SDL_Point GetInjectedPointer() const { return m_injectedPointer; }
     const SdlGraphics& GetGraphics() const { return m_gfx; }
+    SDL_Window* GetWindow() const { return m_window; }
 
 private:
     SdlEngine();
@@ -179,7 +182,6 @@ private:
     SdlInput m_input;
     AudioSystem m_audio;
 
-    float m_fixedStep = 0.0f;  // tests: every step this long, no real clock
     double m_time = 0.0;
     float m_delta = 0.0f;
     unsigned long long m_lastTick = 0;
@@ -194,6 +196,7 @@ private:
     SDL_Point m_injectedPointer{0, 0};  // where injected events put the pointer
 
     static volatile std::sig_atomic_t s_signalled;
+    static float s_fixedStep;  // tests: every step this long, no real clock (0: the real clock)
     bool m_signalsInstalled = false;
     struct sigaction m_oldSigInt {};
     struct sigaction m_oldSigTerm {};

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/SdlEngine.h"
+
 namespace
 {
     bool EnsureVideo()
@@ -29,7 +31,9 @@ DWORD timeGetTime()
 
 void Sleep(DWORD milliseconds)
 {
-    SDL_Delay(milliseconds);
+    // A test driving the loop with a fixed step wants no real time to pass.
+    if (!SdlEngine::IsFixedStepActive())
+        SDL_Delay(milliseconds);
 }
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type)

@@ -18,7 +18,7 @@ typedef void* HWND;
 int GetSystemMetrics(int index);
 // Milliseconds since the program started.
 DWORD timeGetTime();
-// Waits this many milliseconds.
+// Waits this many milliseconds; returns at once while a test runs the engine on a fixed step.
 void Sleep(DWORD milliseconds);
 // Shows the text in a message box and on standard error (so headless runs show it too); returns IDOK.
 int MessageBoxA(HWND window, const char* text, const char* caption, UINT type);

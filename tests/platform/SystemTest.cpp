@@ -1,0 +1,83 @@
+#include <SDL.h>
+
+#include "EngineFixture.h"
+#include "platform/SdlEngine.h"
+#include "platform/Win32.h"
+#include "platform/hgesprite.h"
+
+using SystemTest = EngineFixture;
+
+TEST_F(SystemTest, SwitchingWindowModeKeepsTexturesAndSizes)
+{
+    const HTEXTURE tex = MakeTexture(1, 1, {0xFFFF0000});
+    hgeSprite s(tex, 0, 0, 1, 1);
+    m_hge->System_SetState(HGE_WINDOWED, false);
+    EXPECT_FALSE(m_hge->System_GetState(HGE_WINDOWED));
+    m_hge->System_SetState(HGE_WINDOWED, true);
+    DrawFrame([&] { s.RenderStretch(0, 0, 8, 8); });
+    EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u);
+    int w = 0, h = 0;
+    EngineTesting::ReadFrame(&w, &h);
+    EXPECT_EQ(w, WIDTH);
+    EXPECT_EQ(h, HEIGHT);
+}
+
+TEST_F(SystemTest, TitleAndIconApplyToTheOpenWindow)
+{
+    MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+    m_hge->System_SetState(HGE_TITLE, "kestrun's Quillory Game v.1.0.3");
+    m_hge->System_SetState(HGE_ICON, TempPath("texture.png").c_str());
+    EXPECT_STREQ(m_hge->System_GetState(HGE_TITLE), "kestrun's Quillory Game v.1.0.3");
+    m_hge->System_SetState(HGE_ICON, TempPath("missing.png").c_str());  // harmless
+    SDL_Window* window = SdlEngine::Instance().GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "kestrun's Quillory Game v.1.0.3");
+}
+
+TEST_F(SystemTest, LogWritesOnlyWithALogFile)
+{
+    testing::internal::CaptureStderr();
+    m_hge->System_Log("first %d", 1);
+    m_hge->System_SetState(HGE_LOGFILE, "engine.log");
+    m_hge->System_Log("second %d", 2);
+    m_hge->System_SetState(HGE_LOGFILE, static_cast<const char*>(nullptr));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "second 2\n");
+}
+
+TEST_F(SystemTest, ResourcesLoadRelativeToTheWorkingFolder)
+{
+    const std::filesystem::path folder = std::filesystem::current_path() / "platform_tests_resources";
+    std::filesystem::create_directories(folder);
+    WriteFile((folder / "seven.bin").string(), "1234567");
+    m_hge->Release();  // the last release: the next engine takes the working folder afresh
+    m_hge = hgeCreate(HGE_VERSION);
+    DWORD size = 0;
+    void* data = m_hge->Resource_Load("platform_tests_resources/seven.bin", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 7u);
+    EXPECT_EQ(static_cast<char*>(data)[7], 0);
+    m_hge->Resource_Free(data);
+    EXPECT_EQ(m_hge->Resource_Load("platform_tests_resources/none.bin", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Win32Calls, DesktopCursorAndSleep)
+{
+    EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);
+    EXPECT_EQ(GetSystemMetrics(7), 0);
+    // The game hides the cursor until the count is negative; the count must fall.
+    const int start = ShowCursor(0);
+    EXPECT_EQ(ShowCursor(0), start - 1);
+    EXPECT_EQ(ShowCursor(1), start);
+    ShowCursor(1);
+
+    HGE* hge = hgeCreate(HGE_VERSION);
+    EngineTesting::SetFixedStep(0.01f);
+    const DWORD before = timeGetTime();
+    Sleep(2000);  // a fixed step lets no real time pass
+    EXPECT_LT(timeGetTime() - before, 1000u);
+    hge->Release();
+    EXPECT_FALSE(SdlEngine::IsFixedStepActive());
+}
