@@ -501,6 +501,15 @@ void MakeLevelFrames(Output& out)
         cairo_set_source_rgba(cr, 0.55, 0.33, 0.16, 0.6);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
+        // The level's landmark as a framed picture at the top of the side panel.
+        PathRoundedRect(cr, 700, 60, 280, 210, 18);
+        cairo_set_source_rgb(cr, 0.62, 0.4, 0.2);
+        cairo_fill(cr);
+        PathRoundedRect(cr, 708, 68, 264, 194, 12);
+        cairo_save(cr);
+        cairo_clip(cr);
+        DrawSceneCover(cr, i, 708, 68, 264, 194);
+        cairo_restore(cr);
         // Wooden rim, then punch the window clear.
         PathHexagon(cr, 400, 400, 292);
         cairo_set_source_rgb(cr, 0.62, 0.4, 0.2);
