@@ -6,9 +6,12 @@
 
 #include "framework/Application.h"
 #include "framework/FileServer.h"
+#include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Log.h"
 #include "framework/MusicServer.h"
+#include "gamelogic/GameLogic.h"
+#include "screens/QuilloryLoader.h"
 #include "platform/Win32.h"
 #include "platform/hge.h"
 
@@ -32,7 +35,8 @@ namespace
         HGE* hge = hgeCreate(HGE_VERSION);
         g_fileServer = new FileServer(hge, DATA_FOLDER);
         g_app = new Application(hge);
-        // The game logic is made here: its settings choose the screen mode before the engine starts.
+        // Its settings choose the screen mode before the engine starts.
+        g_gameLogic = new GameLogic();
         hge->System_SetState(HGE_TITLE, WINDOW_TITLE);
         hge->System_SetState(HGE_ICON, WINDOW_ICON);
         int status = EXIT_SUCCESS;
@@ -41,14 +45,22 @@ namespace
             LOG("BPP = %d", hge->System_GetState(HGE_SCREENBPP));
             g_app->GetMusicServer()->Play(MUSIC_MAIN_MENU, 0.0f, 0.0f);
             LOG("Loading start...");
-            // The window manager goes here, before the loop: its root window runs the loader.
+            g_gui = new GameGui();
+            // Without the logo the root window runs the whole loader inside this call.
+            QuilloryLoader loader;
+            g_gui->CreateRootWindow(&loader);
             g_app->Run();
+            delete g_gui;
+            g_gui = nullptr;
         }
         else
         {
             ShowError(hge->System_GetErrorMessage());
             status = EXIT_FAILURE;
         }
+        // Writes "settings", then "profile".
+        delete g_gameLogic;
+        g_gameLogic = nullptr;
         delete g_app;
         g_app = nullptr;
         delete g_fileServer;

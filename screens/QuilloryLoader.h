@@ -1,0 +1,15 @@
+// Start-up's second half: the loading screen, the resources and every game window.
+#pragma once
+
+#include "framework/ILoader.h"
+
+class QuilloryLoader : public ILoader
+{
+public:
+    void ShowLoadingScreen() override;
+    void Load() override;
+
+private:
+    // Creates and registers the game windows in their fixed order.
+    void CreateWindows();
+};
