@@ -1,5 +1,6 @@
 #include "gamelogic/GameLogic.h"
 
+#include "framework/Application.h"
 #include "framework/EngineConfig.h"
 #include "framework/ScreenOptions.h"
 #include "LogicFilesFixture.h"
@@ -111,5 +112,81 @@ TEST_F(GameLogicTest, ResourcesAndSettingsNeedNoEngine)
     auto logic = Start();
     EXPECT_NO_THROW(logic->LoadResources());
     EXPECT_NO_THROW(logic->ApplySettings());
+}
+
+// The engine is made but not started, as when the settings are first applied at start-up.
+class GameLogicEngineTest : public GameLogicTest
+{
+protected:
+    void SetUp() override
+    {
+        GameLogicTest::SetUp();
+        EditDataKey("sysconfig.cfg", "ScreenSize", "512 384");
+        std::filesystem::create_directories(ProfileDir());
+        StartFileServer();
+        m_hge = hgeCreate(HGE_VERSION);
+        g_app = new Application(m_hge);
+    }
+
+    void TearDown() override
+    {
+        m_logic.reset();
+        delete g_app;
+        g_app = nullptr;
+        m_hge->Release();
+        GameLogicTest::TearDown();
+    }
+
+    void StartLogic(bool fullScreen, Vector2 mouse)
+    {
+        WriteFile(ProfileDir() + "settings", std::string("FullScreen = ") + (fullScreen ? "1" : "0") + "\nMusicOn = 1\nSoundOn = 1\n");
+        m_hge->System_SetState(HGE_WINDOWED, !fullScreen);
+        m_hge->Input_SetMousePos(mouse.x, mouse.y);
+        m_logic = std::make_unique<GameLogic>();
+    }
+
+    Vector2 Mouse() const
+    {
+        Vector2 mouse(0.0f, 0.0f);
+        m_hge->Input_GetMousePos(&mouse.x, &mouse.y);
+        return mouse;
+    }
+
+    const EngineConfig& Engine() const { return *g_app->GetEngineConfig(); }
+
+    HGE* m_hge = nullptr;
+    std::unique_ptr<GameLogic> m_logic;
+};
+
+TEST_F(GameLogicEngineTest, FirstApplySetsTheModeAndKeepsTheCursorOnItsDesignPoint)
+{
+    StartLogic(true, Vector2(256.0f, 192.0f));  // the design centre in the 512x384 window
+    EXPECT_FALSE(m_hge->System_GetState(HGE_WINDOWED));
+    EXPECT_NEAR(Mouse().x, 512.0f * Engine().GetFullScreenScale().x, 0.01f);
+    EXPECT_NEAR(Mouse().y, 384.0f * Engine().GetFullScreenScale().y, 0.01f);
+}
+
+TEST_F(GameLogicEngineTest, FirstApplyRemapsTheCursorEvenWhenTheModeMatches)
+{
+    StartLogic(false, Vector2(100.0f, 50.0f));
+    EXPECT_TRUE(m_hge->System_GetState(HGE_WINDOWED));
+    // Stored as if it came from the full-screen mode: full-screen inverse scale, then the window's.
+    EXPECT_NEAR(Mouse().x, 100.0f * Engine().GetFullScreenInvScale().x * 0.5f, 0.01f);
+    EXPECT_NEAR(Mouse().y, 50.0f * Engine().GetFullScreenInvScale().y * 0.5f, 0.01f);
+}
+
+TEST_F(GameLogicEngineTest, LaterApplySwitchesOnlyOnAChange)
+{
+    StartLogic(false, Vector2(0.0f, 0.0f));
+    m_hge->Input_SetMousePos(200.0f, 100.0f);
+    m_logic->ApplySettings();
+    EXPECT_EQ(Mouse().x, 200.0f);
+    EXPECT_EQ(Mouse().y, 100.0f);
+
+    g_app->GetScreenOptions()->SetFullScreen(true);
+    m_logic->ApplySettings();
+    EXPECT_FALSE(m_hge->System_GetState(HGE_WINDOWED));
+    EXPECT_NEAR(Mouse().x, 400.0f * Engine().GetFullScreenScale().x, 0.01f);
+    EXPECT_NEAR(Mouse().y, 200.0f * Engine().GetFullScreenScale().y, 0.01f);
 }
 }

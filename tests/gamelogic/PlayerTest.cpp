@@ -396,7 +396,9 @@ TEST_P(PlayerDamagedTest, StartsKeepsACopyAndMendsOnlyWhatIsWrong)
     c.check(*player);
     EXPECT_EQ(Exists(BadCopyPath()), c.keptAside);
     if (c.keptAside)
+    {
         EXPECT_EQ(ReadFile(BadCopyPath()), damaged);
+    }
     player.reset();
     // What was mended is what the next start reads, without complaint.
     std::filesystem::remove(BadCopyPath());
