@@ -72,7 +72,9 @@ void Application::Run()
 
 bool Application::Frame()
 {
-    // The engine keeps the system cursor hidden over the window itself.
+    while (ShowCursor(false) >= 0)
+    {
+    }
     if (g_gui && g_gui->IsQuitRequested())
         return true;
     const float dt = m_hge->Timer_GetDelta() * m_engineConfig->GetTimeScale();
