@@ -316,6 +316,13 @@ void SdlEngine::HandleEvent(const SDL_Event& event)
         RequestClose();
         return;
     }
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+    {
+        // Render targets lost their pictures; the game redraws them.
+        if (const hgeCallback restore = Callback(HGE_GFXRESTOREFUNC))
+            restore();
+        return;
+    }
     if (event.type != SDL_WINDOWEVENT)
         return;
     switch (event.window.event)

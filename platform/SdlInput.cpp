@@ -260,7 +260,8 @@ void SdlInput::Press(int key, int chr)
         return;
     m_held[key] = true;
     m_pressed[key] = true;
-    if (m_key == 0)
+    // The game filters the left and right buttons out of the frame's key; the middle one it would take for a key.
+    if (m_key == 0 && key != HGEK_MBUTTON)
     {
         m_key = key;
         if (chr)

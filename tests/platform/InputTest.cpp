@@ -74,6 +74,11 @@ TEST_F(InputTest, ButtonsGiveEdgesOncePerFrame)
     EXPECT_FALSE(m_hge->Input_GetKeyState(HGEK_RBUTTON));
     EXPECT_EQ(m_hge->Input_GetKey(), HGEK_RBUTTON);
 
+    EngineTesting::MouseButton(HGEK_MBUTTON, true);
+    EngineTesting::RunFrames(1);
+    EXPECT_TRUE(m_hge->Input_KeyDown(HGEK_MBUTTON));
+    EXPECT_EQ(m_hge->Input_GetKey(), 0);
+
     EngineTesting::MouseWheel(2);
     EngineTesting::MouseWheel(-1);
     EngineTesting::RunFrames(1);
