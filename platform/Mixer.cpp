@@ -196,40 +196,63 @@ void Mixer::Mix(float* out, int frames, int outputRate)
     if (m_allPaused)
         return;
     for (Voice& voice : m_voices)
-        if (voice.source != nullptr && !voice.paused)
-            MixVoice(voice, out, frames, outputRate);
+        if (voice.source != nullptr && !voice.paused && !MixVoice(voice, out, frames, outputRate))
+            voice.source = nullptr;
     for (int i = 0; i < frames * 2; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-void Mixer::MixVoice(Voice& voice, float* out, int frames, int outputRate)
+bool Mixer::MixVoice(Voice& voice, float* out, int frames, int outputRate)
 {
     MixerSource& source = *voice.source;
     const double step = static_cast<double>(source.GetRate()) / outputRate * voice.pitch;
     const float gain = voice.volume / 100.0f;
     const float leftGain = gain * (voice.pan > 0 ? 1.0f - voice.pan / 100.0f : 1.0f);
     const float rightGain = gain * (voice.pan < 0 ? 1.0f + voice.pan / 100.0f : 1.0f);
-    const int64_t length = source.GetLength();
-    for (int i = 0; i < frames; ++i)
+    const double end = voice.loop ? -1.0 : static_cast<double>(source.GetLength());
+    int i = 0;
+    while (i < frames)
     {
-        const int64_t at = static_cast<int64_t>(voice.pos);
-        const float t = static_cast<float>(voice.pos - static_cast<double>(at));
-        float left0 = 0.0f, right0 = 0.0f;
-        if (!source.FrameAt(at, voice.loop, left0, right0))
+        MixerSource::Span span;
+        if (!source.SpanAt(static_cast<int64_t>(voice.pos), voice.loop, span))
+            return false;
+        // Inside the run both frames to blend lie side by side.
+        const double lastInSpan = static_cast<double>(span.first + span.count - 1);
+        for (; i < frames && voice.pos < lastInSpan; ++i)
         {
-            voice.source = nullptr;
-            return;
+            const int64_t at = static_cast<int64_t>(voice.pos);
+            const float t = static_cast<float>(voice.pos - static_cast<double>(at));
+            const float* f = span.frames + (at - span.first) * 2;
+            out[2 * i] += (f[0] + (f[2] - f[0]) * t) * leftGain;
+            out[2 * i + 1] += (f[1] + (f[3] - f[1]) * t) * rightGain;
+            voice.pos += step;
+            if (end > 0.0 && voice.pos >= end)
+                return false;
         }
-        float left1 = left0, right1 = right0;
-        if (t > 0.0f)
-            source.FrameAt(at + 1, voice.loop, left1, right1);
-        out[2 * i] += (left0 + (left1 - left0) * t) * leftGain;
-        out[2 * i + 1] += (right0 + (right1 - right0) * t) * rightGain;
+        if (i == frames)
+            return true;
+        // The last frame of a run blends with the first of the next one.
+        if (!MixEdgeFrame(voice, out + 2 * i, leftGain, rightGain))
+            return false;
         voice.pos += step;
-        if (!voice.loop && length > 0 && voice.pos >= static_cast<double>(length))
-        {
-            voice.source = nullptr;
-            return;
-        }
+        ++i;
+        if (end > 0.0 && voice.pos >= end)
+            return false;
     }
+    return true;
+}
+
+bool Mixer::MixEdgeFrame(Voice& voice, float* out, float leftGain, float rightGain)
+{
+    const int64_t at = static_cast<int64_t>(voice.pos);
+    const float t = static_cast<float>(voice.pos - static_cast<double>(at));
+    float left0 = 0.0f, right0 = 0.0f;
+    if (!voice.source->FrameAt(at, voice.loop, left0, right0))
+        return false;
+    float left1 = left0, right1 = right0;
+    if (t > 0.0f)
+        voice.source->FrameAt(at + 1, voice.loop, left1, right1);
+    out[0] += (left0 + (left1 - left0) * t) * leftGain;
+    out[1] += (right0 + (right1 - right0) * t) * rightGain;
+    return true;
 }

@@ -61,7 +61,10 @@ private:
     Voice* Find(HCHANNEL chn);
     const Voice* Find(HCHANNEL chn) const;
     int ChooseSlot(const MixerSource* source) const;
-    void MixVoice(Voice& voice, float* out, int frames, int outputRate);
+    // Adds the voice's next frames to the output; false when it has ended.
+    bool MixVoice(Voice& voice, float* out, int frames, int outputRate);
+    // Mixes one frame at the end of a decoded run; false when the source has ended.
+    bool MixEdgeFrame(Voice& voice, float* out, float leftGain, float rightGain);
     static HCHANNEL MakeHandle(int slot, uint32_t generation);
 
     std::array<Voice, MAX_VOICES> m_voices;

@@ -66,19 +66,26 @@ std::unique_ptr<EffectSource> EffectSource::Decode(const void* data, size_t size
     return effect;
 }
 
-bool EffectSource::FrameAt(int64_t index, bool loop, float& left, float& right)
+bool MixerSource::FrameAt(int64_t index, bool loop, float& left, float& right)
+{
+    Span span;
+    if (!SpanAt(index, loop, span))
+        return false;
+    const size_t at = static_cast<size_t>(index - span.first) * 2;
+    left = span.frames[at];
+    right = span.frames[at + 1];
+    return true;
+}
+
+bool EffectSource::SpanAt(int64_t index, bool loop, Span& span)
 {
     const int64_t length = GetLength();
-    if (index < 0 || length == 0)
+    if (index < 0 || length == 0 || (index >= length && !loop))
         return false;
-    if (index >= length)
-    {
-        if (!loop)
-            return false;
-        index %= length;
-    }
-    left = m_frames[static_cast<size_t>(index) * 2];
-    right = m_frames[static_cast<size_t>(index) * 2 + 1];
+    // A looping voice's index counts on: each lap starts a whole length further.
+    span.frames = m_frames.data();
+    span.first = index - index % length;
+    span.count = length;
     return true;
 }
 
@@ -124,7 +131,7 @@ bool StreamSource::Attach(stb_vorbis* vorbis)
     return m_rate > 0 && m_channels > 0;
 }
 
-bool StreamSource::FrameAt(int64_t index, bool loop, float& left, float& right)
+bool StreamSource::SpanAt(int64_t index, bool loop, Span& span)
 {
     if (index < m_windowStart)
         return false;
@@ -133,9 +140,9 @@ bool StreamSource::FrameAt(int64_t index, bool loop, float& left, float& right)
         if (!DecodeNextPiece(index, loop))
             return false;
     }
-    const size_t at = static_cast<size_t>(index - m_windowStart) * 2;
-    left = m_window[at];
-    right = m_window[at + 1];
+    span.frames = m_window.data();
+    span.first = m_windowStart;
+    span.count = m_windowFrames;
     return true;
 }
 

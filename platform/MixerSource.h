@@ -20,9 +20,19 @@ public:
     virtual int GetRate() const = 0;
     // Length in frames (0 when the decoder cannot tell).
     virtual int64_t GetLength() const = 0;
+    // A run of decoded frames: the one at index i is frames[2 * (i - first)],
+    // for first <= i < first + count.
+    struct Span
+    {
+        const float* frames = nullptr;
+        int64_t first = 0;
+        int64_t count = 0;
+    };
+    // The run that holds the frame at this index; false past the end. Indices
+    // of one play only grow (by small steps), apart from a Seek.
+    virtual bool SpanAt(int64_t index, bool loop, Span& span) = 0;
     // Puts the frame at this index into left and right; false past the end.
-    // Indices of one play only grow (by small steps), apart from a Seek.
-    virtual bool FrameAt(int64_t index, bool loop, float& left, float& right) = 0;
+    bool FrameAt(int64_t index, bool loop, float& left, float& right);
     // Makes the frame at this index the next one to read.
     virtual void Seek(int64_t frame) = 0;
     // How many voices may sound it at once.
@@ -38,7 +48,7 @@ public:
 
     int GetRate() const override { return m_rate; }
     int64_t GetLength() const override { return static_cast<int64_t>(m_frames.size() / 2); }
-    bool FrameAt(int64_t index, bool loop, float& left, float& right) override;
+    bool SpanAt(int64_t index, bool loop, Span& span) override;
     void Seek(int64_t) override {}
     int GetMaxVoices() const override { return MAX_VOICES; }
 
@@ -62,7 +72,7 @@ public:
 
     int GetRate() const override { return m_rate; }
     int64_t GetLength() const override { return m_length; }
-    bool FrameAt(int64_t index, bool loop, float& left, float& right) override;
+    bool SpanAt(int64_t index, bool loop, Span& span) override;
     void Seek(int64_t frame) override;
     int GetMaxVoices() const override { return 1; }
 
