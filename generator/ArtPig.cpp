@@ -171,6 +171,6 @@ void MakePig(Output& out)
 
 } // namespace
 
-DATAGEN_RECIPE(MakePig);
+DATAGEN_HEAVY_RECIPE(MakePig);
 
 } // namespace datagen

@@ -165,9 +165,9 @@ void MakeBonusMusic(Output& out) { MakeSong(out, SONGS[3]); }
 } // namespace
 
 // One recipe per track so the encodes run in parallel.
-DATAGEN_RECIPE(MakeMenuMusic);
-DATAGEN_RECIPE(MakeGameMusic1);
-DATAGEN_RECIPE(MakeGameMusic2);
-DATAGEN_RECIPE(MakeBonusMusic);
+DATAGEN_HEAVY_RECIPE(MakeMenuMusic);
+DATAGEN_HEAVY_RECIPE(MakeGameMusic1);
+DATAGEN_HEAVY_RECIPE(MakeGameMusic2);
+DATAGEN_HEAVY_RECIPE(MakeBonusMusic);
 
 } // namespace datagen

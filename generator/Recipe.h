@@ -34,6 +34,7 @@ struct Recipe
 {
     std::string name;
     RecipeFunc make;
+    bool heavy; // started first, so the slow ones do not finish last
 };
 
 // Every registered recipe, in registration order.
@@ -41,9 +42,13 @@ std::vector<Recipe>& Recipes();
 
 struct RecipeRegistrar
 {
-    RecipeRegistrar(const char* name, RecipeFunc make) { Recipes().push_back({name, std::move(make)}); }
+    RecipeRegistrar(const char* name, RecipeFunc make, bool heavy = false)
+    {
+        Recipes().push_back({name, std::move(make), heavy});
+    }
 };
 
 } // namespace datagen
 
 #define DATAGEN_RECIPE(func) static ::datagen::RecipeRegistrar s_recipe_##func(#func, func)
+#define DATAGEN_HEAVY_RECIPE(func) static ::datagen::RecipeRegistrar s_recipe_##func(#func, func, true)

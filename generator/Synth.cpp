@@ -77,9 +77,10 @@ void AddNote(Wave& w, double t0, double dur, double f0, double f1, double amp, I
 {
     size_t start = Index(t0), n = Index(dur);
     double phase = 0, release = std::min(0.01, dur * 0.2);
-    for (size_t k = 0; k < n; ++k) {
+    // The glide is exponential: the frequency grows by the same factor every sample.
+    double f = f0, glide = n > 0 ? std::pow(f1 / f0, 1.0 / double(n)) : 1.0;
+    for (size_t k = 0; k < n; ++k, f *= glide) {
         double t = double(k) / SAMPLE_RATE;
-        double f = f0 * std::pow(f1 / f0, t / dur);
         phase += TWO_PI * f / SAMPLE_RATE;
         double tail = std::min(1.0, (dur - t) / release);
         Put(w, start + k, amp * tail * NoteSample(inst, phase, t, dur));

@@ -20,6 +20,7 @@ namespace {
 bool RunRecipes(Output& out)
 {
     std::vector<Recipe>& recipes = Recipes();
+    std::stable_partition(recipes.begin(), recipes.end(), [](const Recipe& r) { return r.heavy; });
     std::atomic<size_t> next{0};
     std::mutex errorMutex;
     std::string firstError;
