@@ -15,6 +15,18 @@ namespace
     throw FormattedExceptionWithFileLineInfo("Player", line).Format("Debug assertion failed: %s", condition);
 }
 
+const char* const TUTORIAL_CHECK = "( size_t )tutorialType < TUTORIAL_NUM_TYPES";
+const char* const TROPHY_CHECK = "( size_t )trophyType < TROPHY_NUM_TYPES";
+
+// The flag of a type; a type outside the flags fails the assertion of that line.
+template <typename Flags>
+auto& FlagOf(Flags& flags, int32_t type, int line, const char* condition)
+{
+    if (!(static_cast<size_t>(type) < flags.size()))
+        FailAssertion(line, condition);
+    return flags[type];
+}
+
 bool HasKey(const Config& text, const std::string& key)
 {
     std::vector<std::string> keys;
@@ -362,30 +374,22 @@ IdeaRating Player::GetGlobalIdeaRatingForLevel(int32_t numLevel) const
 
 bool Player::IsTutorialShown(int32_t tutorialType) const
 {
-    if (!(static_cast<size_t>(tutorialType) < TUTORIAL_NUM_TYPES))
-        FailAssertion(408, "( size_t )tutorialType < TUTORIAL_NUM_TYPES");
-    return m_tutorialShown[tutorialType];
+    return FlagOf(m_tutorialShown, tutorialType, 408, TUTORIAL_CHECK);
 }
 
 void Player::SetTutorialShown(int32_t tutorialType)
 {
-    if (!(static_cast<size_t>(tutorialType) < TUTORIAL_NUM_TYPES))
-        FailAssertion(417, "( size_t )tutorialType < TUTORIAL_NUM_TYPES");
-    m_tutorialShown[tutorialType] = true;
+    FlagOf(m_tutorialShown, tutorialType, 417, TUTORIAL_CHECK) = true;
 }
 
 bool Player::IsTrophyGained(int32_t trophyType) const
 {
-    if (!(static_cast<size_t>(trophyType) < TROPHY_NUM_TYPES))
-        FailAssertion(426, "( size_t )trophyType < TROPHY_NUM_TYPES");
-    return m_trophyGained[trophyType];
+    return FlagOf(m_trophyGained, trophyType, 426, TROPHY_CHECK);
 }
 
 void Player::SetTrophyGained(int32_t trophyType)
 {
-    if (!(static_cast<size_t>(trophyType) < TROPHY_NUM_TYPES))
-        FailAssertion(435, "( size_t )trophyType < TROPHY_NUM_TYPES");
-    m_trophyGained[trophyType] = true;
+    FlagOf(m_trophyGained, trophyType, 435, TROPHY_CHECK) = true;
     WriteProfile();
 }
 

@@ -72,25 +72,18 @@ TEST_F(GameLogicConfigTest, TrophyPatternKeepsPercentSigns)
     EXPECT_EQ(Load().GetTrophyImgPath(2), "gfx/100%/t3.png");
 }
 
-struct BadValueCase
-{
-    const char* key;
-    std::optional<std::string> value; // none: the key is removed
-    const char* message;
-};
-
-class GameLogicConfigBadValueTest : public GameLogicConfigTest, public ::testing::WithParamInterface<BadValueCase>
+class GameLogicConfigBadValueTest : public GameLogicConfigTest, public ::testing::WithParamInterface<BadKeyCase>
 {
 };
 
 TEST_P(GameLogicConfigBadValueTest, IsRefusedAtLoadNamingTheKey)
 {
-    const BadValueCase& c = GetParam();
+    const BadKeyCase& c = GetParam();
     EditDataKey("config.cfg", c.key, c.value);
     EXPECT_THAT(ThrownMessage([this] { Load(); }), HasSubstr(c.message));
 }
 
-const BadValueCase BAD_VALUES[] = {
+const BadKeyCase BAD_VALUES[] = {
     {"BlowTime", std::nullopt, "ConfigSection::_GetRawStr(): invalid param BlowTime"},
     {"NumDibsToBlow", "three", "param value is not int for NumDibsToBlow"},
     {"FieldOffset", "200", "param value is not Vector2 for FieldOffset"},

@@ -96,20 +96,13 @@ TEST_F(LevelPropsTest, MissingOrBrokenFileIsRefused)
     EXPECT_THAT(ThrownMessage([this] { Load(); }), HasSubstr("Config::GetSection(): sectionName 'Level2' invalid"));
 }
 
-struct BadLevelCase
-{
-    const char* key;
-    std::optional<std::string> value; // none: the key is removed
-    const char* message;
-};
-
-class LevelPropsBadValueTest : public LevelPropsTest, public ::testing::WithParamInterface<BadLevelCase>
+class LevelPropsBadValueTest : public LevelPropsTest, public ::testing::WithParamInterface<BadKeyCase>
 {
 };
 
 TEST_P(LevelPropsBadValueTest, IsRefusedAtLoadNamingLevelAndKey)
 {
-    const BadLevelCase& c = GetParam();
+    const BadKeyCase& c = GetParam();
     WriteLevels(2);
     EditDataKey("levels.cfg", c.key, c.value, "Level2");
     const std::string message = ThrownMessage([this] { Load(); });
@@ -117,7 +110,7 @@ TEST_P(LevelPropsBadValueTest, IsRefusedAtLoadNamingLevelAndKey)
     EXPECT_THAT(message, HasSubstr(c.message));
 }
 
-const BadLevelCase BAD_LEVELS[] = {
+const BadKeyCase BAD_LEVELS[] = {
     {"MaxNumBlownFishkas", std::nullopt, "ConfigSection::_GetRawStr(): invalid param MaxNumBlownFishkas"},
     {"FishkaColors", ", ;", "LevelProps:57: Debug assertion failed: !FishkaColors.empty()"},
     {"FishkaColors", "1 2 31", "FishkaColors must hold colour codes from 1 to 30"},

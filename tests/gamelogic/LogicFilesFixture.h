@@ -109,6 +109,14 @@ private:
     std::unique_ptr<FileServer> m_fileServer;
 };
 
+// One key of a data file set to a bad value, and what the error must say.
+struct BadKeyCase
+{
+    const char* key;
+    std::optional<std::string> value; // none: the key is removed
+    const char* message;
+};
+
 // Runs the statement and returns the message it threw, or "" when it threw nothing.
 template <typename Fn>
 std::string ThrownMessage(Fn fn)
