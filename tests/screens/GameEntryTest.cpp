@@ -52,6 +52,7 @@ namespace
         ~GameFolder() { fs::remove_all(m_root); }
 
         fs::path Data() const { return m_root / "data"; }
+        fs::path Profile() const { return m_root / "home" / "DerediziDivo" / "profile"; }
         void CopyBuiltData() const { fs::copy(GAME_DATA_DIR, Data(), fs::copy_options::recursive); }
 
         // Starts the game; once the log holds waitFor it gets SIGTERM. An empty
@@ -121,13 +122,16 @@ namespace
         }
     }
 
+    // A whole start-up, then SIGTERM ends the loop and the normal shut-down writes the profile.
     void ExpectNormalRun(const GameFolder& folder)
     {
-        const Outcome outcome = folder.Run("Loading start...");
+        const Outcome outcome = folder.Run("Loading finished");
         EXPECT_TRUE(outcome.exited) << "still running after SIGTERM";
         EXPECT_EQ(outcome.status, 0) << outcome.errors;
-        ExpectInOrder(outcome.log, {"kestrun's Quillory Game v.1.0.3", "Setting screen size to 1024x768", "BPP = 32", "Loading start..."});
+        ExpectInOrder(outcome.log, {"kestrun's Quillory Game v.1.0.3", "Setting screen size to 1024x768", "BPP = 32",
+                                    "Loading start...", "Loading finished"});
         EXPECT_EQ(outcome.log.find("Exception"), std::string::npos) << outcome.log;
+        EXPECT_TRUE(fs::exists(folder.Profile()));
     }
 }
 
@@ -159,6 +163,7 @@ TEST_F(GameEntryTest, AMissingSystemConfigurationEndsTheRunWithAFailure)
     const std::string last = "Exception: Cannot load system configuration\n";
     ASSERT_GE(outcome.log.size(), last.size());
     EXPECT_EQ(outcome.log.substr(outcome.log.size() - last.size()), last) << outcome.log;
+    EXPECT_FALSE(fs::exists(folder.Profile()));
 }
 
 TEST_F(GameEntryTest, RunsFromADataFolderHoldingOnlyAPackage)
