@@ -94,6 +94,7 @@ void SdlInput::Reset()
     m_mouseX = m_mouseY = 0.0f;
     m_rawX = m_rawY = 0;
     m_virtual = false;
+    m_warpPending = false;
     if (m_relativeMode)
         SDL_SetRelativeMouseMode(SDL_FALSE);
     m_relativeMode = false;
@@ -141,8 +142,17 @@ void SdlInput::SetMousePos(float x, float y)
     if (AnyButtonHeld() && !m_relativeMode)
         m_relativeMode = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
     // Moving the real pointer is only a courtesy: Wayland refuses it, and relative mode needs none.
-    if (!m_relativeMode && m_window)
-        SDL_WarpMouseInWindow(m_window, int(std::floor(x)), int(std::floor(y)));
+    if (!m_relativeMode)
+        WarpSystemPointer();
+}
+
+void SdlInput::WarpSystemPointer()
+{
+    if (!m_window)
+        return;
+    m_warpTarget = SDL_Point{int(std::floor(m_mouseX)), int(std::floor(m_mouseY))};
+    m_warpPending = true;
+    SDL_WarpMouseInWindow(m_window, m_warpTarget.x, m_warpTarget.y);
 }
 
 void SdlInput::GetRawMousePos(int* x, int* y) const
@@ -156,6 +166,13 @@ void SdlInput::OnMotion(const SDL_MouseMotionEvent& motion)
     m_rawX = motion.x;
     m_rawY = motion.y;
     m_mouseOver = true;
+    // The echo of our own warp is no motion: the system pointer now stands on ours.
+    if (m_warpPending && motion.x == m_warpTarget.x && motion.y == m_warpTarget.y)
+    {
+        m_warpPending = false;
+        m_virtual = false;
+        return;
+    }
     if (!m_virtual)
     {
         m_mouseX = float(motion.x);
@@ -207,8 +224,7 @@ void SdlInput::LeaveRelativeMode()
 {
     SDL_SetRelativeMouseMode(SDL_FALSE);
     m_relativeMode = false;
-    if (m_window)
-        SDL_WarpMouseInWindow(m_window, int(std::floor(m_mouseX)), int(std::floor(m_mouseY)));
+    WarpSystemPointer();
 }
 
 void SdlInput::OnKey(const SDL_KeyboardEvent& key)

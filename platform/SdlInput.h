@@ -9,6 +9,7 @@
 #pragma once
 
 #include <SDL_events.h>
+#include <SDL_rect.h>
 
 struct SDL_Window;
 
@@ -58,6 +59,8 @@ private:
     void OnWindow(const SDL_WindowEvent& window);
     bool AnyButtonHeld() const;
     void LeaveRelativeMode();
+    // Moves the system pointer onto the game's, where the system allows it.
+    void WarpSystemPointer();
     void ClampToWindow();
 
     SDL_Window* m_window = nullptr;
@@ -72,4 +75,6 @@ private:
     bool m_virtual;       // the game's pointer follows motion only, not the system pointer
     bool m_relativeMode = false;  // SDL relative mode is on for a drag
     bool m_mouseOver;
+    SDL_Point m_warpTarget{0, 0};  // where our last warp put the system pointer
+    bool m_warpPending = false;    // its motion event has not come yet
 };

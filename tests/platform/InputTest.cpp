@@ -46,6 +46,21 @@ TEST_F(InputTest, SetMousePosLeavesOnlyNewMotion)
     EXPECT_EQ(GetMouse(m_hge).x, 30.0f);
 }
 
+TEST_F(InputTest, TheEchoOfAWarpIsNoMotion)
+{
+    EngineTesting::MouseMoveTo(40, 30);
+    EngineTesting::RunFrames(1);
+    m_hge->Input_SetMousePos(10, 10);
+    EngineTesting::MouseMoveTo(10, 10);  // the system pointer arrives where the warp sent it
+    EngineTesting::RunFrames(1);
+    EXPECT_EQ(GetMouse(m_hge).x, 10.0f);
+    EXPECT_EQ(GetMouse(m_hge).y, 10.0f);
+    EngineTesting::MouseMoveTo(12, 11);
+    EngineTesting::RunFrames(1);
+    EXPECT_EQ(GetMouse(m_hge).x, 12.0f);
+    EXPECT_EQ(GetMouse(m_hge).y, 11.0f);
+}
+
 TEST_F(InputTest, ButtonsGiveEdgesOncePerFrame)
 {
     EXPECT_FALSE(m_hge->Input_IsMouseOver());
