@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
+#include "framework/FileUtil.h"
 #include "framework/ScreenOptions.h"
 #include "LogicFilesFixture.h"
 
@@ -112,6 +113,35 @@ TEST_F(GameLogicTest, ResourcesAndSettingsNeedNoEngine)
     auto logic = Start();
     EXPECT_NO_THROW(logic->LoadResources());
     EXPECT_NO_THROW(logic->ApplySettings());
+}
+
+// Every picture the two files name is one the data build makes, spelled as the lookup wants it.
+TEST(GameLogicDataTest, EveryPictureNamedIsInTheBuiltData)
+{
+    FileServer data(nullptr, GAME_DATA_DIR);
+    g_fileServer = &data;
+    const GameLogicConfig config("config.cfg");
+    const LevelPropsCollection levels;
+    std::vector<std::string> paths = {config.CursorPath, config.MiddlefonPath, config.Wnd1024x1024Path,
+                                      config.Wnd1024x512Path, config.Wnd512x256Path, config.BtnOkPath,
+                                      config.BtnYesPath, config.BtnNoPath, config.BtnMenuPath};
+    for (int quality = IDEA_TRIVIAL; quality <= IDEA_INNOVATIVE; ++quality)
+        paths.push_back(config.GetIdeaQualityImagePath(quality));
+    for (int trophy = 0; trophy < TROPHY_NUM_TYPES; ++trophy)
+        paths.push_back(config.GetTrophyImgPath(trophy));
+    for (int32_t n = 1; n <= levels.GetNumLevels(); ++n)
+    {
+        const LevelProps& level = levels.GetLevelProps(static_cast<uint32_t>(n));
+        for (const std::string& path :
+             {level.LevelBg, level.LevelInfoTextPicture, level.MinigamePicture, level.MinigameSelectPicture})
+            paths.push_back(path);
+    }
+    for (const std::string& path : paths)
+    {
+        EXPECT_TRUE(data.FileExists(path)) << path;
+        EXPECT_EQ(path, ToLowerAscii(path));
+    }
+    g_fileServer = nullptr;
 }
 
 // The engine is made but not started, as when the settings are first applied at start-up.
