@@ -3,7 +3,7 @@
 // (bomb, stone block, white flash, golden shine, rainbow ring), the group
 // outline edge, the one-coloured ray, the pair link, the turning ring, the
 // shining star and the pig's light. Frame strips run left to right, row by row.
-#include "generator/Draw.h"
+#include "generator/Pieces.h"
 #include "generator/Recipe.h"
 
 #include <cmath>
@@ -32,6 +32,7 @@ const PieceColor COLORS[] = {
     {{0.68, 0.45, 0.26}, Glyph::Square},  {{0.55, 0.6, 0.68}, Glyph::Cross},   {{0.15, 0.3, 0.6}, Glyph::Dot},
 };
 const int NUM_COLORS = sizeof COLORS / sizeof COLORS[0];
+static_assert(NUM_COLORS == NUM_PIECE_COLORS);
 
 std::string Numbered(const char* pattern, int n)
 {
@@ -60,6 +61,8 @@ void Strip(Output& out, const std::string& path, int w, int h, int frames,
 // Whitened look: the same gem washed to a pearly white that keeps a hint of its hue.
 Rgb Whitened(Rgb c) { return Mix(c, {0.97, 0.97, 1.0}, 0.8); }
 
+} // namespace
+
 void RainbowRing(cairo_t* cr, double cx, double cy, double r, double width, double rotation, double alpha)
 {
     const int SEGMENTS = 36;
@@ -79,12 +82,85 @@ void Sparkle(cairo_t* cr, double cx, double cy, double size, double alpha)
     cairo_fill(cr);
 }
 
+Rgb PieceRgb(int code) { return COLORS[(code - 1) % NUM_COLORS].rgb; }
+
+void DrawPiece(cairo_t* cr, double cx, double cy, double radius, int code)
+{
+    const PieceColor& pc = COLORS[(code - 1) % NUM_COLORS];
+    DrawGem(cr, cx, cy, radius, pc.rgb, pc.glyph);
+}
+
+void DrawBomb(cairo_t* cr, double cx, double cy, double r, double spark)
+{
+    DrawSphere(cr, cx, cy + r * 0.1, r * 0.85, {0.22, 0.22, 0.28}, 0.9);
+    cairo_rectangle(cr, cx - r * 0.2, cy - r * 0.85, r * 0.4, r * 0.25);
+    SetColor(cr, {0.45, 0.45, 0.5});
+    cairo_fill(cr);
+    cairo_move_to(cr, cx, cy - r * 0.8);
+    cairo_curve_to(cr, cx + r * 0.1, cy - r * 1.1, cx + r * 0.4, cy - r * 1.0, cx + r * 0.5, cy - r * 1.05);
+    cairo_set_line_width(cr, r * 0.1);
+    SetColor(cr, {0.6, 0.45, 0.3});
+    cairo_stroke(cr);
+    if (spark > 0) {
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx + r * 0.5, cy - r * 1.05, 0, cx + r * 0.5, cy - r * 1.05, r * 0.45 * spark);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.7, 1);
+        cairo_pattern_add_color_stop_rgba(g, 0.4, 1, 0.6, 0.1, 0.8);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.3, 0, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, cx + r * 0.5, cy - r * 1.05, r * 0.45 * spark, 0, 2 * PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        Sparkle(cr, cx + r * 0.5, cy - r * 1.05, r * 0.35 * spark, 1);
+    }
+}
+
+void DrawStoneBlock(cairo_t* cr, double cx, double cy, double r, double crack)
+{
+    // A grey stone slab with iron bands laid over the piece.
+    PathPolygon(cr, {{cx - r, cy - r * 0.55}, {cx - r * 0.55, cy - r}, {cx + r * 0.6, cy - r * 0.95},
+                     {cx + r, cy - r * 0.5}, {cx + r * 0.95, cy + r * 0.6}, {cx + r * 0.5, cy + r},
+                     {cx - r * 0.6, cy + r * 0.95}, {cx - r, cy + r * 0.5}});
+    cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.75, 0.75, 0.78, 0.8);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.42, 0.42, 0.47, 0.8);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_source_rgba(cr, 0.25, 0.25, 0.3, 1);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, cx - r * 0.95, cy + side * r * 0.35 - r * 0.3);
+        cairo_line_to(cr, cx + r * 0.95, cy + side * r * 0.35 + r * 0.3);
+        cairo_set_line_width(cr, r * 0.16);
+        cairo_set_source_rgba(cr, 0.35, 0.3, 0.28, 1);
+        cairo_stroke(cr);
+    }
+    for (int i = 0; i < 4; ++i) {
+        double a = i * PI / 2 + PI / 4;
+        cairo_arc(cr, cx + std::cos(a) * r * 0.62, cy + std::sin(a) * r * 0.62, r * 0.08, 0, 2 * PI);
+        cairo_set_source_rgba(cr, 0.85, 0.8, 0.7, 1);
+        cairo_fill(cr);
+    }
+    if (crack > 0) {
+        cairo_move_to(cr, cx - r * 0.1, cy - r * 0.9);
+        cairo_line_to(cr, cx + r * 0.1, cy - r * 0.3);
+        cairo_line_to(cr, cx - r * 0.15, cy + r * 0.2);
+        cairo_line_to(cr, cx + r * 0.05, cy + r * 0.9 * crack);
+        cairo_set_source_rgba(cr, 0.1, 0.1, 0.12, crack);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+}
+
+namespace {
+
 void MakeGems(Output& out)
 {
     for (int code = 1; code <= NUM_COLORS; ++code) {
         const PieceColor& pc = COLORS[code - 1];
         Single(out, Numbered("gfx/fishka/color%02d.png", code), CELL, CELL,
-               [&](cairo_t* cr) { DrawGem(cr, 32, 31, GEM_R, pc.rgb, pc.glyph); });
+               [&](cairo_t* cr) { DrawPiece(cr, 32, 31, GEM_R, code); });
         Single(out, Numbered("gfx/fishka/white%02d.png", code), CELL, CELL,
                [&](cairo_t* cr) { DrawGem(cr, 32, 31, GEM_R, Whitened(pc.rgb), pc.glyph); });
         // The one-coloured look: the gem inside a slowly turning rainbow ring.
@@ -152,68 +228,6 @@ void MakeFishkaAnimations(Output& out)
     });
 }
 
-void DrawBomb(cairo_t* cr, double cx, double cy, double r, double spark)
-{
-    DrawSphere(cr, cx, cy + r * 0.1, r * 0.85, {0.22, 0.22, 0.28}, 0.9);
-    cairo_rectangle(cr, cx - r * 0.2, cy - r * 0.85, r * 0.4, r * 0.25);
-    SetColor(cr, {0.45, 0.45, 0.5});
-    cairo_fill(cr);
-    cairo_move_to(cr, cx, cy - r * 0.8);
-    cairo_curve_to(cr, cx + r * 0.1, cy - r * 1.1, cx + r * 0.4, cy - r * 1.0, cx + r * 0.5, cy - r * 1.05);
-    cairo_set_line_width(cr, r * 0.1);
-    SetColor(cr, {0.6, 0.45, 0.3});
-    cairo_stroke(cr);
-    if (spark > 0) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx + r * 0.5, cy - r * 1.05, 0, cx + r * 0.5, cy - r * 1.05, r * 0.45 * spark);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.7, 1);
-        cairo_pattern_add_color_stop_rgba(g, 0.4, 1, 0.6, 0.1, 0.8);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.3, 0, 0);
-        cairo_set_source(cr, g);
-        cairo_arc(cr, cx + r * 0.5, cy - r * 1.05, r * 0.45 * spark, 0, 2 * PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        Sparkle(cr, cx + r * 0.5, cy - r * 1.05, r * 0.35 * spark, 1);
-    }
-}
-
-void DrawStoneBlock(cairo_t* cr, double cx, double cy, double r, double crack)
-{
-    // A grey stone slab with iron bands laid over the piece.
-    PathPolygon(cr, {{cx - r, cy - r * 0.55}, {cx - r * 0.55, cy - r}, {cx + r * 0.6, cy - r * 0.95},
-                     {cx + r, cy - r * 0.5}, {cx + r * 0.95, cy + r * 0.6}, {cx + r * 0.5, cy + r},
-                     {cx - r * 0.6, cy + r * 0.95}, {cx - r, cy + r * 0.5}});
-    cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.75, 0.75, 0.78, 0.8);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.42, 0.42, 0.47, 0.8);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    cairo_set_source_rgba(cr, 0.25, 0.25, 0.3, 1);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    for (int side : {-1, 1}) {
-        cairo_move_to(cr, cx - r * 0.95, cy + side * r * 0.35 - r * 0.3);
-        cairo_line_to(cr, cx + r * 0.95, cy + side * r * 0.35 + r * 0.3);
-        cairo_set_line_width(cr, r * 0.16);
-        cairo_set_source_rgba(cr, 0.35, 0.3, 0.28, 1);
-        cairo_stroke(cr);
-    }
-    for (int i = 0; i < 4; ++i) {
-        double a = i * PI / 2 + PI / 4;
-        cairo_arc(cr, cx + std::cos(a) * r * 0.62, cy + std::sin(a) * r * 0.62, r * 0.08, 0, 2 * PI);
-        cairo_set_source_rgba(cr, 0.85, 0.8, 0.7, 1);
-        cairo_fill(cr);
-    }
-    if (crack > 0) {
-        cairo_move_to(cr, cx - r * 0.1, cy - r * 0.9);
-        cairo_line_to(cr, cx + r * 0.1, cy - r * 0.3);
-        cairo_line_to(cr, cx - r * 0.15, cy + r * 0.2);
-        cairo_line_to(cr, cx + r * 0.05, cy + r * 0.9 * crack);
-        cairo_set_source_rgba(cr, 0.1, 0.1, 0.12, crack);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-    }
-}
 
 // Debris of a breaking overlay: chunks flying out and fading.
 void Debris(cairo_t* cr, double t, Rgb color, unsigned seed)

@@ -491,6 +491,38 @@ void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, 
     DrawOutlinedText(cr, text, cx, baseline, size, fill, outline, std::max(1.5, size * 0.08), Align::Center);
 }
 
+double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y, double w, double size, Rgb color)
+{
+    SelectGameFont(cr, size);
+    SetColor(cr, color);
+    double lineH = size * 1.25, top = y;
+    std::string line;
+    size_t pos = 0;
+    auto flush = [&] {
+        cairo_move_to(cr, x, y + size);
+        cairo_show_text(cr, line.c_str());
+        y += lineH;
+        line.clear();
+    };
+    while (pos < text.size()) {
+        size_t end = text.find(' ', pos);
+        std::string word = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, candidate.c_str(), &ext);
+        if (ext.x_advance > w && !line.empty()) {
+            flush();
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.empty())
+        flush();
+    return y - top;
+}
+
 void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink)
 {
     Rgb pink{1.0, 0.68, 0.74}, deep{0.86, 0.42, 0.52};

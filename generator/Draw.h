@@ -104,6 +104,8 @@ void DrawOutlinedText(cairo_t* cr, const std::string& text, double x, double y, 
 // Text fitted into a box (shrunk to fit), centred in it.
 void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH,
                     Rgb fill, Rgb outline);
+// Plain dark text wrapped into lines no wider than w, from the top-left corner; returns the height used.
+double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y, double w, double size, Rgb color);
 // Selects the game's face (DejaVu Sans Bold) at a size.
 void SelectGameFont(cairo_t* cr, double size);
 
