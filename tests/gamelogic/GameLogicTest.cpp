@@ -219,4 +219,13 @@ TEST_F(GameLogicEngineTest, LaterApplySwitchesOnlyOnAChange)
     EXPECT_NEAR(Mouse().x, 400.0f * Engine().GetFullScreenScale().x, 0.01f);
     EXPECT_NEAR(Mouse().y, 200.0f * Engine().GetFullScreenScale().y, 0.01f);
 }
+
+TEST_F(GameLogicEngineTest, FontsTakeTheirFixedIds)
+{
+    StartLogic(false, Vector2(0.0f, 0.0f));
+    EXPECT_NO_THROW(m_logic->LoadResources());
+    // A second load would hand out ids 3 to 5.
+    EXPECT_EQ(ThrownMessage([this] { m_logic->LoadResources(); }),
+              "GameLogic:71: Debug assertion failed: fontId == FONT_SCORE");
+}
 }
