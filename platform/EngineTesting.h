@@ -10,12 +10,15 @@
 
 namespace EngineTesting
 {
-    // Every Timer_GetDelta returns this step and the loop never sleeps; 0 restores the real clock.
+    // Every Timer_GetDelta returns this step, and neither the loop nor Sleep waits;
+    // 0 restores the real clock. The engine's last Release restores it too.
     void SetFixedStep(float seconds);
-    // Runs the frame function n times (as System_Start would) without entering the loop.
-    // Returns false when the frame function asked to stop or the window closed.
+    // Runs n passes of the loop (as System_Start would) without entering it: each
+    // pass handles the events, then calls the frame function unless the window has
+    // no focus. Works without a frame function (input only). Returns false when the
+    // frame function asked to stop or the window closed.
     bool RunFrames(int n);
-    // Stops System_Start after this many more frames (0 = never).
+    // Stops System_Start after this many more passes (0 = never).
     void StopAfterFrames(int n);
 
     // Injected input, delivered at the next frame's event pump. Positions in window pixels.
@@ -26,7 +29,8 @@ namespace EngineTesting
     void Focus(bool gained);
     void CloseWindow();
 
-    // The last presented frame, 0xAARRGGBB row by row, in window pixels.
+    // The last presented frame, 0xAARRGGBB row by row, in window pixels. Frames are
+    // kept while a fixed step is set or the video driver is "dummy".
     std::vector<DWORD> ReadFrame(int* width, int* height);
     DWORD ReadPixel(int x, int y);
     bool SaveFramePNG(const std::string& path);

@@ -30,7 +30,10 @@ typedef uintptr_t HCHANNEL;
 #define SETG(col, g) (((col) & 0xFFFF00FF) + (DWORD(g) << 8))
 #define SETB(col, b) (((col) & 0xFFFFFF00) + DWORD(b))
 
-// Blend flags: colour combine, alpha combine, depth write.
+// Blend flags: colour combine, alpha combine, depth write. Alpha blend is
+// src * a + dst * (1 - a), alpha add src * a + dst. Colour add draws the
+// texture's own colour (the vertex colour's alpha still applies). There is no
+// depth buffer: quads are drawn in call order.
 #define BLEND_COLORADD 1
 #define BLEND_COLORMUL 0
 #define BLEND_ALPHABLEND 2
@@ -65,13 +68,15 @@ enum hgeIntState
 {
     HGE_SCREENWIDTH = 17,
     HGE_SCREENHEIGHT = 18,
-    HGE_SCREENBPP = 19,
+    HGE_SCREENBPP = 19,  // always 32
     HGE_SAMPLERATE = 20,
     HGE_FXVOLUME = 21,
     HGE_MUSVOLUME = 22,
     HGE_STREAMVOLUME = 23,
     HGE_FPS = 24,
-    // Size of the full-screen mode, apart from the window size.
+    // Size of the full-screen mode, apart from the window size; set only
+    // before System_Initiate (the screen size sets it too, at any time).
+    // Full screen covers the desktop and shows this size scaled onto it.
     HGE_FSWIDTH = 1025,
     HGE_FSHEIGHT = 1026,
 };
@@ -146,9 +151,11 @@ public:
     // System
     virtual bool System_Initiate() = 0;
     virtual void System_Shutdown() = 0;
-    // Calls the frame function each pass until it returns true or the window closes.
+    // Calls the frame function each pass until it returns true, the window
+    // closes or SIGINT/SIGTERM arrives; no frame calls while the window has no focus.
     virtual bool System_Start() = 0;
     virtual const char* System_GetErrorMessage() = 0;
+    // Writes a line to standard error, only while HGE_LOGFILE is set.
     virtual void System_Log(const char* format, ...) = 0;
     // Opens a URL or file with the desktop's handler.
     virtual bool System_Launch(const char* url) = 0;
@@ -206,19 +213,24 @@ public:
     virtual void Input_GetMousePos(float* x, float* y) = 0;
     // Moves the game's pointer; the next position is this point plus new motion only.
     virtual void Input_SetMousePos(float x, float y) = 0;
+    // Notches turned this frame, away from the player positive.
     virtual int Input_GetMouseWheel() = 0;
     virtual bool Input_IsMouseOver() = 0;
+    // Pressed (released) this frame; auto-repeat is no new press.
     virtual bool Input_KeyDown(int key) = 0;
     virtual bool Input_KeyUp(int key) = 0;
     // True while the key or mouse button is held.
     virtual bool Input_GetKeyState(int key) = 0;
     virtual const char* Input_GetKeyName(int key) = 0;
-    // The key pressed this frame (0 for none) and its character.
+    // The first key pressed this frame (0 for none; the left and right mouse
+    // buttons count as keys 1 and 2) and its character (13 for Enter, 27 for Escape).
     virtual int Input_GetKey() = 0;
     virtual int Input_GetChar() = 0;
 
-    // Drawing. Scenes may begin and end more than once per frame.
+    // Drawing. Scenes may begin and end more than once per frame, never nested;
+    // a scene starts with no transform and no clipping.
     virtual bool Gfx_BeginScene(HTARGET target = 0) = 0;
+    // Presents the frame (or, for a target, keeps its picture).
     virtual void Gfx_EndScene() = 0;
     virtual void Gfx_Clear(DWORD color) = 0;
     virtual void Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color = 0xFFFFFFFF, float z = 0.5f) = 0;

@@ -42,7 +42,7 @@ public:
     hgeRect* GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale, hgeRect* rect) const;
 
 protected:
-    static HGE* s_hge;  // shared engine reference, taken by the first sprite
+    static HGE* s_hge;  // the engine, set by the first sprite; not a counted reference
 
     hgeQuad m_quad;
     float m_tx, m_ty, m_width, m_height;
