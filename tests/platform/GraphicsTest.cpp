@@ -193,8 +193,14 @@ TEST_F(GraphicsTest, ScenesWorkTwiceInAFrameAndNeverNest)
     ASSERT_TRUE(m_hge->Gfx_BeginScene());
     EXPECT_FALSE(m_hge->Gfx_BeginScene());
     m_hge->Gfx_Clear(BLUE);
+    m_hge->Gfx_SetTransform(0, 0, 30, 30, 0, 1, 1);
+    m_hge->Gfx_SetClipping(30, 30, 2, 2);
     m_hge->Gfx_EndScene();
     EXPECT_EQ(Pixel(1, 1), BLUE);
+    // The next scene starts without the last one's transform and clipping.
+    DrawFrame([&] { m_hge->Gfx_RenderQuad(&q); });
+    EXPECT_EQ(Pixel(3, 3), RED);
+    EXPECT_EQ(Pixel(31, 31), BLACK);
 }
 
 TEST_F(GraphicsTest, SavedFrameIsAPngOfTheWindow)
