@@ -61,11 +61,10 @@ IdeaRating Player::RateLevelIdea(const std::vector<int32_t>& combos) const
     for (int32_t combo : combos)
         sum += static_cast<unsigned>(combo);
     const unsigned mean = sum / static_cast<unsigned>(combos.size());
-    const GameLogicConfig& config = m_config;
     IdeaRating rating = LEVEL_C;
-    if (mean >= static_cast<unsigned>(config.ComboForInnovative))
+    if (mean >= static_cast<unsigned>(m_config.ComboForInnovative))
         rating = LEVEL_A;
-    else if (mean >= static_cast<unsigned>(config.ComboForVerygood))
+    else if (mean >= static_cast<unsigned>(m_config.ComboForVerygood))
         rating = LEVEL_B;
     const char letters[] = {'C', 'B', 'A'};
     Log("Player", 42, "Level idea rating: combos are %s, mean is %d, result is %c", IntListToString(combos).c_str(),
@@ -347,15 +346,14 @@ const LevelProps& Player::GetCurLevelProps() const
 
 IdeaQuality Player::GetLastSublevelIdeaQuality() const
 {
-    const GameLogicConfig& config = m_config;
     const int32_t m = m_lastSublevelMaxCombo;
-    if (m >= config.ComboForInnovative)
+    if (m >= m_config.ComboForInnovative)
         return IDEA_INNOVATIVE;
-    if (m >= config.ComboForBrilliant)
+    if (m >= m_config.ComboForBrilliant)
         return IDEA_BRILLIANT;
-    if (m >= config.ComboForVerygood)
+    if (m >= m_config.ComboForVerygood)
         return IDEA_VERYGOOD;
-    if (m >= config.ComboForGood)
+    if (m >= m_config.ComboForGood)
         return IDEA_GOOD;
     return IDEA_TRIVIAL;
 }
