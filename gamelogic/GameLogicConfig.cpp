@@ -25,7 +25,14 @@ GameLogicConfig::GameLogicConfig(const char* fileName)
 {
     if (!m_config.Load(fileName))
         throw FormattedExceptionWithFileLineInfo("GameLogicConfig", 16).Format("Cannot load configuration");
-    ReadKeys();
+    try
+    {
+        ReadKeys();
+    }
+    catch (const std::exception& e)
+    {
+        throw FormattedException("%s: %s", m_fileName.c_str(), e.what());
+    }
     CheckValues();
 }
 

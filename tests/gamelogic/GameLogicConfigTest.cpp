@@ -80,7 +80,9 @@ TEST_P(GameLogicConfigBadValueTest, IsRefusedAtLoadNamingTheKey)
 {
     const BadKeyCase& c = GetParam();
     EditDataKey("config.cfg", c.key, c.value);
-    EXPECT_THAT(ThrownMessage([this] { Load(); }), HasSubstr(c.message));
+    const std::string message = ThrownMessage([this] { Load(); });
+    EXPECT_THAT(message, ::testing::StartsWith("config.cfg: "));
+    EXPECT_THAT(message, HasSubstr(c.message));
 }
 
 const BadKeyCase BAD_VALUES[] = {
