@@ -1,0 +1,287 @@
+#include "FieldTestWorld.h"
+
+#include "framework/FormattedException.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+bool SameCells(const Field& a, const Field& b)
+{
+    for (int x = 0; x < a.GetWidth(); ++x)
+        for (int y = 0; y < a.GetHeight(); ++y)
+            if (!(a.GetElem(Pointi(x, y)) == b.GetElem(Pointi(x, y))))
+                return false;
+    return true;
+}
+
+bool NoNeighboursAlike(const Field& f)
+{
+    for (int x = 0; x < f.GetWidth(); ++x)
+        for (int y = 0; y < f.GetHeight(); ++y)
+            for (const Pointi& d : NEIGHBOURS) {
+                const Pointi c(x, y);
+                if (f.IsValidCell(c) && f.IsValidCell(c + d) && f.GetElem(c).GetCode() == f.GetElem(c + d).GetCode())
+                    return false;
+            }
+    return true;
+}
+}
+
+TEST(RotationRing, RunStartsAfterTheFirstEmptySlot)
+{
+    struct Case { const char* slots; int start, count; } cases[] = {
+        {"111000", 0, 3}, {"110110", 3, 2}, {"111111", 0, 6}, {"000000", 0, 0},
+        {"100001", 5, 2}, {"011111", 1, 5}, {"000100", 3, 1}, {"101010", 2, 1},
+    };
+    for (const Case& c : cases) {
+        bool occupied[6];
+        for (int d = 0; d < 6; ++d)
+            occupied[d] = c.slots[d] == '1';
+        HexDir start(4);
+        int count = -1;
+        FindRingRun(occupied, start, count);
+        EXPECT_EQ(start.Get(), c.start) << c.slots;
+        EXPECT_EQ(count, c.count) << c.slots;
+    }
+}
+
+TEST(RotationRing, CollectsOccupiedBoardCellsOnly)
+{
+    int mask[9] = {1, 1, 1, 1, 1, 1, 1, 1, 0}; // (2, 2) is off the board
+    Field f(3, 3, mask);
+    FillBase(f);
+    f.SetElem(Pointi(2, 1), FieldElem(ELEM_EMPTY, EXTRA_NONE)); // slot 0 of (1, 1)
+    f.SetElem(Pointi(1, 0), FieldElem(ELEM_HELD, EXTRA_NONE));  // slot 4 still counts
+    FieldElem ring[6];
+    HexDir start;
+    int count = 0;
+    CollectRotationRing(f, Pointi(1, 1), ring, start, count);
+    // Slots: 0 empty, 1 (1,2), 2 (0,2), 3 (0,1), 4 (1,0) held, 5 (2,0).
+    EXPECT_EQ(start.Get(), 1);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(ring[3].GetCode(), ELEM_HELD);
+    EXPECT_EQ(ring[4], f.GetElem(Pointi(2, 0)));
+    CollectRotationRing(f, Pointi(0, 0), ring, start, count);
+    EXPECT_EQ(start.Get(), 0);
+    EXPECT_EQ(count, 2);
+}
+
+TEST(RotationMove, ApplyToCyclesTheArcAndLeavesGapsAlone)
+{
+    Field f(3, 3, nullptr);
+    FillBase(f);
+    // Around (1, 1): slots 0, 1, 2 hold 1, 2, 3; the others are empty.
+    const Pointi centre(1, 1);
+    for (int d = 0; d < 6; ++d)
+        f.SetElem(centre + NEIGHBOURS[d], FieldElem(d < 3 ? d + 1 : 0, EXTRA_NONE));
+    RotationMove move(centre, 1);
+    ASSERT_TRUE(move.ApplyTo(f));
+    const int expected[6] = {3, 1, 2, 0, 0, 0};
+    for (int d = 0; d < 6; ++d)
+        EXPECT_EQ(f.GetElem(centre + NEIGHBOURS[d]).GetCode(), expected[d]) << d;
+    EXPECT_EQ(move.GetCount(), 3);
+}
+
+TEST(RotationMove, EquivalentStepsGiveTheSameBoardAndBlockedRingsNeverTurn)
+{
+    Field a(4, 4, nullptr);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            a.SetElem(Pointi(x, y), FieldElem(1 + x * 4 + y, EXTRA_NONE));
+    Field b(a);
+    RotationMove four(Pointi(1, 1), 4), minusTwo(Pointi(1, 1), -2);
+    ASSERT_TRUE(four.ApplyTo(a));
+    ASSERT_TRUE(minusTwo.ApplyTo(b));
+    EXPECT_TRUE(SameCells(a, b));
+    a.SetElem(Pointi(1, 2), FieldElem(7, EXTRA_BLOCKED));
+    Field before(a);
+    for (int steps : {-3, -1, 0, 1, 2})
+        EXPECT_FALSE(RotationMove(Pointi(1, 1), steps).ApplyTo(a));
+    EXPECT_TRUE(SameCells(a, before));
+    EXPECT_FALSE(RotationMove(Pointi(4, 1), 1).ApplyTo(a));
+}
+
+TEST(RotationMove, EvaluateNormalisesStepsAndNamesThePieceBroughtIn)
+{
+    Field f(5, 5, nullptr);
+    FillBase(f);
+    // A pair of 5 below (2, 3); the 5 in slot 3 of (2, 2) completes it when it moves to slot 1.
+    f.SetElem(Pointi(2, 4), FieldElem(5, EXTRA_NONE));
+    f.SetElem(Pointi(1, 4), FieldElem(5, EXTRA_NONE));
+    f.SetElem(Pointi(1, 2), FieldElem(5, EXTRA_NONE));
+    Field before(f);
+    for (int steps : {4, -2}) {
+        RotationMove move(Pointi(2, 2), steps);
+        ASSERT_TRUE(f.CheckMove(move)) << steps;
+        EXPECT_EQ(move.GetSteps(), -2);
+        EXPECT_EQ(move.GetPieceDir(), 3);
+        EXPECT_TRUE(SameCells(f, before)) << "the test leaves the board as it was";
+    }
+    RotationMove none(Pointi(2, 2), 1);
+    EXPECT_FALSE(f.CheckMove(none));
+    RotationMove still(Pointi(2, 2), 0);
+    EXPECT_FALSE(f.CheckMove(still)) << "steps 0 passes only on a board that already has a group";
+}
+
+TEST(RotationMove, SecondRotatorTurnsWithTheFirstWhenFarEnough)
+{
+    Field f(7, 7, nullptr);
+    FillBase(f);
+    // A move around (4, 4) makes the group; the tested centre (1, 1) does not.
+    f.SetElem(Pointi(4, 6), FieldElem(5, EXTRA_NONE));
+    f.SetElem(Pointi(3, 6), FieldElem(5, EXTRA_NONE));
+    f.SetElem(Pointi(3, 4), FieldElem(5, EXTRA_NONE));
+    Field before(f);
+    RotationMove move(Pointi(1, 1), -2);
+    EXPECT_FALSE(f.CheckMove(move));
+    f.SetRotatorCell(Pointi(4, 4));
+    RotationMove both(Pointi(1, 1), -2);
+    EXPECT_TRUE(f.CheckMove(both));
+    EXPECT_TRUE(SameCells(f, before));
+    f.SetRotatorCell(Pointi(2, 2)); // too near: it does not turn
+    RotationMove near(Pointi(1, 1), -2);
+    EXPECT_FALSE(f.CheckMove(near));
+}
+
+TEST(FieldHint, EverySuccessfulMoveMakesAGroupWithNormalisedSteps)
+{
+    // Random boards: a passing move, turned as the player's rotator turns it, makes a group.
+    SeedRandom(7);
+    for (int board = 0; board < 20; ++board) {
+        TestWorld world(6, 6);
+        Field& f = *world.field;
+        world.level.FishkaColors = {1, 2, 3, 4};
+        f.FillRandomNoGroups();
+        for (int x = 0; x < 6; ++x)
+            for (int y = 0; y < 6; ++y)
+                for (int steps : {-3, -2, -1, 1, 2}) {
+                    RotationMove move(Pointi(x, y), steps);
+                    if (!f.CheckMove(move))
+                        continue;
+                    if (move.GetCount() < 6) {
+                        const int k = (move.GetPieceDir() - move.GetStart().Get() + 6) % 6;
+                        EXPECT_GE(k + move.GetSteps(), 0);
+                        EXPECT_LT(k + move.GetSteps(), move.GetCount());
+                    } else {
+                        EXPECT_GE(move.GetSteps(), -3);
+                        EXPECT_LE(move.GetSteps(), 2);
+                    }
+                    Field turned(f);
+                    RotationMove normalised(move.GetCentre(), move.GetSteps());
+                    ASSERT_TRUE(normalised.ApplyTo(turned));
+                    EXPECT_TRUE(turned.HasGroups());
+                    const Pointi brought = move.GetCentre() + NEIGHBOURS[move.GetPieceDir()];
+                    EXPECT_TRUE(IsColorElem(f.GetElem(brought).GetCode()));
+                }
+    }
+}
+
+TEST(FieldHint, ProbesFirstThenScansColumnByColumn)
+{
+    Field f(5, 5, nullptr);
+    FillBase(f);
+    f.SetElem(Pointi(2, 4), FieldElem(5, EXTRA_NONE));
+    f.SetElem(Pointi(1, 4), FieldElem(5, EXTRA_NONE));
+    f.SetElem(Pointi(1, 2), FieldElem(5, EXTRA_NONE));
+    {
+        // The probes draw the row before the column; the first lands on (2, 2).
+        ScriptedRandom random({{2, 5}, {2, 5}});
+        RotationMove& hint = f.FindHint();
+        ASSERT_FALSE(hint.IsEmpty());
+        // Steps -1 already brings the 5 of slot 3 next to the pair.
+        EXPECT_EQ(hint.GetCentre(), Pointi(2, 2));
+        EXPECT_EQ(hint.GetSteps(), -1);
+        EXPECT_EQ(hint.GetPieceDir(), 3);
+        EXPECT_EQ(random.used, 2);
+    }
+    // Cached and still good: no new draws.
+    ScriptedRandom random;
+    EXPECT_EQ(f.FindHint().GetCentre(), Pointi(2, 2));
+    EXPECT_EQ(random.used, 0);
+}
+
+TEST(FieldHint, StaleCachedHintIsNotHandedOut)
+{
+    TestWorld world(4, 4);
+    Field& f = *world.field;
+    f.FillRandomNoGroups();
+    ASSERT_FALSE(f.FindHint().IsEmpty());
+    // Blocked pieces land everywhere afterwards: no ring can turn any more.
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            f.SetElem(Pointi(x, y), FieldElem(f.GetElem(Pointi(x, y)).GetCode(), EXTRA_BLOCKED));
+    EXPECT_TRUE(f.FindHint().IsEmpty());
+}
+
+TEST(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
+{
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text));
+    FieldConfig game(text, "field.cfg");
+    struct Case { const char* name; int w, h; const int* mask; int colours; } cases[] = {
+        {"4 by 4", 4, 4, nullptr, 4}, {"game board", game.GetSize().x, game.GetSize().y, game.GetFieldMask(), 5},
+        {"largest", 25, 25, nullptr, 6},
+    };
+    SeedRandom(11);
+    for (const Case& c : cases)
+        for (int run = 0; run < 5; ++run) {
+            TestWorld world(c.w, c.h, c.mask);
+            Field& f = *world.field;
+            world.level.FishkaColors.clear();
+            for (int code = 1; code <= c.colours; ++code)
+                world.level.FishkaColors.push_back(code);
+            f.FillRandomNoGroups();
+            EXPECT_TRUE(NoNeighboursAlike(f)) << c.name;
+            EXPECT_FALSE(f.HasGroups()) << c.name;
+            EXPECT_FALSE(f.FindHint().IsEmpty()) << c.name;
+            for (int x = 0; x < c.w; ++x)
+                for (int y = 0; y < c.h; ++y) {
+                    const int code = f.GetElem(Pointi(x, y)).GetCode();
+                    if (f.IsValidCell(Pointi(x, y)))
+                        EXPECT_TRUE(code >= 1 && code <= c.colours) << c.name;
+                    else
+                        EXPECT_EQ(code, 0) << c.name;
+                }
+        }
+}
+
+TEST(FieldRefill, TooFewColoursOrNoPossibleMoveIsAConfigurationError)
+{
+    struct Case { int w, h; std::vector<int> colours; const char* message; } cases[] = {
+        {4, 4, {1, 2}, "Too few colours"},
+        {4, 4, {3}, "Too few colours"},
+        {1, 1, {1, 2, 3, 4}, "No board with a move"},
+    };
+    for (const Case& c : cases) {
+        TestWorld world(c.w, c.h);
+        world.level.FishkaColors = c.colours;
+        try {
+            world.field->FillRandomNoGroups();
+            ADD_FAILURE() << c.message;
+        } catch (const FormattedException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("FishkaColors"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(FieldRefill, CreateFishkasDropsEveryPieceFromNineRowsUp)
+{
+    const int mask[] = {1, 1, 0, 1, 1, 1, 1, 1, 1};
+    TestWorld world(3, 3, mask);
+    Field& f = *world.field;
+    world.level.FishkaColors = {1, 2, 3, 4};
+    f.FillRandomNoGroups();
+    Field filled(f);
+    f.CreateFishkas();
+    EXPECT_EQ(world.NumPieces(), 8);
+    EXPECT_EQ(f.GetState(), Field::STATE_CASCADE);
+    TestPiece* p = world.lastCreated;
+    EXPECT_EQ(p->GetPos(), f.GetCellPos(Pointi(2, 2 - 9)));
+    EXPECT_EQ(p->GetTarget(), f.GetCellPos(Pointi(2, 2)));
+    EXPECT_TRUE(p->m_fast);
+    EXPECT_EQ(f.GetElem(Pointi(2, 2)), FieldElem());
+    world.Frame();
+    EXPECT_TRUE(SameCells(f, filled));
+}
