@@ -45,7 +45,8 @@ void DrawRingArrow(cairo_t* cr, double cx, double cy, double r, int steps, doubl
     double hx = cx + r * std::cos(head), hy = cy + r * std::sin(head);
     double tx = -std::sin(head) * dir, ty = std::cos(head) * dir;
     double nx = std::cos(head), ny = std::sin(head);
-    PathPolygon(cr, {{hx + tx * 14, hy + ty * 14}, {hx - tx * 8 + nx * 14, hy - ty * 8 + ny * 14},
+    PathPolygon(cr, {{hx + tx * 14, hy + ty * 14},
+                     {hx - tx * 8 + nx * 14, hy - ty * 8 + ny * 14},
                      {hx - tx * 8 - nx * 14, hy - ty * 8 - ny * 14}});
     cairo_set_source_rgba(cr, 1, 0.85 + 0.15 * pulse, 0.3 + 0.4 * pulse, 1);
     cairo_fill_preserve(cr);
@@ -165,17 +166,15 @@ void DrawCaption(Output& out, const Caption& cap)
 {
     Canvas c(cap.w, cap.h);
     cairo_t* cr = c.cr();
-    cairo_pattern_t* glow = cairo_pattern_create_radial(cap.w / 2.0, cap.w / 2.0, 0, cap.w / 2.0, cap.w / 2.0, cap.w / 2.0);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.8, 0.6);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 0.8, 0);
     cairo_save(cr);
     cairo_scale(cr, 1, double(cap.h) / cap.w);
-    cairo_set_source(cr, glow);
+    SetGradient(cr, cairo_pattern_create_radial(cap.w / 2.0, cap.w / 2.0, 0, cap.w / 2.0, cap.w / 2.0, cap.w / 2.0),
+                {{0, {1, 1, 0.8}, 0.6}, {1, {1, 1, 0.8}, 0}});
     cairo_arc(cr, cap.w / 2.0, cap.w / 2.0, cap.w / 2.0, 0, 2 * PI);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_pattern_destroy(glow);
-    DrawFittedText(cr, cap.words, cap.w / 2.0, cap.h / 2.0, cap.w * 0.9, cap.h * 0.55, cap.color, Darker(cap.color, 0.7));
+    DrawFittedText(cr, cap.words, cap.w / 2.0, cap.h / 2.0, cap.w * 0.9, cap.h * 0.55, cap.color,
+                   Darker(cap.color, 0.7));
     c.Save(out, cap.path);
 }
 
@@ -195,9 +194,11 @@ void MakeCaptions(Output& out)
         {"gfx/captions/minigame_end.png", "Picture complete!", GREEN, 640, 160},
     };
     for (int n = 1; n <= 12; ++n)
-        caps.push_back({"gfx/captions/level" + std::to_string(n) + ".png", "Level " + std::to_string(n), GOLD, 512, 128});
+        caps.push_back(
+            {"gfx/captions/level" + std::to_string(n) + ".png", "Level " + std::to_string(n), GOLD, 512, 128});
     for (int n = 1; n <= 6; ++n)
-        caps.push_back({"gfx/captions/sublevel" + std::to_string(n) + ".png", "Stage " + std::to_string(n), BLUE, 384, 96});
+        caps.push_back(
+            {"gfx/captions/sublevel" + std::to_string(n) + ".png", "Stage " + std::to_string(n), BLUE, 384, 96});
     for (const Caption& cap : caps)
         DrawCaption(out, cap);
 }

@@ -39,12 +39,9 @@ void MakeSunlight(Output& out)
         cairo_arc(cr, 256, 256, 256, a - 0.09, a + 0.09);
         cairo_close_path(cr);
     }
-    cairo_pattern_t* g = cairo_pattern_create_radial(256, 256, 20, 256, 256, 256);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.8, 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.8, 0);
-    cairo_set_source(cr, g);
+    SetGradient(cr, cairo_pattern_create_radial(256, 256, 20, 256, 256, 256),
+                {{0, {1, 1, 0.8}, 0.6}, {1, {1, 1, 0.8}, 0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     c.Save(out, "gfx/menu/sunlight.png");
 }
 
@@ -81,13 +78,9 @@ void MakeTitle(Output& out)
         double x = -100 + f * 800.0 / 11;
         TitlePath(cr);
         cairo_clip(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(x - 60, 0, x + 60, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.9);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, g);
+        SetGradient(cr, cairo_pattern_create_linear(x - 60, 0, x + 60, 0),
+                    {{0, {1, 1, 1}, 0}, {0.5, {1, 1, 1}, 0.9}, {1, {1, 1, 1}, 0}});
         cairo_paint(cr);
-        cairo_pattern_destroy(g);
         cairo_reset_clip(cr);
         Sparkle(cr, x, 50, 22 * std::sin(f * PI / 11), 1);
     });
@@ -165,11 +158,11 @@ void MakeMenuButtons(Output& out)
         Rgb color;
     };
     const Wide WIDE[] = {
-        {"play", "Play", {0.3, 0.72, 0.25}},     {"options", "Options", {0.25, 0.5, 0.9}},
-        {"ideas", "Ideas", {1.0, 0.7, 0.2}},     {"trophies", "Trophies", {0.95, 0.6, 0.2}},
-        {"scores", "High scores", {0.6, 0.4, 0.9}}, {"story", "Story", {0.95, 0.45, 0.6}},
-        {"credits", "Credits", {0.4, 0.7, 0.75}}, {"quit", "Quit", {0.9, 0.3, 0.25}},
-        {"new_game", "New game", {0.3, 0.72, 0.25}}, {"continue", "Continue", {0.3, 0.72, 0.25}},
+        {"play", "Play", {0.3, 0.72, 0.25}},          {"options", "Options", {0.25, 0.5, 0.9}},
+        {"ideas", "Ideas", {1.0, 0.7, 0.2}},          {"trophies", "Trophies", {0.95, 0.6, 0.2}},
+        {"scores", "High scores", {0.6, 0.4, 0.9}},   {"story", "Story", {0.95, 0.45, 0.6}},
+        {"credits", "Credits", {0.4, 0.7, 0.75}},     {"quit", "Quit", {0.9, 0.3, 0.25}},
+        {"new_game", "New game", {0.3, 0.72, 0.25}},  {"continue", "Continue", {0.3, 0.72, 0.25}},
         {"main_menu", "Main menu", {0.25, 0.5, 0.9}},
     };
     for (const Wide& w : WIDE) {
@@ -178,7 +171,8 @@ void MakeMenuButtons(Output& out)
         c.Save(out, std::string("gfx/buttons/") + w.name + ".png");
     }
     Canvas hint(80, 80);
-    DrawRoundButton(hint.cr(), 39, 38, 36, {1.0, 0.75, 0.2}, [](cairo_t* cr, double r) { DrawBulb(cr, 0, 0, r * 2.2, 1.0); });
+    DrawRoundButton(hint.cr(), 39, 38, 36, {1.0, 0.75, 0.2},
+                    [](cairo_t* cr, double r) { DrawBulb(cr, 0, 0, r * 2.2, 1.0); });
     hint.Save(out, "gfx/buttons/hint.png");
 }
 
@@ -191,12 +185,8 @@ void MakeStarStripe(Output& out)
         cairo_t* cr = c.cr();
         PathRoundedRect(cr, 2, 4, W - 4, H - 8, (H - 8) / 2.0);
         if (filled) {
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, 4, 0, H - 4);
-            cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.92, 0.45);
-            cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.6, 0.1);
-            cairo_set_source(cr, g);
+            SetGradient(cr, cairo_pattern_create_linear(0, 4, 0, H - 4), {{0, {1, 0.92, 0.45}}, {1, {0.95, 0.6, 0.1}}});
             cairo_fill(cr);
-            cairo_pattern_destroy(g);
             for (int i = 0; i < 9; ++i) {
                 PathStar(cr, 22 + i * 34, H / 2.0, 9, 4, 5);
                 cairo_set_source_rgba(cr, 1, 1, 0.85, 0.85);

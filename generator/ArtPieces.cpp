@@ -14,8 +14,8 @@ namespace datagen {
 namespace {
 
 const double PI = 3.14159265358979323846;
-const int CELL = 64;      // frame size of a piece
-const double GEM_R = 27;  // gem radius inside a 64 frame (cells are 58 apart)
+const int CELL = 64;       // frame size of a piece
+const double GEM_R = 27;   // gem radius inside a 64 frame (cells are 58 apart)
 const double APOTHEM = 29; // half the distance between neighbouring cells
 
 struct PieceColor
@@ -26,10 +26,10 @@ struct PieceColor
 
 // Colour codes 1..12; the hues follow the tuning file's colour lists (code 8 is the pearl white).
 const PieceColor COLORS[] = {
-    {{0.91, 0.26, 0.26}, Glyph::Heart},   {{1.0, 0.58, 0.16}, Glyph::Star},    {{1.0, 0.85, 0.15}, Glyph::Moon},
-    {{0.33, 0.78, 0.27}, Glyph::Leaf},    {{0.22, 0.52, 0.95}, Glyph::Drop},   {{0.62, 0.34, 0.88}, Glyph::Diamond},
-    {{1.0, 0.42, 0.7}, Glyph::Flower},    {{0.93, 0.93, 0.9}, Glyph::Ring},    {{0.2, 0.82, 0.82}, Glyph::Triangle},
-    {{0.68, 0.45, 0.26}, Glyph::Square},  {{0.55, 0.6, 0.68}, Glyph::Cross},   {{0.15, 0.3, 0.6}, Glyph::Dot},
+    {{0.91, 0.26, 0.26}, Glyph::Heart},  {{1.0, 0.58, 0.16}, Glyph::Star},  {{1.0, 0.85, 0.15}, Glyph::Moon},
+    {{0.33, 0.78, 0.27}, Glyph::Leaf},   {{0.22, 0.52, 0.95}, Glyph::Drop}, {{0.62, 0.34, 0.88}, Glyph::Diamond},
+    {{1.0, 0.42, 0.7}, Glyph::Flower},   {{0.93, 0.93, 0.9}, Glyph::Ring},  {{0.2, 0.82, 0.82}, Glyph::Triangle},
+    {{0.68, 0.45, 0.26}, Glyph::Square}, {{0.55, 0.6, 0.68}, Glyph::Cross}, {{0.15, 0.3, 0.6}, Glyph::Dot},
 };
 const int NUM_COLORS = sizeof COLORS / sizeof COLORS[0];
 static_assert(NUM_COLORS == NUM_PIECE_COLORS);
@@ -53,9 +53,8 @@ void Single(Output& out, const std::string& path, int w, int h, const std::funct
 void Strip(Output& out, const std::string& path, int w, int h, int frames,
            const std::function<void(cairo_t*, double t)>& draw)
 {
-    DrawStrip(out, path, StripLayout::Make(w, h, frames), [&](cairo_t* cr, int f) {
-        draw(cr, frames > 1 ? double(f) / (frames - 1) : 0.0);
-    });
+    DrawStrip(out, path, StripLayout::Make(w, h, frames),
+              [&](cairo_t* cr, int f) { draw(cr, frames > 1 ? double(f) / (frames - 1) : 0.0); });
 }
 
 // Whitened look: the same gem washed to a pearly white that keeps a hint of its hue.
@@ -102,14 +101,12 @@ void DrawBomb(cairo_t* cr, double cx, double cy, double r, double spark)
     SetColor(cr, {0.6, 0.45, 0.3});
     cairo_stroke(cr);
     if (spark > 0) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx + r * 0.5, cy - r * 1.05, 0, cx + r * 0.5, cy - r * 1.05, r * 0.45 * spark);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.7, 1);
-        cairo_pattern_add_color_stop_rgba(g, 0.4, 1, 0.6, 0.1, 0.8);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.3, 0, 0);
-        cairo_set_source(cr, g);
+        SetGradient(
+            cr,
+            cairo_pattern_create_radial(cx + r * 0.5, cy - r * 1.05, 0, cx + r * 0.5, cy - r * 1.05, r * 0.45 * spark),
+            {{0, {1, 1, 0.7}, 1}, {0.4, {1, 0.6, 0.1}, 0.8}, {1, {1, 0.3, 0}, 0}});
         cairo_arc(cr, cx + r * 0.5, cy - r * 1.05, r * 0.45 * spark, 0, 2 * PI);
         cairo_fill(cr);
-        cairo_pattern_destroy(g);
         Sparkle(cr, cx + r * 0.5, cy - r * 1.05, r * 0.35 * spark, 1);
     }
 }
@@ -117,15 +114,17 @@ void DrawBomb(cairo_t* cr, double cx, double cy, double r, double spark)
 void DrawStoneBlock(cairo_t* cr, double cx, double cy, double r, double crack)
 {
     // A grey stone slab with iron bands laid over the piece.
-    PathPolygon(cr, {{cx - r, cy - r * 0.55}, {cx - r * 0.55, cy - r}, {cx + r * 0.6, cy - r * 0.95},
-                     {cx + r, cy - r * 0.5}, {cx + r * 0.95, cy + r * 0.6}, {cx + r * 0.5, cy + r},
-                     {cx - r * 0.6, cy + r * 0.95}, {cx - r, cy + r * 0.5}});
-    cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.75, 0.75, 0.78, 0.8);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.42, 0.42, 0.47, 0.8);
-    cairo_set_source(cr, g);
+    PathPolygon(cr, {{cx - r, cy - r * 0.55},
+                     {cx - r * 0.55, cy - r},
+                     {cx + r * 0.6, cy - r * 0.95},
+                     {cx + r, cy - r * 0.5},
+                     {cx + r * 0.95, cy + r * 0.6},
+                     {cx + r * 0.5, cy + r},
+                     {cx - r * 0.6, cy + r * 0.95},
+                     {cx - r, cy + r * 0.5}});
+    SetGradient(cr, cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r),
+                {{0, {0.75, 0.75, 0.78}, 0.8}, {1, {0.42, 0.42, 0.47}, 0.8}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     cairo_set_source_rgba(cr, 0.25, 0.25, 0.3, 1);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -212,13 +211,9 @@ void MakeFishkaAnimations(Output& out)
     });
     Strip(out, "gfx/fishka/fx_group.png", CELL, CELL, 12, [](cairo_t* cr, double t) {
         double a = std::sin(t * PI);
-        cairo_pattern_t* g = cairo_pattern_create_radial(32, 31, GEM_R * 0.5, 32, 31, GEM_R * 1.15);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0.7, 1, 1, 0.85, 0.6 * a);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.85, 0);
-        cairo_set_source(cr, g);
+        SetGradient(cr, cairo_pattern_create_radial(32, 31, GEM_R * 0.5, 32, 31, GEM_R * 1.15),
+                    {{0, {1, 1, 0.85}, 0}, {0.7, {1, 1, 0.85}, 0.6 * a}, {1, {1, 1, 0.85}, 0}});
         cairo_paint(cr);
-        cairo_pattern_destroy(g);
     });
     // Held at a phase: 0 clear, 1 a full veil, so a piece wrapping round a partial ring fades across.
     Strip(out, "gfx/fishka/fx_wrap.png", CELL, CELL, 16, [](cairo_t* cr, double t) {
@@ -227,7 +222,6 @@ void MakeFishkaAnimations(Output& out)
         cairo_fill(cr);
     });
 }
-
 
 // Debris of a breaking overlay: chunks flying out and fading.
 void Debris(cairo_t* cr, double t, Rgb color, unsigned seed)
@@ -249,14 +243,10 @@ void Debris(cairo_t* cr, double t, Rgb color, unsigned seed)
 void Burst(cairo_t* cr, double t)
 {
     double r = 6 + 26 * Ease(t);
-    cairo_pattern_t* g = cairo_pattern_create_radial(32, 32, 0, 32, 32, r);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.8, 1 - t);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.6, 0.1, 0.9 * (1 - t));
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 0.2, 0.05, 0);
-    cairo_set_source(cr, g);
+    SetGradient(cr, cairo_pattern_create_radial(32, 32, 0, 32, 32, r),
+                {{0, {1, 1, 0.8}, 1 - t}, {0.5, {1, 0.6, 0.1}, 0.9 * (1 - t)}, {1, {0.6, 0.2, 0.05}, 0}});
     cairo_arc(cr, 32, 32, r, 0, 2 * PI);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     PathStar(cr, 32, 32, r * 1.1, r * 0.5, 8, t);
     cairo_set_source_rgba(cr, 1, 0.9, 0.4, 0.7 * (1 - t));
     cairo_fill(cr);
@@ -272,9 +262,8 @@ void MakeExtraFeatures(Output& out)
         cairo_scale(cr, s, s);
         DrawBomb(cr, 0, 2, 22, t);
     });
-    Strip(out, "gfx/fishka/bomb_idle.png", CELL, CELL, 8, [](cairo_t* cr, double t) {
-        DrawBomb(cr, 32, 34, 22, 0.7 + 0.3 * std::sin(t * 2 * PI * 7 / 8 * 2));
-    });
+    Strip(out, "gfx/fishka/bomb_idle.png", CELL, CELL, 8,
+          [](cairo_t* cr, double t) { DrawBomb(cr, 32, 34, 22, 0.7 + 0.3 * std::sin(t * 2 * PI * 7 / 8 * 2)); });
     Strip(out, "gfx/fishka/bomb_die.png", CELL, CELL, 12, [](cairo_t* cr, double t) {
         Burst(cr, t);
         Debris(cr, t, {0.2, 0.2, 0.25}, 3);
@@ -354,14 +343,10 @@ void MakeOnecoloredRay(Output& out)
 {
     Strip(out, "gfx/fishka/onecolor_ray.png", 64, 24, 10, [](cairo_t* cr, double t) {
         double a = std::sin(t * PI);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 24);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, a);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, g);
+        SetGradient(cr, cairo_pattern_create_linear(0, 0, 0, 24),
+                    {{0, {1, 1, 1}, 0}, {0.5, {1, 1, 1}, a}, {1, {1, 1, 1}, 0}});
         cairo_rectangle(cr, 0, 12 - 10 * a, 64, 20 * a);
         cairo_fill(cr);
-        cairo_pattern_destroy(g);
     });
 }
 
@@ -417,12 +402,9 @@ void MakeShiningStar(Output& out)
 {
     Strip(out, "gfx/hud/shining_star.png", 64, 64, 16, [](cairo_t* cr, double t) {
         double pulse = 0.85 + 0.15 * std::sin(t * 2 * PI * 15 / 16);
-        cairo_pattern_t* g = cairo_pattern_create_radial(32, 32, 0, 32, 32, 30);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.7, 0.8);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.3, 0);
-        cairo_set_source(cr, g);
+        SetGradient(cr, cairo_pattern_create_radial(32, 32, 0, 32, 32, 30),
+                    {{0, {1, 1, 0.7}, 0.8}, {1, {1, 0.9, 0.3}, 0}});
         cairo_paint(cr);
-        cairo_pattern_destroy(g);
         PathStar(cr, 32, 33, 22 * pulse, 10 * pulse, 5, t * 0.3);
         cairo_set_source_rgb(cr, 1, 0.82, 0.2);
         cairo_fill_preserve(cr);
@@ -438,12 +420,9 @@ void MakePigLight(Output& out)
 {
     Strip(out, "gfx/pig/light.png", 128, 128, 12, [](cairo_t* cr, double t) {
         double a = std::sin(t * PI);
-        cairo_pattern_t* g = cairo_pattern_create_radial(64, 64, 0, 64, 64, 30 + 34 * t);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.9 * a);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, g);
+        SetGradient(cr, cairo_pattern_create_radial(64, 64, 0, 64, 64, 30 + 34 * t),
+                    {{0, {1, 1, 1}, 0.9 * a}, {1, {1, 1, 1}, 0}});
         cairo_paint(cr);
-        cairo_pattern_destroy(g);
         for (int k = 0; k < 8; ++k) {
             double ang = k * PI / 4 + t;
             cairo_move_to(cr, 64 + std::cos(ang) * 20, 64 + std::sin(ang) * 20);

@@ -126,12 +126,10 @@ void DrawFront(cairo_t* cr, const Pose& p)
     cairo_line_to(cr, 190, 228);
     cairo_curve_to(cr, 170, 240, 86, 240, 66, 228);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, BASKET_Y, 0, 236);
-    cairo_pattern_add_color_stop_rgb(g, 0, Lighter(WICKER, 0.2).r, Lighter(WICKER, 0.2).g, Lighter(WICKER, 0.2).b);
-    cairo_pattern_add_color_stop_rgb(g, 1, Darker(WICKER, 0.25).r, Darker(WICKER, 0.25).g, Darker(WICKER, 0.25).b);
-    cairo_set_source(cr, g);
+    SetGradient(cr, cairo_pattern_create_linear(0, BASKET_Y, 0, 236),
+                {{0, {Lighter(WICKER, 0.2).r, Lighter(WICKER, 0.2).g, Lighter(WICKER, 0.2).b}},
+                 {1, {Darker(WICKER, 0.25).r, Darker(WICKER, 0.25).g, Darker(WICKER, 0.25).b}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     SetColor(cr, Darker(WICKER, 0.5));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

@@ -37,12 +37,9 @@ void FillOutlined(cairo_t* cr, Rgb c, double width = 3)
 
 void Sky(cairo_t* cr, Rgb top, Rgb bottom)
 {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, S);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
+    SetGradient(cr, cairo_pattern_create_linear(0, 0, 0, S),
+                {{0, {top.r, top.g, top.b}}, {1, {bottom.r, bottom.g, bottom.b}}});
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
 }
 
 void Hill(cairo_t* cr, double base, double amp, double phase, Rgb c)
@@ -130,12 +127,9 @@ void Bakery(cairo_t* cr)
     cairo_line_to(cr, 326, 400);
     cairo_line_to(cr, 186, 400);
     cairo_close_path(cr);
-    cairo_pattern_t* fire = cairo_pattern_create_radial(256, 400, 10, 256, 380, 80);
-    cairo_pattern_add_color_stop_rgb(fire, 0, 1, 0.95, 0.5);
-    cairo_pattern_add_color_stop_rgb(fire, 1, 0.9, 0.3, 0.1);
-    cairo_set_source(cr, fire);
+    SetGradient(cr, cairo_pattern_create_radial(256, 400, 10, 256, 380, 80),
+                {{0, {1, 0.95, 0.5}}, {1, {0.9, 0.3, 0.1}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(fire);
     for (int i = 0; i < 4; ++i) {
         cairo_save(cr);
         cairo_translate(cr, 100 + i * 105, 455);
@@ -191,8 +185,10 @@ void Clockmaker(cairo_t* cr)
         int teeth;
         Rgb c;
     };
-    const G GEARS[] = {{150, 200, 95, 12, {0.85, 0.65, 0.25}}, {300, 140, 60, 9, {0.75, 0.75, 0.8}},
-                       {330, 300, 80, 11, {0.8, 0.5, 0.25}},   {420, 190, 40, 7, {0.9, 0.75, 0.35}},
+    const G GEARS[] = {{150, 200, 95, 12, {0.85, 0.65, 0.25}},
+                       {300, 140, 60, 9, {0.75, 0.75, 0.8}},
+                       {330, 300, 80, 11, {0.8, 0.5, 0.25}},
+                       {420, 190, 40, 7, {0.9, 0.75, 0.35}},
                        {80, 350, 50, 8, {0.7, 0.7, 0.75}}};
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     for (const G& g : GEARS) {
@@ -292,7 +288,11 @@ void Railway(cairo_t* cr)
     for (const auto& p : PEAKS) {
         PathPolygon(cr, {{p[0] - p[2], 380}, {p[0], p[1]}, {p[0] + p[2], 380}});
         Fill(cr, {0.5, 0.52, 0.62});
-        PathPolygon(cr, {{p[0] - p[2] * 0.3, p[1] + 70}, {p[0], p[1]}, {p[0] + p[2] * 0.3, p[1] + 70}, {p[0] + 10, p[1] + 55}, {p[0] - 12, p[1] + 68}});
+        PathPolygon(cr, {{p[0] - p[2] * 0.3, p[1] + 70},
+                         {p[0], p[1]},
+                         {p[0] + p[2] * 0.3, p[1] + 70},
+                         {p[0] + 10, p[1] + 55},
+                         {p[0] - 12, p[1] + 68}});
         Fill(cr, {1, 1, 1});
     }
     Hill(cr, 390, 10, 1.0, {0.45, 0.7, 0.35});
@@ -392,7 +392,9 @@ void Laboratory(cairo_t* cr)
     FillOutlined(cr, {0.6, 0.4, 0.25});
     const double FLASKS[][2] = {{90, 120}, {150, 40}, {380, 200}, {430, 300}};
     for (const auto& f : FLASKS) {
-        PathPolygon(cr, {{f[0] - 8, 270}, {f[0] - 8, 290}, {f[0] - 28, 330}, {f[0] + 28, 330}, {f[0] + 8, 290}, {f[0] + 8, 270}});
+        PathPolygon(
+            cr,
+            {{f[0] - 8, 270}, {f[0] - 8, 290}, {f[0] - 28, 330}, {f[0] + 28, 330}, {f[0] + 8, 290}, {f[0] + 8, 270}});
         FillOutlined(cr, Hsv(f[1], 0.6, 1), 3);
     }
     DrawBulb(cr, 256, 210, 260, 1.0);
@@ -403,8 +405,8 @@ void Laboratory(cairo_t* cr)
     }
 }
 
-void (*const SCENES[])(cairo_t*) = {Windmill, Bakery, WaterWheel, Clockmaker, Lighthouse,
-                                    Orchard, Railway, Observatory, BalloonFair, Laboratory};
+void (*const SCENES[])(cairo_t*) = {Windmill, Bakery,  WaterWheel,  Clockmaker,  Lighthouse,
+                                    Orchard,  Railway, Observatory, BalloonFair, Laboratory};
 const int NUM_SCENES = sizeof SCENES / sizeof SCENES[0];
 
 // Draws a scene scaled to cover the rectangle, cropped in the middle.

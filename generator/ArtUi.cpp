@@ -11,7 +11,7 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 const Rgb GREEN{0.3, 0.72, 0.25}, RED{0.9, 0.3, 0.25}, BLUE{0.25, 0.5, 0.9}, GOLD{0.98, 0.76, 0.2},
-          SILVER{0.78, 0.8, 0.86}, DARK{0.25, 0.12, 0.05};
+    SILVER{0.78, 0.8, 0.86}, DARK{0.25, 0.12, 0.05};
 
 void MakeIcon(Output& out)
 {
@@ -34,12 +34,8 @@ void MakeCursor(Output& out)
     cairo_line_to(cr, 19, 17);
     cairo_close_path(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 12, 24);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.9, 0.65);
-    cairo_set_source(cr, g);
+    SetGradient(cr, cairo_pattern_create_linear(0, 0, 12, 24), {{0, {1, 1, 1}}, {1, {1, 0.9, 0.65}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     SetColor(cr, DARK);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -176,7 +172,8 @@ void DrawCup(cairo_t* cr, double cx, double cy, double s, Rgb metal, const char*
 {
     cairo_set_line_width(cr, s * 0.07);
     for (int side : {-1, 1}) {
-        cairo_arc(cr, cx + side * s * 0.42, cy - s * 0.3, s * 0.18, side < 0 ? PI * 0.5 : -PI * 0.5, side < 0 ? PI * 1.5 : PI * 0.5);
+        cairo_arc(cr, cx + side * s * 0.42, cy - s * 0.3, s * 0.18, side < 0 ? PI * 0.5 : -PI * 0.5,
+                  side < 0 ? PI * 1.5 : PI * 0.5);
         SetColor(cr, Darker(metal, 0.2));
         cairo_stroke(cr);
     }
@@ -213,7 +210,8 @@ void DrawMedal(cairo_t* cr, double cx, double cy, double s, Rgb metal, int gems,
         double rr = hexagon && i == gems - 1 ? 0 : s * 0.28;
         if (hexagon && i < gems - 1)
             a = i * 2 * PI / (gems - 1) - PI / 2;
-        DrawGem(cr, cx + rr * std::cos(a), cy + s * 0.15 + rr * std::sin(a), s * 0.1, Hsv(i * 360.0 / gems, 0.75, 0.95), Glyph::None);
+        DrawGem(cr, cx + rr * std::cos(a), cy + s * 0.15 + rr * std::sin(a), s * 0.1, Hsv(i * 360.0 / gems, 0.75, 0.95),
+                Glyph::None);
     }
 }
 
@@ -228,7 +226,8 @@ void DrawStarTrophy(cairo_t* cr, double cx, double cy, double s, Rgb metal, int 
         double x = cx + std::cos(a) * s * 0.25, y = cy + s * 0.05 + std::sin(a) * s * 0.25;
         Rgb hue = Hsv(k * 90.0 + 10, 0.75, 0.95);
         for (int j = 0; j < 3; ++j)
-            DrawGem(cr, x + std::cos(j * 2.1) * s * 0.07, y + std::sin(j * 2.1) * s * 0.07, s * 0.065, hue, Glyph::None);
+            DrawGem(cr, x + std::cos(j * 2.1) * s * 0.07, y + std::sin(j * 2.1) * s * 0.07, s * 0.065, hue,
+                    Glyph::None);
     }
 }
 
@@ -250,13 +249,27 @@ void MakeTrophies(Output& out)
         Canvas c(256, 256);
         cairo_t* cr = c.cr();
         switch (n) {
-        case 1: DrawCup(cr, 128, 128, 180, GOLD, "500K"); break;
-        case 2: DrawCup(cr, 128, 124, 196, GOLD, "1M"); break;
-        case 3: DrawMedal(cr, 128, 128, 190, SILVER, 6, false); break;
-        case 4: DrawMedal(cr, 128, 128, 190, GOLD, 7, true); break;
-        case 5: DrawStarTrophy(cr, 128, 136, 140, SILVER, 3); break;
-        case 6: DrawStarTrophy(cr, 128, 136, 140, GOLD, 4); break;
-        default: DrawRibbonTrophy(cr, 128, 120, 140); break;
+        case 1:
+            DrawCup(cr, 128, 128, 180, GOLD, "500K");
+            break;
+        case 2:
+            DrawCup(cr, 128, 124, 196, GOLD, "1M");
+            break;
+        case 3:
+            DrawMedal(cr, 128, 128, 190, SILVER, 6, false);
+            break;
+        case 4:
+            DrawMedal(cr, 128, 128, 190, GOLD, 7, true);
+            break;
+        case 5:
+            DrawStarTrophy(cr, 128, 136, 140, SILVER, 3);
+            break;
+        case 6:
+            DrawStarTrophy(cr, 128, 136, 140, GOLD, 4);
+            break;
+        default:
+            DrawRibbonTrophy(cr, 128, 120, 140);
+            break;
         }
         c.Save(out, "gfx/trophies/trophy" + std::to_string(n) + ".png");
     }

@@ -10,7 +10,7 @@ namespace datagen {
 struct AssetRequest
 {
     std::string path;
-    int width = 0;   // 0 when the line gives no size
+    int width = 0; // 0 when the line gives no size
     int height = 0;
     std::string what;
     std::string listFile; // the list that asked for it, for messages

@@ -47,12 +47,18 @@ Rgb Hsv(double h, double s, double v)
     int i = int(h);
     double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+    case 0:
+        return {v, t, p};
+    case 1:
+        return {q, v, p};
+    case 2:
+        return {p, v, t};
+    case 3:
+        return {p, q, v};
+    case 4:
+        return {t, p, v};
+    default:
+        return {v, p, q};
     }
 }
 
@@ -66,16 +72,25 @@ static void AddStop(cairo_pattern_t* p, double at, Rgb c, double alpha = 1.0)
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, alpha);
 }
 
-void FillPattern(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<std::pair<double, Rgb>> stops, bool preserve)
+void SetGradient(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<GradientStop> stops)
+{
+    for (const GradientStop& stop : stops)
+        AddStop(pattern, stop.at, stop.color, stop.alpha);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern); // the context keeps its own reference
+}
+
+void FillPattern(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<std::pair<double, Rgb>> stops,
+                 bool preserve)
 {
     for (const auto& stop : stops)
         AddStop(pattern, stop.first, stop.second);
     cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
     if (preserve)
         cairo_fill_preserve(cr);
     else
         cairo_fill(cr);
-    cairo_pattern_destroy(pattern);
 }
 
 void PathPolygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points)
@@ -98,8 +113,7 @@ static void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom,
 }
 
 Canvas::Canvas(int width, int height)
-    : m_width(width), m_height(height),
-      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+    : m_width(width), m_height(height), m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       m_cr(cairo_create(m_surface))
 {
     if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
@@ -117,7 +131,8 @@ void Canvas::Save(Output& out, const std::string& relPath)
     cairo_surface_flush(m_surface);
     std::string full = out.Claim(relPath);
     bool jpeg = relPath.size() > 4 && relPath.compare(relPath.size() - 4, 4, ".jpg") == 0;
-    bool ok = jpeg ? WriteJpeg(m_surface, full) : cairo_surface_write_to_png(m_surface, full.c_str()) == CAIRO_STATUS_SUCCESS;
+    bool ok =
+        jpeg ? WriteJpeg(m_surface, full) : cairo_surface_write_to_png(m_surface, full.c_str()) == CAIRO_STATUS_SUCCESS;
     if (!ok)
         throw std::runtime_error("cannot write " + full);
 }
@@ -256,13 +271,11 @@ void PathGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s)
 void DrawSphere(cairo_t* cr, double cx, double cy, double radius, Rgb base, double gloss)
 {
     // Soft drop shadow keeps pieces readable on the light backdrop.
-    cairo_pattern_t* shadow = cairo_pattern_create_radial(cx, cy + radius * 0.12, radius * 0.7, cx, cy + radius * 0.12, radius * 1.08);
-    cairo_pattern_add_color_stop_rgba(shadow, 0, 0, 0, 0, 0.35);
-    cairo_pattern_add_color_stop_rgba(shadow, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, shadow);
+    SetGradient(
+        cr, cairo_pattern_create_radial(cx, cy + radius * 0.12, radius * 0.7, cx, cy + radius * 0.12, radius * 1.08),
+        {{0, {0, 0, 0}, 0.35}, {1, {0, 0, 0}, 0}});
     cairo_arc(cr, cx, cy + radius * 0.12, radius * 1.08, 0, 2 * PI);
     cairo_fill(cr);
-    cairo_pattern_destroy(shadow);
 
     cairo_arc(cr, cx, cy, radius * 0.96, 0, 2 * PI);
     FillPattern(cr, cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.1, cx, cy, radius),
@@ -272,24 +285,18 @@ void DrawSphere(cairo_t* cr, double cx, double cy, double radius, Rgb base, doub
     cairo_stroke(cr);
 
     // Bounce light at the bottom and a crisp highlight at the top left.
-    cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy + radius * 0.55, 0, cx, cy + radius * 0.55, radius * 0.55);
-    AddStop(rim, 0, Lighter(base, 0.5), 0.45 * gloss);
-    AddStop(rim, 1, Lighter(base, 0.5), 0);
-    cairo_set_source(cr, rim);
+    SetGradient(cr, cairo_pattern_create_radial(cx, cy + radius * 0.55, 0, cx, cy + radius * 0.55, radius * 0.55),
+                {{0, Lighter(base, 0.5), 0.45 * gloss}, {1, Lighter(base, 0.5), 0}});
     cairo_arc(cr, cx, cy + radius * 0.55, radius * 0.55, 0, 2 * PI);
     cairo_fill(cr);
-    cairo_pattern_destroy(rim);
 
     cairo_save(cr);
     cairo_translate(cr, cx - radius * 0.28, cy - radius * 0.45);
     cairo_scale(cr, 1.0, 0.62);
-    cairo_pattern_t* hl = cairo_pattern_create_radial(0, 0, 0, 0, 0, radius * 0.5);
-    cairo_pattern_add_color_stop_rgba(hl, 0, 1, 1, 1, 0.9 * gloss);
-    cairo_pattern_add_color_stop_rgba(hl, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, hl);
+    SetGradient(cr, cairo_pattern_create_radial(0, 0, 0, 0, 0, radius * 0.5),
+                {{0, {1, 1, 1}, 0.9 * gloss}, {1, {1, 1, 1}, 0}});
     cairo_arc(cr, 0, 0, radius * 0.5, 0, 2 * PI);
     cairo_fill(cr);
-    cairo_pattern_destroy(hl);
     cairo_restore(cr);
 }
 
@@ -358,12 +365,9 @@ static void DrawButtonBody(cairo_t* cr, double cx, double cy, double radius, Rgb
     cairo_translate(cr, cx, cy - radius * 0.42);
     cairo_scale(cr, 1.0, 0.5);
     cairo_arc(cr, 0, 0, radius * 0.7, 0, 2 * PI);
-    cairo_pattern_t* hl = cairo_pattern_create_linear(0, -radius * 0.7, 0, radius * 0.7);
-    cairo_pattern_add_color_stop_rgba(hl, 0, 1, 1, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(hl, 1, 1, 1, 1, 0.05);
-    cairo_set_source(cr, hl);
+    SetGradient(cr, cairo_pattern_create_linear(0, -radius * 0.7, 0, radius * 0.7),
+                {{0, {1, 1, 1}, 0.75}, {1, {1, 1, 1}, 0.05}});
     cairo_fill(cr);
-    cairo_pattern_destroy(hl);
     cairo_restore(cr);
 }
 
@@ -403,7 +407,8 @@ void DrawWideButton(cairo_t* cr, double x, double y, double w, double h, Rgb bas
 
 void DrawCloud(cairo_t* cr, double cx, double cy, double size, double alpha)
 {
-    const double puffs[][3] = {{-0.55, 0.1, 0.32}, {-0.2, -0.12, 0.42}, {0.22, -0.05, 0.38}, {0.55, 0.12, 0.28}, {0, 0.15, 0.35}};
+    const double puffs[][3] = {
+        {-0.55, 0.1, 0.32}, {-0.2, -0.12, 0.42}, {0.22, -0.05, 0.38}, {0.55, 0.12, 0.28}, {0, 0.15, 0.35}};
     for (const auto& p : puffs) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, cx + p[0] * size, cy + p[1] * size, p[2] * size, 0, 2 * PI);
@@ -415,21 +420,13 @@ void DrawCloud(cairo_t* cr, double cx, double cy, double size, double alpha)
 void DrawBackdrop(cairo_t* cr, double w, double h, unsigned seed)
 {
     Rand rnd(seed);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    AddStop(sky, 0, {0.45, 0.72, 0.96});
-    AddStop(sky, 0.55, {0.78, 0.9, 1.0});
-    AddStop(sky, 1, {0.98, 0.96, 0.85});
-    cairo_set_source(cr, sky);
+    SetGradient(cr, cairo_pattern_create_linear(0, 0, 0, h),
+                {{0, {0.45, 0.72, 0.96}}, {0.55, {0.78, 0.9, 1.0}}, {1, {0.98, 0.96, 0.85}}});
     cairo_paint(cr);
-    cairo_pattern_destroy(sky);
     // Sun glow.
-    cairo_pattern_t* sun = cairo_pattern_create_radial(w * 0.82, h * 0.16, 0, w * 0.82, h * 0.16, h * 0.35);
-    cairo_pattern_add_color_stop_rgba(sun, 0, 1, 1, 0.85, 0.9);
-    cairo_pattern_add_color_stop_rgba(sun, 0.2, 1, 0.97, 0.7, 0.6);
-    cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.95, 0.7, 0);
-    cairo_set_source(cr, sun);
+    SetGradient(cr, cairo_pattern_create_radial(w * 0.82, h * 0.16, 0, w * 0.82, h * 0.16, h * 0.35),
+                {{0, {1, 1, 0.85}, 0.9}, {0.2, {1, 0.97, 0.7}, 0.6}, {1, {1, 0.95, 0.7}, 0}});
     cairo_paint(cr);
-    cairo_pattern_destroy(sun);
     for (int i = 0; i < 5; ++i)
         DrawCloud(cr, rnd.Range(0, w), rnd.Range(h * 0.06, h * 0.35), rnd.Range(w * 0.08, w * 0.16), 0.75);
     // Three rolling meadow layers, far to near.
@@ -462,8 +459,8 @@ void SelectGameFont(cairo_t* cr, double size)
     cairo_set_font_size(cr, size);
 }
 
-void DrawOutlinedText(cairo_t* cr, const std::string& text, double x, double y, double size,
-                      Rgb fill, Rgb outline, double outlineWidth, Align align)
+void DrawOutlinedText(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb fill, Rgb outline,
+                      double outlineWidth, Align align)
 {
     SelectGameFont(cr, size);
     cairo_text_extents_t ext;
@@ -479,8 +476,8 @@ void DrawOutlinedText(cairo_t* cr, const std::string& text, double x, double y, 
     FillVertical(cr, y + ext.y_bearing, y, Lighter(fill, 0.4), fill);
 }
 
-void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH,
-                    Rgb fill, Rgb outline)
+void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH, Rgb fill,
+                    Rgb outline)
 {
     SelectGameFont(cr, 100);
     cairo_text_extents_t ext;
@@ -625,10 +622,8 @@ void DrawBulb(cairo_t* cr, double cx, double cy, double size, double glow)
 {
     double r = size * 0.32;
     if (glow > 0.5) {
-        cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy - size * 0.12, 0, cx, cy - size * 0.12, size * 0.75);
-        cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.95, 0.5, 0.7 * glow);
-        cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.95, 0.5, 0);
-        cairo_set_source(cr, halo);
+        SetGradient(cr, cairo_pattern_create_radial(cx, cy - size * 0.12, 0, cx, cy - size * 0.12, size * 0.75),
+                    {{0, {1, 0.95, 0.5}, 0.7 * glow}, {1, {1, 0.95, 0.5}, 0}});
         cairo_arc(cr, cx, cy - size * 0.12, size * 0.75, 0, 2 * PI);
         cairo_fill(cr);
         cairo_set_line_width(cr, size * 0.04);

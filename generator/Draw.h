@@ -66,11 +66,34 @@ void DrawStrip(Output& out, const std::string& relPath, const StripLayout& layou
                const std::function<void(cairo_t*, int frame)>& drawFrame);
 
 // Glyphs each piece colour carries so colours can be told apart without hue.
-enum class Glyph { Dot, Ring, Star, Drop, Leaf, Diamond, Heart, Triangle, Square, Cross, Moon, Flower, None };
+enum class Glyph
+{
+    Dot,
+    Ring,
+    Star,
+    Drop,
+    Leaf,
+    Diamond,
+    Heart,
+    Triangle,
+    Square,
+    Cross,
+    Moon,
+    Flower,
+    None
+};
 
 void PathGlyph(cairo_t* cr, Glyph g, double cx, double cy, double size);
 // A closed polygon through the points.
 void PathPolygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points);
+struct GradientStop
+{
+    double at;
+    Rgb color;
+    double alpha = 1.0;
+};
+// Makes a gradient with its stops the source (the pattern is consumed).
+void SetGradient(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<GradientStop> stops);
 // Fills the current path with a gradient given its stops (the pattern is consumed).
 void FillPattern(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<std::pair<double, Rgb>> stops,
                  bool preserve = false);
@@ -97,13 +120,18 @@ void DrawWideButton(cairo_t* cr, double x, double y, double w, double h, Rgb bas
 void DrawBackdrop(cairo_t* cr, double w, double h, unsigned seed);
 void DrawCloud(cairo_t* cr, double cx, double cy, double size, double alpha);
 
-enum class Align { Left, Center, Right };
+enum class Align
+{
+    Left,
+    Center,
+    Right
+};
 // Bold rounded text with a dark outline; (x, y) is the baseline point given by the alignment.
-void DrawOutlinedText(cairo_t* cr, const std::string& text, double x, double y, double size,
-                      Rgb fill, Rgb outline, double outlineWidth, Align align = Align::Center);
+void DrawOutlinedText(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb fill, Rgb outline,
+                      double outlineWidth, Align align = Align::Center);
 // Text fitted into a box (shrunk to fit), centred in it.
-void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH,
-                    Rgb fill, Rgb outline);
+void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH, Rgb fill,
+                    Rgb outline);
 // Plain dark text wrapped into lines no wider than w, from the top-left corner; returns the height used.
 double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y, double w, double size, Rgb color);
 // Selects the game's face (DejaVu Sans Bold) at a size.

@@ -36,9 +36,9 @@ Rgb NamedColor(const std::string& what)
         const char* word;
         Rgb rgb;
     };
-    const Named COLORS[] = {{"green", {0.3, 0.72, 0.25}},  {"red", {0.9, 0.3, 0.25}},     {"blue", {0.25, 0.5, 0.9}},
-                            {"yellow", {1.0, 0.85, 0.2}},  {"orange", {1.0, 0.6, 0.15}},  {"purple", {0.65, 0.35, 0.9}},
-                            {"pink", {1.0, 0.5, 0.72}},    {"grey", {0.6, 0.6, 0.62}},    {"gold", {1.0, 0.78, 0.2}}};
+    const Named COLORS[] = {{"green", {0.3, 0.72, 0.25}}, {"red", {0.9, 0.3, 0.25}},    {"blue", {0.25, 0.5, 0.9}},
+                            {"yellow", {1.0, 0.85, 0.2}}, {"orange", {1.0, 0.6, 0.15}}, {"purple", {0.65, 0.35, 0.9}},
+                            {"pink", {1.0, 0.5, 0.72}},   {"grey", {0.6, 0.6, 0.62}},   {"gold", {1.0, 0.78, 0.2}}};
     size_t best = std::string::npos;
     Rgb found{1.0, 0.8, 0.3};
     std::string lower = Lower(what);
@@ -69,12 +69,9 @@ void DrawStandIn(cairo_t* cr, int w, int h, const AssetRequest& r)
         return;
     }
     // A caption: the words in big outlined letters with a soft glow behind them.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2.0, h / 2.0, 0, w / 2.0, h / 2.0, std::max(w, h) / 2.0);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.85, 0.55);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 0.85, 0);
-    cairo_set_source(cr, glow);
+    SetGradient(cr, cairo_pattern_create_radial(w / 2.0, h / 2.0, 0, w / 2.0, h / 2.0, std::max(w, h) / 2.0),
+                {{0, {1, 1, 0.85}, 0.55}, {1, {1, 1, 0.85}, 0}});
     cairo_paint(cr);
-    cairo_pattern_destroy(glow);
     DrawFittedText(cr, words, w / 2.0, h / 2.0, w * 0.9, h * 0.6, color, outline);
 }
 

@@ -16,10 +16,10 @@ namespace {
 
 struct FontStyle
 {
-    const char* name;  // file name without extension, in "fonts/"
-    double size;       // em size in pixels
-    double outline;    // outline width in pixels
-    Rgb top, bottom;   // fill gradient
+    const char* name; // file name without extension, in "fonts/"
+    double size;      // em size in pixels
+    double outline;   // outline width in pixels
+    Rgb top, bottom;  // fill gradient
     int textureWidth;
 };
 
@@ -30,9 +30,10 @@ const FontStyle FONTS[] = {
 };
 
 // Unicode of the Windows-1252 codes 0x80..0x9F; 0 where the code page has no character.
-const unsigned CP1252_HIGH[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+const unsigned CP1252_HIGH[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 unsigned CodeToUnicode(int code)
 {
@@ -130,12 +131,9 @@ void MakeFont(Output& out, const FontStyle& style)
         cairo_set_line_width(cr, style.outline * 2);
         cairo_set_source_rgba(cr, 0.16, 0.08, 0.05, 1);
         cairo_stroke_preserve(cr);
-        cairo_pattern_t* fill = cairo_pattern_create_linear(0, by - fext.ascent * 0.8, 0, by);
-        cairo_pattern_add_color_stop_rgb(fill, 0, style.top.r, style.top.g, style.top.b);
-        cairo_pattern_add_color_stop_rgb(fill, 1, style.bottom.r, style.bottom.g, style.bottom.b);
-        cairo_set_source(cr, fill);
+        SetGradient(cr, cairo_pattern_create_linear(0, by - fext.ascent * 0.8, 0, by),
+                    {{0, style.top}, {1, style.bottom}});
         cairo_fill(cr);
-        cairo_pattern_destroy(fill);
     }
     std::string base = std::string("fonts/") + style.name;
     atlas.Save(out, base + ".png");

@@ -18,10 +18,10 @@ struct Song
     std::vector<int> chords; // scale degrees (0 = I), one a bar, repeated
     unsigned seed;
     Instrument melody;
-    double melodyDensity;    // chance of a note on each eighth
+    double melodyDensity; // chance of a note on each eighth
     bool pad, arpeggio;
-    int drums;               // 0 none, 1 soft backbeat, 2 driving
-    double swing;            // delay of off-beat eighths, in eighths
+    int drums;    // 0 none, 1 soft backbeat, 2 driving
+    double swing; // delay of off-beat eighths, in eighths
 };
 
 const int MAJOR[] = {0, 2, 4, 5, 7, 9, 11};
@@ -71,11 +71,13 @@ private:
                 AddNote(w, barStart, barLen * 1.05, Hz(t - 12), 0.09, Instrument::Pad);
         // Bass: root on the first and third beat, fifth before the change.
         AddNote(w, barStart, m_beat * 1.8, Hz(triad[0] - 24), 0.38, Instrument::Bass);
-        AddNote(w, barStart + 2 * m_beat, m_beat * 1.5, Hz((bar % 2 ? triad[2] : triad[0]) - 24), 0.3, Instrument::Bass);
+        AddNote(w, barStart + 2 * m_beat, m_beat * 1.5, Hz((bar % 2 ? triad[2] : triad[0]) - 24), 0.3,
+                Instrument::Bass);
         if (m_song.arpeggio)
             for (int e = 0; e < 8; ++e) {
                 const int order[] = {0, 1, 2, 1, 0, 1, 2, 1};
-                AddNote(w, Eighth(bar, e), m_beat * 0.6, Hz(triad[order[e]] + (e >= 4 ? 12 : 0)), 0.12, Instrument::Pluck);
+                AddNote(w, Eighth(bar, e), m_beat * 0.6, Hz(triad[order[e]] + (e >= 4 ? 12 : 0)), 0.12,
+                        Instrument::Pluck);
             }
         RenderMelody(w, bar, chord);
         RenderDrums(w, bar);
@@ -96,7 +98,10 @@ private:
             degree = std::max(4, std::min(13, degree));
             // Strong beats land on a tone of the bar's chord.
             int played = degree;
-            auto inChord = [chord](int d) { int r = ((d - chord) % 7 + 7) % 7; return r == 0 || r == 2 || r == 4; };
+            auto inChord = [chord](int d) {
+                int r = ((d - chord) % 7 + 7) % 7;
+                return r == 0 || r == 2 || r == 4;
+            };
             while (e % 2 == 0 && !inChord(played))
                 ++played;
             double len = m_beat * (motif.Chance(0.3) ? 0.9 : 0.45);

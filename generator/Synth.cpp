@@ -26,7 +26,8 @@ double NoteSample(Instrument inst, double phase, double t, double dur)
         return std::sin(phase + mod) * std::exp(-t * 4.5 / std::max(0.1, dur));
     }
     case Instrument::Pluck: {
-        double s = std::sin(phase) + 0.35 * std::sin(2 * phase) * std::exp(-t * 12) + 0.15 * std::sin(3 * phase) * std::exp(-t * 20);
+        double s = std::sin(phase) + 0.35 * std::sin(2 * phase) * std::exp(-t * 12) +
+                   0.15 * std::sin(3 * phase) * std::exp(-t * 20);
         return s * std::exp(-t * 5.0 / std::max(0.1, dur));
     }
     case Instrument::Pad: {

@@ -14,12 +14,12 @@ using Wave = std::vector<float>;
 
 enum class Instrument
 {
-    Sine,   // soft round tone with a quick decay
-    Bell,   // bright FM chime
-    Pluck,  // plucked string / marimba
-    Pad,    // slow warm chord tone
-    Bass,   // round bass
-    Lead,   // soft square-ish melody voice
+    Sine,  // soft round tone with a quick decay
+    Bell,  // bright FM chime
+    Pluck, // plucked string / marimba
+    Pad,   // slow warm chord tone
+    Bass,  // round bass
+    Lead,  // soft square-ish melody voice
 };
 
 // A wave of silence of that length.

@@ -62,8 +62,8 @@ int main(int argc, char** argv)
             return 1;
         for (const AssetRequest& r : AssetRequests())
             if (!out.IsMade(r.path)) {
-                std::fprintf(stderr, "datagen: no recipe for %s (asked in %s); drawing a stand-in\n",
-                             r.path.c_str(), r.listFile.c_str());
+                std::fprintf(stderr, "datagen: no recipe for %s (asked in %s); drawing a stand-in\n", r.path.c_str(),
+                             r.listFile.c_str());
                 MakeStandIn(out, r);
             }
     } catch (const std::exception& e) {
