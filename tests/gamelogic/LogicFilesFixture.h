@@ -117,6 +117,11 @@ struct BadKeyCase
     const char* message;
 };
 
+inline void PrintTo(const BadKeyCase& c, std::ostream* os)
+{
+    *os << c.key << " = " << c.value.value_or("(none)");
+}
+
 // Runs the statement and returns the message it threw, or "" when it threw nothing.
 template <typename Fn>
 std::string ThrownMessage(Fn fn)

@@ -286,6 +286,11 @@ struct DamagedCase
     bool keptAside;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::string Replace(const std::string& text, const std::string& from, const std::string& to)
 {
     std::string out = text;
