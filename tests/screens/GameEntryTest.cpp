@@ -57,11 +57,11 @@ namespace
 
         // Starts the game; once the log holds waitFor it gets SIGTERM. An empty
         // waitFor lets it end by itself.
-        Outcome Run(const std::string& waitFor) const
+        Outcome Run(const std::string& waitFor, const char* videoDriver = "dummy") const
         {
             const pid_t pid = fork();
             if (pid == 0)
-                Exec();
+                Exec(videoDriver);
             Outcome outcome;
             const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
             bool signalled = false;
@@ -94,13 +94,16 @@ namespace
     private:
         fs::path LogPath() const { return m_root / "tmp" / "deredizidivo.log"; }
 
-        [[noreturn]] void Exec() const
+        [[noreturn]] void Exec(const char* videoDriver) const
         {
             if (chdir(m_root.c_str()) != 0)
                 _exit(127);
             setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
             setenv("XDG_DATA_HOME", (m_root / "home").c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_VIDEODRIVER", videoDriver, 1);
+            // No display: an error box must not wait for a click on a developer's desktop.
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (!freopen((m_root / "stderr.txt").c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout))
                 _exit(127);
@@ -175,4 +178,17 @@ TEST_F(GameEntryTest, RunsFromADataFolderHoldingOnlyAPackage)
     ASSERT_EQ(std::system(pack.c_str()), 0);
     ASSERT_EQ(std::distance(fs::directory_iterator(folder.Data()), fs::directory_iterator()), 1);
     ExpectNormalRun(folder);
+}
+
+TEST_F(GameEntryTest, AnEngineThatCannotStartShutsDownNormallyButFails)
+{
+    GameFolder folder;
+    folder.CopyBuiltData();
+    const Outcome outcome = folder.Run("", "no-such-video-driver");
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_NE(outcome.errors.find("Error: "), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.log.find("BPP = "), std::string::npos) << outcome.log;
+    EXPECT_EQ(outcome.log.find("Exception"), std::string::npos) << outcome.log;
+    EXPECT_TRUE(fs::exists(folder.Profile()));
 }
