@@ -1,6 +1,7 @@
 // Sound output: the SDL audio device and our own mixer. The engine forwards
 // its Effect_*, Stream_* and Channel_* calls here one to one. With no device
-// the system is silent and every call is harmless.
+// nothing is heard and every call is harmless; the mixer still keeps its
+// voices, so tests drive it with MixForTest.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +16,10 @@ public:
     AudioSystem();
     ~AudioSystem();
 
-    // Opens the default output device; false leaves the system silent.
+    // Opens the default output device (44100 Hz stereo); false leaves the system silent.
     bool Open();
     void Close();
+    // True while no device is open.
     bool IsSilent() const;
 
     // Decodes a whole Ogg Vorbis file from memory; 0 when it is not one.
@@ -39,10 +41,14 @@ public:
     void Channel_Pause(HCHANNEL chn);
     void Channel_Resume(HCHANNEL chn);
     void Channel_Stop(HCHANNEL chn);
+    // Holds the whole output where it is (focus loss) and lets it go on; a
+    // channel paused on its own stays paused.
     void Channel_PauseAll();
     void Channel_ResumeAll();
     void Channel_StopAll();
+    // True while the channel sounds and is not paused on its own.
     bool Channel_IsPlaying(HCHANNEL chn);
+    // Length and position in seconds of the sound; 0 for a stale handle.
     float Channel_GetLength(HCHANNEL chn);
     float Channel_GetPos(HCHANNEL chn);
     void Channel_SetPos(HCHANNEL chn, float seconds);
