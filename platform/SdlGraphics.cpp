@@ -201,31 +201,43 @@ void SdlGraphics::RenderQuad(const hgeQuad& quad)
 
 bool SdlGraphics::CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, const SDL_Vertex* v)
 {
-    // An upright rectangle of one colour is a plain copy: the software renderer
-    // blends copies in every mode, but its triangles only alpha-blend.
-    const bool upright = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
-                         v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
-                         v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y &&
-                         v[0].tex_coord.x == v[3].tex_coord.x && v[1].tex_coord.x == v[2].tex_coord.x;
+    // A one-coloured rectangle, turned or not, showing an upright texel rectangle is a
+    // plain copy: the software renderer blends copies in every mode, but its triangles
+    // only alpha-blend.
     const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
-    if (!upright || !same(v[0].color, v[1].color) || !same(v[0].color, v[2].color) || !same(v[0].color, v[3].color))
+    if (!same(v[0].color, v[1].color) || !same(v[0].color, v[2].color) || !same(v[0].color, v[3].color))
+        return false;
+    const bool uprightTexels = v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y &&
+                               v[0].tex_coord.x == v[3].tex_coord.x && v[1].tex_coord.x == v[2].tex_coord.x;
+    const float e1x = v[1].position.x - v[0].position.x, e1y = v[1].position.y - v[0].position.y;
+    const float e3x = v[3].position.x - v[0].position.x, e3y = v[3].position.y - v[0].position.y;
+    const float w = std::hypot(e1x, e1y), h = std::hypot(e3x, e3y);
+    const float tolerance = 1e-3f * (w + h + 1.0f);
+    const bool rectangle = std::fabs(e1x * e3x + e1y * e3y) <= tolerance * (w + h) &&
+                           std::fabs(v[1].position.x + e3x - v[2].position.x) <= tolerance &&
+                           std::fabs(v[1].position.y + e3y - v[2].position.y) <= tolerance;
+    if (!uprightTexels || !rectangle)
         return false;
     const float u1 = v[0].tex_coord.x * float(texWidth), u2 = v[1].tex_coord.x * float(texWidth);
     const float t1 = v[0].tex_coord.y * float(texHeight), t2 = v[3].tex_coord.y * float(texHeight);
     const SDL_Rect src{int(std::lround(std::min(u1, u2))), int(std::lround(std::min(t1, t2))),
                        int(std::lround(std::fabs(u2 - u1))), int(std::lround(std::fabs(t2 - t1)))};
-    const float x1 = v[0].position.x, x2 = v[1].position.x, y1 = v[0].position.y, y2 = v[3].position.y;
-    const SDL_FRect dst{std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)};
-    if (src.w == 0 || src.h == 0 || dst.w == 0 || dst.h == 0)
+    if (src.w == 0 || src.h == 0 || w == 0 || h == 0)
         return true;
+    // Turned so that the first edge runs along its direction; a mirrored rectangle
+    // (second edge on the other side) is a vertical flip of the turned one.
+    const double angle = std::atan2(double(e1y), double(e1x)) * 180.0 / M_PI;
+    const bool mirrored = e1x * e3y - e1y * e3x < 0.0f;
+    const float cx = (v[0].position.x + v[2].position.x) * 0.5f, cy = (v[0].position.y + v[2].position.y) * 0.5f;
+    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
     int flip = SDL_FLIP_NONE;
-    if ((x2 < x1) != (u2 < u1))
+    if (u2 < u1)
         flip |= SDL_FLIP_HORIZONTAL;
-    if ((y2 < y1) != (t2 < t1))
+    if ((t2 < t1) != mirrored)
         flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(tex, v[0].color.r, v[0].color.g, v[0].color.b);
     SDL_SetTextureAlphaMod(tex, v[0].color.a);
-    SDL_RenderCopyExF(m_renderer, tex, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(m_renderer, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;

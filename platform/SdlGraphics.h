@@ -74,7 +74,7 @@ private:
         void Apply(float* x, float* y) const;
     };
 
-    // Draws an upright one-coloured quad as a copy; false when the quad is none.
+    // Draws a one-coloured rectangular quad as a copy; false when the quad is none.
     bool CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, const struct SDL_Vertex* v);
     bool Upload(Texture& tex);
     Texture* FindTexture(HTEXTURE tex);

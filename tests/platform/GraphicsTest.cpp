@@ -162,6 +162,39 @@ TEST_F(GraphicsTest, AlphaBlendsAndAddsOverWhatIsBelow)
     EXPECT_EQ(Pixel(25, 5), 0xFFFF00FFu);
 }
 
+TEST_F(GraphicsTest, TurnedAndMirroredQuadsKeepTheirBlendAndPicture)
+{
+    const hgeQuad blue = ColorQuad(0, 0, WIDTH, HEIGHT, BLUE);
+    hgeQuad added = ColorQuad(10, 10, 30, 14, RED, BLEND_ALPHAADD | BLEND_COLORMUL);
+    m_hge->System_SetState(HGE_TEXTUREFILTER, false);  // two texels: keep them apart
+    const HTEXTURE tex = MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});
+    hgeSprite pair(tex, 0, 0, 2, 1);
+    DrawFrame([&] {
+        m_hge->Gfx_RenderQuad(&blue);
+        m_hge->Gfx_SetTransform(20, 12, 0, 0, float(M_PI / 2), 1, 1);  // a quarter turn about its middle
+        m_hge->Gfx_RenderQuad(&added);
+        m_hge->Gfx_SetTransform();
+        pair.RenderStretch(60, 30, 40, 40);  // right to left: the texture shows mirrored
+    });
+    EXPECT_EQ(Pixel(20, 5), 0xFFFF00FFu);
+    EXPECT_EQ(Pixel(20, 20), 0xFFFF00FFu);
+    EXPECT_EQ(Pixel(12, 12), BLUE);
+    EXPECT_EQ(Pixel(45, 35), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(55, 35), RED);
+}
+
+TEST_F(GraphicsTest, CornerColoursShadeAcrossTheQuad)
+{
+    hgeQuad q = ColorQuad(0, 0, 40, 10, RED);
+    q.v[1].col = q.v[2].col = BLUE;
+    DrawFrame([&] { m_hge->Gfx_RenderQuad(&q); });
+    const DWORD left = Pixel(1, 5), middle = Pixel(20, 5), right = Pixel(38, 5);
+    EXPECT_GT(GETR(left), 0xE0u);
+    EXPECT_GT(GETB(right), 0xE0u);
+    EXPECT_NEAR(int(GETR(middle)), 0x80, 0x10);
+    EXPECT_NEAR(int(GETB(middle)), 0x80, 0x10);
+}
+
 TEST_F(GraphicsTest, RenderTargetHoldsItsPictureForLaterFrames)
 {
     const HTARGET target = m_hge->Target_Create(16, 16, false);
