@@ -96,6 +96,15 @@ void ProfileFile::KeepDamagedCopy(const std::vector<std::string>& problems)
         LOG("Kept a copy of the damaged file as '%s'", copyPath.c_str());
 }
 
+std::string ProfileFile::GetDamagedCopyPath() const
+{
+    const int MAX_COPIES = 9;
+    std::string path = m_path + ".bad";
+    for (int n = 2; n <= MAX_COPIES && access(path.c_str(), F_OK) == 0; ++n)
+        path = m_path + ".bad" + std::to_string(n);
+    return path;
+}
+
 bool ProfileFile::Save(const Config& text) const
 {
     std::string bytes;

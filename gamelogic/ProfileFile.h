@@ -18,15 +18,16 @@ public:
     // that exists but does not parse is kept aside first.
     bool Load(Config& text);
 
-    // Keeps the file as last loaded aside and logs each problem found in it.
+    // Keeps the file as last loaded aside, never over an earlier copy, and logs each problem found in it.
     void KeepDamagedCopy(const std::vector<std::string>& problems);
 
     // Writes the text to a temporary file in the same folder, flushes it to the disk and
     // renames it over the file; a failure is logged and leaves the old file whole.
     bool Save(const Config& text) const;
 
-    // Where a damaged file is kept.
-    std::string GetDamagedCopyPath() const { return m_path + ".bad"; }
+    // Where the next damaged copy goes: "<name>.bad", or "<name>.bad2" to ".bad9" while the
+    // earlier ones are still there (the last one is reused after that).
+    std::string GetDamagedCopyPath() const;
 
 private:
     std::string m_path;

@@ -174,6 +174,19 @@ TEST_F(PlayerTest, UnwritableFolderIsNoError)
     EXPECT_NO_THROW(player.reset());
 }
 
+TEST_F(PlayerTest, EarlierDamagedCopiesAreKept)
+{
+    for (const char* damaged : {"first", "second", "third"})
+    {
+        WriteFile(ProfilePath(), damaged);
+        LoadPlayer().reset();
+    }
+    EXPECT_EQ(ReadFile(BadCopyPath()), "first");
+    EXPECT_EQ(ReadFile(BadCopyPath() + "2"), "second");
+    EXPECT_EQ(ReadFile(BadCopyPath() + "3"), "third");
+    EXPECT_EQ(ReadFile(ProfilePath()), FIRST_RUN_PROFILE);
+}
+
 TEST_F(PlayerTest, RatingLadder)
 {
     const struct
