@@ -2,6 +2,10 @@
 // the fonts parse, the pictures are PNGs and the sounds are whole Ogg Vorbis streams.
 #include <gtest/gtest.h>
 
+#include "HeadlessEngine.h"
+#include "framework/FontServer.h"
+#include "platform/hgefont.h"
+
 // The engine's decoder is built into the platform library.
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -343,6 +347,52 @@ TEST(DataSetTest, FontsParseAndCoverPrintableAscii)
         for (int c = 32; c < 127; ++c)
             EXPECT_TRUE(codes.count(c)) << "no glyph for '" << char(c) << "'";
         EXPECT_TRUE(codes.count(0x85)) << "no ellipsis";
+    }
+}
+
+// The generated fonts as the game loads and draws them.
+class DataSetFontTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_engine.IsStarted());
+        m_engine.StartFileServer(DATA);
+    }
+
+    HeadlessEngine m_engine;
+    FontServer m_fonts;
+};
+
+TEST_F(DataSetFontTest, EachFontLoadsInTheGameAndDrawsDigits)
+{
+    struct Case
+    {
+        const char* file;
+        float minHeight, maxHeight; // the score, combo and big faces grow in that order
+    };
+    const Case CASES[] = {{"fonts/font.fnt", 28, 50}, {"fonts/font_combo.fnt", 40, 70}, {"fonts/font_big.fnt", 64, 100}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.file);
+        int id = m_fonts.AddFont(c.file);
+        ASSERT_TRUE(m_fonts.GetFont(id)->IsLoaded());
+        Vector2 size = m_fonts.GetTextSize(id, "0123456789");
+        EXPECT_GT(size.y, c.minHeight);
+        EXPECT_LT(size.y, c.maxHeight);
+        // Digits share one width, so scores do not jitter as they count.
+        EXPECT_FLOAT_EQ(m_fonts.GetTextSize(id, "1").x, m_fonts.GetTextSize(id, "8").x);
+        EXPECT_GT(size.x, 5 * size.y * 0.5f);
+        for (int ch = 32; ch < 127; ++ch)
+            EXPECT_NE(m_fonts.GetFont(id)->GetSprite(char(ch)), nullptr) << "no glyph for " << char(ch);
+        // An "8" drawn at the top-left lights pixels of its face.
+        m_engine.BeginFrame();
+        m_fonts.PrintText(id, "8", HGETEXT_LEFT, Vector2(0, 0), 1.0f, 1.0f);
+        m_engine.EndFrame();
+        int lit = 0;
+        for (int y = 0; y < HeadlessEngine::HEIGHT; ++y)
+            for (int x = 0; x < HeadlessEngine::WIDTH; ++x)
+                lit += (HeadlessEngine::Pixel(x, y) & 0xFF) > 0x80;
+        EXPECT_GT(lit, 20);
     }
 }
 
