@@ -1,6 +1,6 @@
 #include "framework/ObjContainer.h"
 
-#include <algorithm>
+#include <bit>
 
 #include "framework/FormattedException.h"
 
@@ -11,9 +11,11 @@ namespace
     const int LAST_GENERATION = 0x1FFFF;
     const size_t REMOVAL_QUEUE_RESERVE = 1000;
 
-    bool CompareZ(const Obj* a, const Obj* b)
+    // The float's bits turned so that unsigned order is numeric order; both zeros are one.
+    uint32_t OrderedBits(float z)
     {
-        return a->GetZ() < b->GetZ();
+        const uint32_t bits = std::bit_cast<uint32_t>(z == 0.0f ? 0.0f : z);
+        return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
     }
 }
 
@@ -162,12 +164,45 @@ void ObjContainer::Update(float dt)
 void ObjContainer::Render()
 {
     m_renderOrder.clear();
-    m_renderOrder.reserve(m_allObjects.GetLiveCount());
+    m_drawKeys.clear();
     for (Obj* obj : *this)
+    {
         m_renderOrder.push_back(obj);
-    std::stable_sort(m_renderOrder.begin(), m_renderOrder.end(), CompareZ);
+        m_drawKeys.push_back(OrderedBits(obj->GetZ()));
+    }
+    SortRenderOrder();
     for (Obj* obj : m_renderOrder)
         obj->Render();
+}
+
+void ObjContainer::SortRenderOrder()
+{
+    // A radix sort by bytes of the z key, lowest first: stable, so equal z keeps the
+    // order of adding, and it works in the kept scratch vectors without allocating.
+    const size_t count = m_renderOrder.size();
+    if (count < 2)
+        return;
+    m_sortedOrder.resize(count);
+    m_sortedKeys.resize(count);
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        size_t start[257] = {};
+        for (uint32_t key : m_drawKeys)
+            ++start[((key >> shift) & 0xFF) + 1];
+        // Layers are few and mostly whole numbers, so many bytes are alike in every key.
+        if (start[((m_drawKeys[0] >> shift) & 0xFF) + 1] == count)
+            continue;
+        for (int digit = 0; digit < 256; ++digit)
+            start[digit + 1] += start[digit];
+        for (size_t i = 0; i < count; ++i)
+        {
+            const size_t to = start[(m_drawKeys[i] >> shift) & 0xFF]++;
+            m_sortedKeys[to] = m_drawKeys[i];
+            m_sortedOrder[to] = m_renderOrder[i];
+        }
+        m_drawKeys.swap(m_sortedKeys);
+        m_renderOrder.swap(m_sortedOrder);
+    }
 }
 
 void ObjContainer::Clear()

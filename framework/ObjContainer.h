@@ -3,6 +3,7 @@
 // pass and draws them in z order.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "framework/Obj.h"
@@ -104,11 +105,18 @@ public:
 
 private:
     void DeleteQueued();
+    // Orders the draw scratch by ascending z, ties in the order of adding.
+    void SortRenderOrder();
 
     ObjRecords m_allObjects;
     // Ids, not slots: a slot freed and refilled within one removal step must not lose its new object.
     std::vector<int> m_removalQueue;
-    std::vector<Obj*> m_renderOrder;  // scratch of the draw pass, kept to avoid allocating each frame
+    // Scratch of the draw pass, kept so a frame allocates nothing: the objects, their z
+    // as sortable keys, and the second half of each for the sort to move them into.
+    std::vector<Obj*> m_renderOrder;
+    std::vector<uint32_t> m_drawKeys;
+    std::vector<Obj*> m_sortedOrder;
+    std::vector<uint32_t> m_sortedKeys;
     bool m_updating = false;          // removals asked for during the update pass wait for its end
     bool m_removalsDeferred = false;
 };

@@ -1,5 +1,6 @@
 #include "framework/ObjContainer.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -277,6 +278,9 @@ TEST_F(ObjContainerTest, DrawsByAscendingZWithTiesInOrderOfAdding)
         {"all equal", {5, 5, 5, 5}, {"0", "1", "2", "3"}},
         {"ties among others", {2, 1, 2, 1, 0.5f}, {"4", "1", "3", "0", "2"}},
         {"fractional layers", {15.001f, 15.0f, 7.03f, 15.001f}, {"2", "1", "0", "3"}},
+        {"negative, and both zeros alike", {0.0f, -1.0f, -0.0f, 2.0f, -2.5f, -1.0f}, {"4", "1", "5", "0", "2", "3"}},
+        {"far apart", {1e9f, -1e9f, 1e-9f, 256.0f, 255.9f}, {"1", "2", "4", "3", "0"}},
+        {"a single object", {4.0f}, {"0"}},
     };
     for (const Case& c : cases)
     {
@@ -287,6 +291,25 @@ TEST_F(ObjContainerTest, DrawsByAscendingZWithTiesInOrderOfAdding)
         container.Render();
         EXPECT_EQ(Journal("render "), c.drawn) << c.what;
     }
+}
+
+TEST_F(ObjContainerTest, DrawOrderOfABusyScreenMatchesAStableSort)
+{
+    // Many layers, fractions, negatives and repeats, as pieces, blows and banners give them.
+    std::vector<std::pair<float, std::string>> expected;
+    for (int i = 0; i < 700; ++i)
+    {
+        const float z = float((i * 7919) % 23) - 5.0f + float((i * 31) % 4) / 1000.0f;
+        Add(std::to_string(i), z);
+        expected.push_back({z, std::to_string(i)});
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    container.Render();
+    std::vector<std::string> drawn = Journal("render ");
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+        ASSERT_EQ(drawn[i], expected[i].second) << "place " << i;
 }
 
 TEST_F(ObjContainerTest, ZChangedAfterAddingCountsAtTheNextDraw)
