@@ -6,8 +6,10 @@
 
 #include "HeadlessEngine.h"
 #include "framework/EngineConfig.h"
+#include "framework/GameGui.h"
 #include "framework/ScreenOptions.h"
 #include "framework/SpritesServer.h"
+#include "framework/Wnd.h"
 
 TEST(ScreenTransformTest, LetterboxesOrPillarboxesWithOneScale)
 {
@@ -119,4 +121,56 @@ TEST(ApplicationTest, LoadsItsConfigurationAndStartsInTheDefaultMode)
     EXPECT_NE(app.GetFontServer(), nullptr);
     EXPECT_NE(app.GetSoundsServer(), nullptr);
     EXPECT_NE(app.GetMusicServer(), nullptr);
+}
+
+namespace
+{
+    // A window that keeps the steps it is updated with.
+    class StepWnd : public Wnd
+    {
+    public:
+        StepWnd()
+            : Wnd("Plain", false)
+        {
+        }
+        void Update(float dt) override
+        {
+            steps.push_back(dt);
+            Wnd::Update(dt);
+        }
+        std::vector<float> steps;
+    };
+}
+
+// The frame scales the step by "TimeScale", updates the windows, survives
+// "MaxFps" 0, and a quit request ends the loop before anything is updated.
+TEST(ApplicationTest, FramesUpdateWithTheScaledStepUntilQuitIsRequested)
+{
+    HeadlessEngine engine;
+    ASSERT_TRUE(engine.IsStarted());
+    engine.WriteText("sysconfig.cfg",
+                     "DefaultScreenSize = 64 64\nScreenSize = 64 64\nFullScreenByDefault = 0\nMaxFps = 0\n"
+                     "FadeTime = 0.5\nWindowMaterializeTime = 0.3\nWindowDematerializeTime = 0.3\nTimeScale = 0.5\n");
+    engine.WriteText("gui.cfg", "[Plain]\n");
+    engine.StartFileServer();
+    g_app = new Application(engine.Hge());
+    g_gui = new GameGui();
+    StepWnd* wnd = new StepWnd();
+    g_gui->AddWindow(50, wnd);
+    g_gui->PushWindow(50, false, true);
+    engine.Hge()->System_SetState(HGE_FRAMEFUNC, Application::FrameFunc);
+    EngineTesting::SetFixedStep(0.125f);
+
+    EXPECT_TRUE(EngineTesting::RunFrames(3));
+    EXPECT_EQ(wnd->steps, std::vector<float>({0.0625f, 0.0625f, 0.0625f}));
+    g_gui->RequestQuit();
+    EXPECT_FALSE(EngineTesting::RunFrames(1));
+    EXPECT_EQ(wnd->steps.size(), 3u);
+
+    EngineTesting::SetFixedStep(0.0f);
+    engine.Hge()->System_SetState(HGE_FRAMEFUNC, static_cast<hgeCallback>(nullptr));
+    delete g_gui;
+    g_gui = nullptr;
+    delete g_app;
+    g_app = nullptr;
 }
