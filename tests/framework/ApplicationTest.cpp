@@ -142,35 +142,66 @@ namespace
     };
 }
 
-// The frame scales the step by "TimeScale", updates the windows, survives
-// "MaxFps" 0, and a quit request ends the loop before anything is updated.
-TEST(ApplicationTest, FramesUpdateWithTheScaledStepUntilQuitIsRequested)
+// An application and a window manager over a 64x64 design, the engine calling
+// the application's own frame and focus functions with a fixed step of 1/8 s.
+class FrameLoopTest : public ::testing::Test
 {
-    HeadlessEngine engine;
-    ASSERT_TRUE(engine.IsStarted());
-    engine.WriteText("sysconfig.cfg",
-                     "DefaultScreenSize = 64 64\nScreenSize = 64 64\nFullScreenByDefault = 0\nMaxFps = 0\n"
-                     "FadeTime = 0.5\nWindowMaterializeTime = 0.3\nWindowDematerializeTime = 0.3\nTimeScale = 0.5\n");
-    engine.WriteText("gui.cfg", "[Plain]\n");
-    engine.StartFileServer();
-    g_app = new Application(engine.Hge());
-    g_gui = new GameGui();
-    StepWnd* wnd = new StepWnd();
-    g_gui->AddWindow(50, wnd);
-    g_gui->PushWindow(50, false, true);
-    engine.Hge()->System_SetState(HGE_FRAMEFUNC, Application::FrameFunc);
-    EngineTesting::SetFixedStep(0.125f);
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_engine.IsStarted());
+        m_engine.WriteText("sysconfig.cfg",
+                           "DefaultScreenSize = 64 64\nScreenSize = 64 64\nFullScreenByDefault = 0\nMaxFps = 0\n"
+                           "FadeTime = 0.5\nWindowMaterializeTime = 0.3\nWindowDematerializeTime = 0.3\nTimeScale = 0.5\n");
+        m_engine.WriteText("gui.cfg", "[Plain]\n");
+        m_engine.StartFileServer();
+        g_app = new Application(m_engine.Hge());
+        g_gui = new GameGui();
+        m_wnd = new StepWnd();
+        g_gui->AddWindow(50, m_wnd);
+        g_gui->PushWindow(50, false, true);
+        HGE* hge = m_engine.Hge();
+        hge->System_SetState(HGE_FRAMEFUNC, Application::FrameFunc);
+        hge->System_SetState(HGE_FOCUSLOSTFUNC, Application::FocusLostFunc);
+        hge->System_SetState(HGE_FOCUSGAINFUNC, Application::FocusGainFunc);
+        EngineTesting::SetFixedStep(0.125f);
+    }
+    void TearDown() override
+    {
+        EngineTesting::SetFixedStep(0.0f);
+        HGE* hge = m_engine.Hge();
+        for (hgeFuncState state : {HGE_FRAMEFUNC, HGE_FOCUSLOSTFUNC, HGE_FOCUSGAINFUNC})
+            hge->System_SetState(state, static_cast<hgeCallback>(nullptr));
+        delete g_gui;
+        g_gui = nullptr;
+        delete g_app;
+        g_app = nullptr;
+    }
 
+    HeadlessEngine m_engine;
+    StepWnd* m_wnd = nullptr;  // owned by the window manager
+};
+
+// The step is scaled by "TimeScale", "MaxFps" 0 does no harm, and a quit
+// request ends the loop before anything is updated.
+TEST_F(FrameLoopTest, FramesUpdateWithTheScaledStepUntilQuitIsRequested)
+{
     EXPECT_TRUE(EngineTesting::RunFrames(3));
-    EXPECT_EQ(wnd->steps, std::vector<float>({0.0625f, 0.0625f, 0.0625f}));
+    EXPECT_EQ(m_wnd->steps, std::vector<float>({0.0625f, 0.0625f, 0.0625f}));
     g_gui->RequestQuit();
     EXPECT_FALSE(EngineTesting::RunFrames(1));
-    EXPECT_EQ(wnd->steps.size(), 3u);
+    EXPECT_EQ(m_wnd->steps.size(), 3u);
+}
 
-    EngineTesting::SetFixedStep(0.0f);
-    engine.Hge()->System_SetState(HGE_FRAMEFUNC, static_cast<hgeCallback>(nullptr));
-    delete g_gui;
-    g_gui = nullptr;
-    delete g_app;
-    g_app = nullptr;
+TEST_F(FrameLoopTest, WithoutFocusTheGameStandsStill)
+{
+    EngineTesting::RunFrames(1);
+    EngineTesting::Focus(false);
+    EngineTesting::RunFrames(3);
+    EXPECT_FALSE(g_gui->IsActive());
+    EXPECT_EQ(m_wnd->steps.size(), 1u);
+    EngineTesting::Focus(true);
+    EngineTesting::RunFrames(2);
+    EXPECT_TRUE(g_gui->IsActive());
+    EXPECT_EQ(m_wnd->steps.size(), 3u);
 }
