@@ -49,5 +49,11 @@ function(game_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
-    target_compile_definitions(${name} PRIVATE GAME_DATA_DIR="${GAME_DATA_DIR}")
+    target_compile_definitions(${name} PRIVATE
+        GAME_DATA_DIR="${GAME_DATA_DIR}"
+        GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        GAME_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    if(TARGET gamedata)
+        add_dependencies(${name} gamedata)
+    endif()
 endfunction()
