@@ -156,7 +156,7 @@ public:
     virtual bool System_Start() = 0;
     virtual const char* System_GetErrorMessage() = 0;
     // Writes a line to standard error, only while HGE_LOGFILE is set.
-    virtual void System_Log(const char* format, ...) = 0;
+    virtual void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
     // Opens a URL or file with the desktop's handler.
     virtual bool System_Launch(const char* url) = 0;
     virtual void System_SetState(hgeBoolState state, bool value) = 0;

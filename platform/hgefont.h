@@ -32,7 +32,7 @@ public:
 
     // Lines split at '\n'.
     void Render(float x, float y, int align, const char* string);
-    void printf(float x, float y, int align, const char* format, ...);
+    void printf(float x, float y, int align, const char* format, ...) __attribute__((format(printf, 5, 6)));
 
     void SetColor(DWORD col);
     void SetZ(float z);
