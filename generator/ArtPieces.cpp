@@ -34,13 +34,6 @@ const PieceColor COLORS[] = {
 const int NUM_COLORS = sizeof COLORS / sizeof COLORS[0];
 static_assert(NUM_COLORS == NUM_PIECE_COLORS);
 
-std::string Numbered(const char* pattern, int n)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
-
 double Ease(double t) { return t * t * (3 - 2 * t); }
 
 void Single(Output& out, const std::string& path, int w, int h, const std::function<void(cairo_t*)>& draw)

@@ -4,6 +4,7 @@
 #include "generator/AssetList.h"
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
+#include "generator/Scenes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -408,8 +409,10 @@ void Laboratory(cairo_t* cr)
 void (*const SCENES[])(cairo_t*) = {Windmill, Bakery,  WaterWheel,  Clockmaker,  Lighthouse,
                                     Orchard,  Railway, Observatory, BalloonFair, Laboratory};
 const int NUM_SCENES = sizeof SCENES / sizeof SCENES[0];
+static_assert(NUM_SCENES == NUM_LEVEL_SCENES);
 
-// Draws a scene scaled to cover the rectangle, cropped in the middle.
+} // namespace
+
 void DrawSceneCover(cairo_t* cr, int scene, double x, double y, double w, double h)
 {
     cairo_save(cr);
@@ -422,12 +425,7 @@ void DrawSceneCover(cairo_t* cr, int scene, double x, double y, double w, double
     cairo_restore(cr);
 }
 
-std::string Numbered(const char* pattern, int n)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
+namespace {
 
 void MakeMinigamePictures(Output& out)
 {

@@ -1,5 +1,6 @@
 #include "generator/Recipe.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace datagen {
@@ -19,6 +20,13 @@ bool Output::IsMade(const std::string& relPath) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_made.count(relPath) != 0;
+}
+
+std::string Numbered(const char* pattern, int n)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
 }
 
 std::vector<Recipe>& Recipes()

@@ -28,6 +28,9 @@ private:
     std::set<std::string> m_made;
 };
 
+// A data path from a printf pattern with one number, such as "gfx/levels/bg%02d.png".
+std::string Numbered(const char* pattern, int n);
+
 using RecipeFunc = std::function<void(Output&)>;
 
 struct Recipe

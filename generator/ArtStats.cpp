@@ -1,0 +1,141 @@
+// Pictures of the results and the story: the idea meter, the statistics
+// panel, each level's idea picture by rating, the story pages and the
+// minigame's thinking pig.
+#include "generator/Draw.h"
+#include "generator/Recipe.h"
+#include "generator/Scenes.h"
+
+#include <cmath>
+
+namespace datagen {
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+const Rgb DARK{0.3, 0.15, 0.05};
+
+// A glass tube; the filled one glows from green at the bottom to gold at the top.
+void DrawTube(cairo_t* cr, bool filled)
+{
+    PathRoundedRect(cr, 12, 6, 40, 244, 20);
+    if (filled)
+        FillPattern(cr, cairo_pattern_create_linear(0, 250, 0, 6),
+                    {{0, {0.3, 0.8, 0.3}}, {0.5, {1, 0.85, 0.2}}, {1, {1, 0.55, 0.9}}}, true);
+    else {
+        cairo_set_source_rgba(cr, 0.9, 0.95, 1, 0.35);
+        cairo_fill_preserve(cr);
+    }
+    cairo_set_source_rgb(cr, 0.45, 0.3, 0.2);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    PathRoundedRect(cr, 19, 14, 8, 226, 4);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_fill(cr);
+    for (int i = 1; i < 5; ++i) {
+        cairo_move_to(cr, 40, 6 + i * 244 / 5.0);
+        cairo_line_to(cr, 52, 6 + i * 244 / 5.0);
+    }
+    cairo_set_source_rgba(cr, 0.45, 0.3, 0.2, 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void MakeIdeaMeter(Output& out)
+{
+    for (int filled = 0; filled < 2; ++filled) {
+        Canvas c(64, 256);
+        DrawTube(c.cr(), filled);
+        c.Save(out, filled ? "gfx/stats/ideameter.png" : "gfx/stats/ideameter_back.png");
+    }
+}
+
+// The statistics panel: the labels of the four results, a place for the idea meter on the right.
+void MakeStatsPanel(Output& out)
+{
+    Canvas c(1024, 512);
+    cairo_t* cr = c.cr();
+    DrawPanel(cr, 132, 46, 760, 420, 36);
+    DrawOutlinedText(cr, "Well played!", 512, 112, 44, {1, 0.8, 0.3}, DARK, 3.5);
+    const char* LABELS[] = {"Time", "Score", "Total score", "Best combo"};
+    for (int i = 0; i < 4; ++i)
+        DrawOutlinedText(cr, LABELS[i], 190, 180 + i * 62, 30, {0.55, 0.8, 1.0}, DARK, 2.5, Align::Left);
+    PathRoundedRect(cr, 760, 150, 90, 280, 20);
+    cairo_set_source_rgba(cr, 0.55, 0.33, 0.16, 0.2);
+    cairo_fill(cr);
+    c.Save(out, "gfx/stats/panel.png");
+}
+
+// Each level's invention, rated A (best), B or C: its scene, a light bulb and the letter.
+void MakeIdeaPictures(Output& out)
+{
+    struct Rating
+    {
+        char letter;
+        double glow;
+        Rgb color;
+    };
+    const Rating RATINGS[] = {{'A', 1.0, {1, 0.8, 0.2}}, {'B', 0.6, {0.4, 0.7, 1}}, {'C', 0.2, {0.6, 0.8, 0.5}}};
+    for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
+        for (const Rating& r : RATINGS) {
+            Canvas c(400, 300);
+            cairo_t* cr = c.cr();
+            DrawPanel(cr, 0, 0, 400, 300, 30);
+            PathRoundedRect(cr, 22, 20, 350, 200, 16);
+            cairo_save(cr);
+            cairo_clip(cr);
+            DrawSceneCover(cr, level - 1, 22, 20, 350, 200);
+            cairo_restore(cr);
+            DrawBulb(cr, 320, 90, 110, r.glow);
+            DrawOutlinedText(cr, std::string("Idea ") + r.letter, 197, 268, 40, r.color, DARK, 3);
+            c.Save(out, Numbered("gfx/ideas/idea%02d", level) + "_" + char(std::tolower(r.letter)) + ".png");
+        }
+}
+
+// One story page a level: the level's scene in a frame with a line of the tale.
+void MakeStoryPages(Output& out)
+{
+    const char* LINES[] = {
+        "The old windmill creaks. The pig dreams of a cleverer mill.",
+        "Fresh bread for the village! But the oven needs a better idea.",
+        "The river turns the wheel day and night. What else could it turn?",
+        "Tick, tock: the clockmaker's gears hide a secret.",
+        "A light for the ships at sea, brighter than ever before.",
+        "Apples everywhere! The cider press needs a helping hand.",
+        "Up the mountain and through the tunnel, full steam ahead!",
+        "Stars above the dome: the telescope shows the way.",
+        "Balloons over the hills: the whole fair looks up.",
+        "The laboratory glows. The pig's greatest idea lights up!",
+    };
+    for (int level = 1; level <= NUM_LEVEL_SCENES; ++level) {
+        Canvas c(800, 560);
+        cairo_t* cr = c.cr();
+        DrawPanel(cr, 0, 0, 800, 560, 40);
+        PathRoundedRect(cr, 34, 30, 724, 400, 20);
+        cairo_save(cr);
+        cairo_clip(cr);
+        DrawSceneCover(cr, level - 1, 34, 30, 724, 400);
+        cairo_restore(cr);
+        DrawWrappedText(cr, LINES[level - 1], 60, 452, 680, 30, DARK);
+        c.Save(out, Numbered("gfx/story/story%02d.png", level));
+    }
+}
+
+// The pig thinking over the minigame, a light bulb flickering above its head.
+void MakeMinigamePig(Output& out)
+{
+    DrawStrip(out, "gfx/minigame/pers_think.png", StripLayout::Make(192, 192, 16), [](cairo_t* cr, int f) {
+        double t = f / 16.0;
+        DrawPig(cr, 96, 120, 62, 0, f == 10 ? 1 : 0);
+        DrawBulb(cr, 150, 40, 60, 0.5 + 0.5 * std::sin(t * 2 * PI));
+    });
+}
+
+} // namespace
+
+DATAGEN_RECIPE(MakeIdeaMeter);
+DATAGEN_RECIPE(MakeStatsPanel);
+DATAGEN_RECIPE(MakeIdeaPictures);
+DATAGEN_RECIPE(MakeStoryPages);
+DATAGEN_RECIPE(MakeMinigamePig);
+
+} // namespace datagen

@@ -1,0 +1,13 @@
+// The level scenes, shared by every picture that shows a level's landmark.
+#pragma once
+
+#include <cairo.h>
+
+namespace datagen {
+
+const int NUM_LEVEL_SCENES = 10;
+
+// Draws scene 0..9 scaled to cover the rectangle, cropped in the middle.
+void DrawSceneCover(cairo_t* cr, int scene, double x, double y, double w, double h);
+
+} // namespace datagen
