@@ -1,0 +1,64 @@
+// Cost of one headless frame in the engine layer: a 1024 x 768 window on the
+// software renderer with many sprites, upright and turned, and the frame copy
+// tests read back.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/EngineTesting.h"
+#include "platform/hge.h"
+#include "platform/hgesprite.h"
+
+namespace
+{
+    class Engine
+    {
+    public:
+        Engine()
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+            m_hge = hgeCreate(HGE_VERSION);
+            m_hge->System_SetState(HGE_WINDOWED, true);
+            m_hge->System_SetState(HGE_USESOUND, false);
+            m_hge->System_SetState(HGE_SCREENWIDTH, 1024);
+            m_hge->System_SetState(HGE_SCREENHEIGHT, 768);
+            m_hge->System_Initiate();
+            EngineTesting::SetFixedStep(1.0f / 60.0f);
+            m_texture = m_hge->Texture_Create(64, 64);
+        }
+        ~Engine() { m_hge->Release(); }
+        HGE* Hge() const { return m_hge; }
+        HTEXTURE Texture() const { return m_texture; }
+
+    private:
+        HGE* m_hge;
+        HTEXTURE m_texture;
+    };
+
+    void DrawSprites(benchmark::State& state, bool turned)
+    {
+        Engine engine;
+        HGE* hge = engine.Hge();
+        hgeSprite sprite(engine.Texture(), 0, 0, 64, 64);
+        sprite.SetHotSpot(32, 32);
+        const int count = int(state.range(0));
+        for (auto _ : state)
+        {
+            hge->Gfx_BeginScene();
+            hge->Gfx_Clear(0xFF000000);
+            for (int i = 0; i < count; ++i)
+                sprite.RenderEx(float((i * 37) % 1024), float((i * 53) % 768), turned ? float(i) * 0.1f : 0.0f, 1.0f);
+            hge->Gfx_EndScene();
+        }
+        state.SetItemsProcessed(state.iterations() * count);
+    }
+
+    void BM_UprightSprites(benchmark::State& state) { DrawSprites(state, false); }
+    void BM_TurnedSprites(benchmark::State& state) { DrawSprites(state, true); }
+}
+
+BENCHMARK(BM_UprightSprites)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnedSprites)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
