@@ -425,6 +425,19 @@ void DrawSceneCover(cairo_t* cr, int scene, double x, double y, double w, double
     cairo_restore(cr);
 }
 
+void DrawFramedScene(cairo_t* cr, int scene, double x, double y, double w, double h, double radius)
+{
+    cairo_save(cr);
+    PathRoundedRect(cr, x, y, w, h, radius);
+    cairo_clip(cr);
+    DrawSceneCover(cr, scene, x, y, w, h);
+    cairo_restore(cr);
+    PathRoundedRect(cr, x, y, w, h, radius);
+    cairo_set_source_rgb(cr, 0.55, 0.33, 0.16);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
 namespace {
 
 void MakeMinigamePictures(Output& out)
@@ -456,15 +469,7 @@ void MakeLevelCards(Output& out)
         Canvas c(400, 200);
         cairo_t* cr = c.cr();
         DrawPanel(cr, 0, 0, 400, 200, 28);
-        PathRoundedRect(cr, 20, 18, 354, 114, 14);
-        cairo_save(cr);
-        cairo_clip(cr);
-        DrawSceneCover(cr, i, 20, 18, 354, 114);
-        cairo_restore(cr);
-        PathRoundedRect(cr, 20, 18, 354, 114, 14);
-        cairo_set_source_rgb(cr, 0.55, 0.33, 0.16);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        DrawFramedScene(cr, i, 20, 18, 354, 114, 14);
         DrawOutlinedText(cr, "Level " + std::to_string(i + 1), 197, 176, 38, {1, 0.85, 0.35}, {0.3, 0.15, 0.05}, 3);
         c.Save(out, Numbered("gfx/levels/info%02d.png", i + 1));
     }
@@ -505,11 +510,7 @@ void MakeLevelFrames(Output& out)
         PathRoundedRect(cr, 700, 60, 280, 210, 18);
         cairo_set_source_rgb(cr, 0.62, 0.4, 0.2);
         cairo_fill(cr);
-        PathRoundedRect(cr, 708, 68, 264, 194, 12);
-        cairo_save(cr);
-        cairo_clip(cr);
-        DrawSceneCover(cr, i, 708, 68, 264, 194);
-        cairo_restore(cr);
+        DrawFramedScene(cr, i, 708, 68, 264, 194, 12);
         // Wooden rim, then punch the window clear.
         PathHexagon(cr, 400, 400, 292);
         cairo_set_source_rgb(cr, 0.62, 0.4, 0.2);

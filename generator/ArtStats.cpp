@@ -80,11 +80,7 @@ void MakeIdeaPictures(Output& out)
             Canvas c(400, 300);
             cairo_t* cr = c.cr();
             DrawPanel(cr, 0, 0, 400, 300, 30);
-            PathRoundedRect(cr, 22, 20, 350, 200, 16);
-            cairo_save(cr);
-            cairo_clip(cr);
-            DrawSceneCover(cr, level - 1, 22, 20, 350, 200);
-            cairo_restore(cr);
+            DrawFramedScene(cr, level - 1, 22, 20, 350, 200, 16);
             DrawBulb(cr, 320, 90, 110, r.glow);
             DrawOutlinedText(cr, std::string("Idea ") + r.letter, 197, 268, 40, r.color, DARK, 3);
             c.Save(out, Numbered("gfx/ideas/idea%02d", level) + "_" + char(std::tolower(r.letter)) + ".png");
@@ -110,11 +106,7 @@ void MakeStoryPages(Output& out)
         Canvas c(800, 560);
         cairo_t* cr = c.cr();
         DrawPanel(cr, 0, 0, 800, 560, 40);
-        PathRoundedRect(cr, 34, 30, 724, 400, 20);
-        cairo_save(cr);
-        cairo_clip(cr);
-        DrawSceneCover(cr, level - 1, 34, 30, 724, 400);
-        cairo_restore(cr);
+        DrawFramedScene(cr, level - 1, 34, 30, 724, 400, 20);
         DrawWrappedText(cr, LINES[level - 1], 60, 452, 680, 30, DARK);
         c.Save(out, Numbered("gfx/story/story%02d.png", level));
     }

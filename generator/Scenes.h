@@ -9,5 +9,7 @@ const int NUM_LEVEL_SCENES = 10;
 
 // Draws scene 0..9 scaled to cover the rectangle, cropped in the middle.
 void DrawSceneCover(cairo_t* cr, int scene, double x, double y, double w, double h);
+// The same inside a rounded picture frame with a thin brown rim.
+void DrawFramedScene(cairo_t* cr, int scene, double x, double y, double w, double h, double radius);
 
 } // namespace datagen
