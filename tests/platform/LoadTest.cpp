@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -138,6 +139,7 @@ TEST(EngineStates, InitiatedFlagAndFullScreenSize)
 
 TEST(SoundLoad, FailuresThrowTheirTextsWhenTheDeviceIsOpen)
 {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that always opens
     HGE* hge = hgeCreate(HGE_VERSION);
     hge->System_SetState(HGE_WINDOWED, true);
     ASSERT_TRUE(hge->System_Initiate());
