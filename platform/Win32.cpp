@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/SdlEngine.h"
@@ -14,6 +15,7 @@ namespace
     }
 
     int g_cursorCount = 0;
+    const int CURSOR_COUNT_LIMIT = 1000000;
 }
 
 int GetSystemMetrics(int index)
@@ -46,6 +48,8 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
 
 int ShowCursor(BOOL show)
 {
-    g_cursorCount += show ? 1 : -1;
-    return g_cursorCount;
+    // The game hides once per frame for ever; a bound keeps the count from overflowing.
+    const int next = g_cursorCount + (show ? 1 : -1);
+    g_cursorCount = std::clamp(next, -CURSOR_COUNT_LIMIT, CURSOR_COUNT_LIMIT);
+    return next;
 }
