@@ -11,7 +11,9 @@
 #include <stb/stb_vorbis.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <cstdint>
@@ -112,25 +114,37 @@ int PatternCount(const std::string& key)
     return 1;
 }
 
-std::string ReplaceFirst(std::string s, const std::string& what, const std::string& with)
+// The first number conversion of a pattern ("%d", "%02d" ...): where it starts and how long it is.
+bool FindNumber(const std::string& s, size_t& at, size_t& length)
 {
-    size_t at = s.find(what);
-    if (at != std::string::npos)
-        s.replace(at, what.size(), with);
-    return s;
+    for (at = s.find('%'); at != std::string::npos; at = s.find('%', at + 1)) {
+        size_t end = at + 1;
+        while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end])))
+            ++end;
+        if (end < s.size() && s[end] == 'd') {
+            length = end + 1 - at;
+            return true;
+        }
+    }
+    return false;
 }
 
-// The concrete names a pattern stands for: "%d" from 1 to the count (a second "%d" as 1), "%c" as A, B, C.
+// The concrete names a pattern stands for: its first number from 1 to the count (a second number as 1),
+// "%c" as the rating letters. The data listing is lower case, so the letters are looked for in lower case.
 std::vector<std::string> Expand(const std::string& name, int count)
 {
     std::vector<std::string> names;
-    if (name.find("%d") != std::string::npos) {
-        for (int n = 1; n <= count; ++n)
-            for (const std::string& rest : Expand(ReplaceFirst(name, "%d", std::to_string(n)), 1))
+    size_t at = 0, length = 0;
+    if (FindNumber(name, at, length)) {
+        for (int n = 1; n <= count; ++n) {
+            char number[32];
+            std::snprintf(number, sizeof number, name.substr(at, length).c_str(), n);
+            for (const std::string& rest : Expand(name.substr(0, at) + number + name.substr(at + length), 1))
                 names.push_back(rest);
-    } else if (name.find("%c") != std::string::npos) {
-        for (const char* letter : {"A", "B", "C"})
-            names.push_back(ReplaceFirst(name, "%c", letter));
+        }
+    } else if (size_t c = name.find("%c"); c != std::string::npos) {
+        for (const char* letter : {"a", "b", "c"})
+            names.push_back(name.substr(0, c) + letter + name.substr(c + 2));
     } else {
         names.push_back(name);
     }
