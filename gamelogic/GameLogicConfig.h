@@ -128,6 +128,7 @@
     X(Int, Trophy3GroupsNumGroups)                                    \
     X(Int, Trophy4GroupsNumGroups)                                    \
     C(Trophy3GroupsNumGroups < Trophy4GroupsNumGroups, 167)           \
+    X(Int, TrophyBigComboNumCombo)                                    \
     X(Str, CursorPath)                                                \
     X(Str, MiddlefonPath)                                             \
     X(Str, Wnd1024x1024Path)                                          \
