@@ -2,6 +2,8 @@
 
 #include "generator/Recipe.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -451,6 +453,25 @@ void DrawBackdrop(cairo_t* cr, double w, double h, unsigned seed)
         SetColor(cr, c, 0.85);
         cairo_fill(cr);
     }
+}
+
+void RequireGameFont()
+{
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* family = nullptr;
+    int weight = 0;
+    bool ok = match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+              FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+              std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans" && weight >= FC_WEIGHT_BOLD;
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    if (!ok)
+        throw std::runtime_error("the font DejaVu Sans Bold is missing: install fonts-dejavu-core");
 }
 
 void SelectGameFont(cairo_t* cr, double size)

@@ -134,6 +134,8 @@ void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, 
                     Rgb outline);
 // Plain dark text wrapped into lines no wider than w, from the top-left corner; returns the height used.
 double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y, double w, double size, Rgb color);
+// Throws unless fontconfig resolves the game's face to DejaVu Sans Bold, so no build silently draws another font.
+void RequireGameFont();
 // Selects the game's face (DejaVu Sans Bold) at a size.
 void SelectGameFont(cairo_t* cr, double size);
 

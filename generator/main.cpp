@@ -2,6 +2,7 @@
 // and sound of the game into OUTPUT_FOLDER; pictures asked for in the
 // assets-*.txt lists of REQUEST_FOLDER that no recipe makes get a plain stand-in.
 #include "generator/AssetList.h"
+#include "generator/Draw.h"
 #include "generator/Fallback.h"
 #include "generator/Recipe.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        RequireGameFont();
         Output out(argv[1]);
         if (argc == 3)
             SetAssetRequests(ReadAssetLists(argv[2]));
