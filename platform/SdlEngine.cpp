@@ -308,8 +308,29 @@ void SdlEngine::PumpEvents()
         HandleEvent(event);
 }
 
+bool SdlEngine::IsForOtherWindow(const SDL_Event& event) const
+{
+    Uint32 id = 0;
+    switch (event.type)
+    {
+    case SDL_WINDOWEVENT: id = event.window.windowID; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: id = event.key.windowID; break;
+    case SDL_TEXTINPUT: id = event.text.windowID; break;
+    case SDL_MOUSEMOTION: id = event.motion.windowID; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: id = event.button.windowID; break;
+    case SDL_MOUSEWHEEL: id = event.wheel.windowID; break;
+    default: return false;
+    }
+    // Injected events name no window; a closed window's last events may still be queued.
+    return id != 0 && (!m_window || id != SDL_GetWindowID(m_window));
+}
+
 void SdlEngine::HandleEvent(const SDL_Event& event)
 {
+    if (IsForOtherWindow(event))
+        return;
     m_input.HandleEvent(event);
     if (event.type == SDL_QUIT)
     {

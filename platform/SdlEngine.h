@@ -155,6 +155,7 @@ private:
     bool RunPass();
     void PumpEvents();
     void HandleEvent(const SDL_Event& event);
+    bool IsForOtherWindow(const SDL_Event& event) const;
     void SetFocus(bool focused);
     void RequestClose();
     void UpdateCapture();

@@ -1,8 +1,10 @@
 #include <SDL_keycode.h>
+#include <SDL_video.h>
 
 #include <csignal>
 
 #include "EngineFixture.h"
+#include "platform/SdlEngine.h"
 #include "platform/SdlInput.h"
 
 using InputTest = EngineFixture;
@@ -195,6 +197,19 @@ TEST_F(LoopTest, NoFramesWithoutFocus)
     EngineTesting::RunFrames(1);
     EXPECT_EQ(g_frames, 3);
     EXPECT_EQ(g_focusGained, 1);
+}
+
+TEST_F(LoopTest, EventsOfAClosedWindowAreIgnored)
+{
+    // A window closed earlier may leave its last events queued behind it.
+    SDL_Event stale{};
+    stale.type = SDL_WINDOWEVENT;
+    stale.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    stale.window.windowID = SDL_GetWindowID(SdlEngine::Instance().GetWindow()) + 1000;
+    SdlEngine::Instance().InjectEvent(stale);
+    EngineTesting::RunFrames(1);
+    EXPECT_EQ(g_frames, 1);
+    EXPECT_EQ(g_focusLost, 0);
 }
 
 TEST_F(LoopTest, FixedStepIsEveryFramesDelta)
