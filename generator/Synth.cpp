@@ -16,30 +16,55 @@ namespace {
 
 const double TWO_PI = 6.28318530717958647692;
 
+// A sine table with linear interpolation: the notes need millions of sines and this keeps generation quick.
+class SineTable
+{
+public:
+    SineTable()
+    {
+        for (int i = 0; i <= SIZE; ++i)
+            m_table[i] = std::sin(TWO_PI * i / SIZE);
+    }
+    double operator()(double phase) const
+    {
+        double x = phase * (SIZE / TWO_PI);
+        double whole = std::floor(x);
+        long i = long(whole) & (SIZE - 1);
+        double frac = x - whole;
+        return m_table[i] + (m_table[i + 1] - m_table[i]) * frac;
+    }
+
+private:
+    static const int SIZE = 8192;
+    double m_table[SIZE + 1];
+};
+
+const SineTable Sin;
+
 double NoteSample(Instrument inst, double phase, double t, double dur)
 {
     switch (inst) {
     case Instrument::Sine:
-        return std::sin(phase) * std::exp(-t * 9.0 / std::max(0.05, dur));
+        return Sin(phase) * std::exp(-t * 9.0 / std::max(0.05, dur));
     case Instrument::Bell: {
-        double mod = std::sin(phase * 3.5) * 2.2 * std::exp(-t * 6.0);
-        return std::sin(phase + mod) * std::exp(-t * 4.5 / std::max(0.1, dur));
+        double mod = Sin(phase * 3.5) * 2.2 * std::exp(-t * 6.0);
+        return Sin(phase + mod) * std::exp(-t * 4.5 / std::max(0.1, dur));
     }
     case Instrument::Pluck: {
-        double s = std::sin(phase) + 0.35 * std::sin(2 * phase) * std::exp(-t * 12) +
-                   0.15 * std::sin(3 * phase) * std::exp(-t * 20);
+        double s = Sin(phase) + 0.35 * Sin(2 * phase) * std::exp(-t * 12) +
+                   0.15 * Sin(3 * phase) * std::exp(-t * 20);
         return s * std::exp(-t * 5.0 / std::max(0.1, dur));
     }
     case Instrument::Pad: {
         double env = std::min(1.0, t / std::min(0.4, dur * 0.3)) * std::min(1.0, (dur - t) / std::min(0.4, dur * 0.3));
-        return env * (std::sin(phase) + 0.3 * std::sin(2.003 * phase) + 0.18 * std::sin(3.01 * phase)) * 0.7;
+        return env * (Sin(phase) + 0.3 * Sin(2.003 * phase) + 0.18 * Sin(3.01 * phase)) * 0.7;
     }
     case Instrument::Bass: {
         double env = std::min(1.0, t / 0.01) * std::exp(-t * 2.2);
-        return env * (std::sin(phase) + 0.25 * std::sin(2 * phase));
+        return env * (Sin(phase) + 0.25 * Sin(2 * phase));
     }
     case Instrument::Lead: {
-        double s = std::sin(phase) + std::sin(3 * phase) / 5 + std::sin(5 * phase) / 14;
+        double s = Sin(phase) + Sin(3 * phase) / 5 + Sin(5 * phase) / 14;
         return s * std::min(1.0, t / 0.015) * std::exp(-t * 2.5 / std::max(0.1, dur));
     }
     }
@@ -109,7 +134,7 @@ void AddKick(Wave& w, double t0, double amp)
     for (size_t k = 0; k < n; ++k) {
         double t = double(k) / SAMPLE_RATE;
         phase += TWO_PI * (45 + 90 * std::exp(-t * 30)) / SAMPLE_RATE;
-        Put(w, start + k, amp * std::sin(phase) * std::exp(-t * 14) * std::min(1.0, t / 0.002));
+        Put(w, start + k, amp * Sin(phase) * std::exp(-t * 14) * std::min(1.0, t / 0.002));
     }
 }
 
