@@ -53,11 +53,13 @@ Wave BallsGroup()
     return Finish(w, 0.45);
 }
 
+// The blow: a soft pop as the pieces leave, then the whoosh of their flight.
 Wave BallFly()
 {
     Wave w = Whoosh(0.35, 600, 3000, 11);
     AddNote(w, 0, 0.3, C6, E6, 0.15, Instrument::Sine);
-    return Finish(w, 0.5);
+    MixInto(w, SoftPop(500, 0.09), 0, 0.9);
+    return Finish(w, 0.55);
 }
 
 Wave BallCheck()
