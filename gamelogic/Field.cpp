@@ -59,6 +59,11 @@ void Field::CheckSize() const
 
 void Field::Reset()
 {
+    std::fill(std::begin(m_cells), std::end(m_cells), FieldElem());
+    std::fill(std::begin(m_groupable), std::end(m_groupable), false);
+    for (int x = 0; x < m_width; ++x)
+        for (int y = 0; y < m_height; ++y)
+            m_groupable[Index(Pointi(x, y))] = IsCellInMask(Pointi(x, y)) == 1;
     FillWith(1);
     std::fill(std::begin(m_blownInColumn), std::end(m_blownInColumn), 0);
     std::memset(m_marks, 0, sizeof m_marks);
@@ -125,28 +130,28 @@ FieldElem Field::GetElem(const Pointi& cell) const
 {
     if (!IsInside(cell))
         throw std::out_of_range("Field::GetElem(): index out of range");
-    return m_cells[cell.x][cell.y];
+    return Cell(cell.x, cell.y);
 }
 
 void Field::SetElem(const Pointi& cell, FieldElem elem)
 {
     if (!IsInside(cell))
         throw std::out_of_range("Field::SetElem(): index out of range");
-    m_cells[cell.x][cell.y] = elem;
+    Cell(cell.x, cell.y) = elem;
 }
 
 void Field::SetElemColor(const Pointi& cell, int code)
 {
     if (!IsInside(cell))
         throw std::out_of_range("Field::SetElem(): index out of range");
-    m_cells[cell.x][cell.y].SetColor(code);
+    Cell(cell.x, cell.y).SetColor(code);
 }
 
 void Field::FillWith(int code)
 {
     for (int x = 0; x < m_width; ++x)
         for (int y = 0; y < m_height; ++y)
-            m_cells[x][y] = FieldElem(code, EXTRA_NONE);
+            Cell(x, y) = FieldElem(code, EXTRA_NONE);
 }
 
 int Field::GetRandomColor() const
@@ -264,26 +269,29 @@ int Field::NextStamp() const
     return ++m_stamp;
 }
 
-bool Field::StartsGroup(const Pointi& cell, int stamp) const
+bool Field::StartsGroup(int index, int stamp) const
 {
-    return m_visited[cell.x][cell.y] != stamp && IsCellInMask(cell) == 1 && IsColorElem(m_cells[cell.x][cell.y].GetCode());
+    return m_visited[index] != stamp && m_groupable[index] && IsColorElem(m_cells[index].GetCode());
 }
 
-int Field::FloodGroup(const Pointi& start, Pointi* out, int stamp) const
+int Field::FloodGroup(int start, Pointi* out, int stamp, int enough) const
 {
-    const int code = m_cells[start.x][start.y].GetCode();
-    Pointi stack[MAX_CELLS];
+    const int code = m_cells[start].GetCode();
+    int stack[MAX_CELLS];
     int top = 0;
     int size = 0;
     stack[top++] = start;
-    m_visited[start.x][start.y] = stamp;
+    m_visited[start] = stamp;
     while (top > 0) {
-        const Pointi c = stack[--top];
-        out[size++] = c;
-        for (const Pointi& offset : NEIGHBOURS) {
-            const Pointi n = c + offset;
-            if (IsGroupCell(n) && m_cells[n.x][n.y].GetCode() == code && m_visited[n.x][n.y] != stamp) {
-                m_visited[n.x][n.y] = stamp;
+        const int c = stack[--top];
+        if (out)
+            out[size] = Pointi(c / PADDED - 1, c % PADDED - 1);
+        if (++size >= enough)
+            return size;
+        for (int offset : NEIGHBOUR_OFFSETS) {
+            const int n = c + offset;
+            if (m_groupable[n] && m_cells[n].GetCode() == code && m_visited[n] != stamp) {
+                m_visited[n] = stamp;
                 stack[top++] = n;
             }
         }
@@ -291,14 +299,32 @@ int Field::FloodGroup(const Pointi& start, Pointi* out, int stamp) const
     return size;
 }
 
+bool Field::HasAlikeNeighbour(int index) const
+{
+    const int code = m_cells[index].GetCode();
+    for (int offset : NEIGHBOUR_OFFSETS)
+        if (m_groupable[index + offset] && m_cells[index + offset].GetCode() == code)
+            return true;
+    return false;
+}
+
 template <class OnGroup> void Field::ForEachGroup(OnGroup onGroup) const
 {
     const int stamp = NextStamp();
     Pointi cells[MAX_CELLS];
     for (int x = 0; x < m_width; ++x)
-        for (int y = 0; y < m_height; ++y)
-            if (StartsGroup(Pointi(x, y), stamp) && !onGroup(cells, FloodGroup(Pointi(x, y), cells, stamp)))
+        for (int y = 0; y < m_height; ++y) {
+            const int index = Index(Pointi(x, y));
+            if (!StartsGroup(index, stamp))
+                continue;
+            int size = 1;
+            if (HasAlikeNeighbour(index))
+                size = FloodGroup(index, cells, stamp, MAX_CELLS);
+            else
+                cells[0] = Pointi(x, y);
+            if (!onGroup(cells, size))
                 return;
+        }
 }
 
 void Field::FindGroups(FieldGroups& groups) const
@@ -320,7 +346,7 @@ void Field::FindGroupsWithOnecolored(FieldGroups& groups) const
         if (size < m_minGroupSize)
             return true;
         for (int i = 0; i < size; ++i) {
-            const FieldElem& e = m_cells[cells[i].x][cells[i].y];
+            const FieldElem& e = Cell(cells[i].x, cells[i].y);
             if (e.GetKind() == EXTRA_ONECOLORED)
                 anySwept = swept[e.GetCode()] = true;
         }
@@ -331,7 +357,7 @@ void Field::FindGroupsWithOnecolored(FieldGroups& groups) const
         return;
     // The small groups come after the large ones, in the order a second scan meets them.
     ForEachGroup([&](const Pointi* cells, int size) {
-        if (size < m_minGroupSize && swept[m_cells[cells[0].x][cells[0].y].GetCode()])
+        if (size < m_minGroupSize && swept[Cell(cells[0].x, cells[0].y).GetCode()])
             groups.emplace_back(cells, cells + size);
         return true;
     });
@@ -347,14 +373,18 @@ bool Field::HasGroups() const
     return found;
 }
 
-bool Field::HasGroupThrough(const Pointi* through, int count) const
+bool Field::HasGroupThrough(const int* indices, int count) const
 {
     const int stamp = NextStamp();
-    Pointi cells[MAX_CELLS];
-    for (int i = 0; i < count; ++i)
-        if (IsInside(through[i]) && StartsGroup(through[i], stamp) &&
-            FloodGroup(through[i], cells, stamp) >= m_minGroupSize)
+    for (int i = 0; i < count; ++i) {
+        const int index = indices[i];
+        if (!StartsGroup(index, stamp))
+            continue;
+        // A piece among others of other colours is a group of one: no flood needed.
+        const int size = HasAlikeNeighbour(index) ? FloodGroup(index, nullptr, stamp, m_minGroupSize) : 1;
+        if (size >= m_minGroupSize)
             return true;
+    }
     return false;
 }
 
@@ -391,7 +421,7 @@ bool Field::BlowGroups()
     for (int x = 0; x < m_width; ++x)
         for (int y = 0; y < m_height; ++y)
             if (m_marks[x][y] != 0) {
-                m_cells[x][y] = FieldElem(m_marks[x][y], EXTRA_NONE);
+                Cell(x, y) = FieldElem(m_marks[x][y], EXTRA_NONE);
                 ++m_blownInColumn[x];
             }
     if (m_host)
@@ -414,12 +444,12 @@ void Field::MarkBlowStack(std::vector<Pointi>& stack)
     while (!stack.empty()) {
         const Pointi c = stack.back();
         stack.pop_back();
-        const FieldElem e = m_cells[c.x][c.y];
+        const FieldElem e = Cell(c.x, c.y);
         if (e.GetKind() == EXTRA_BOMB) {
             m_marks[c.x][c.y] = ELEM_EXPLODED;
             for (const Pointi& offset : NEIGHBOURS) {
                 const Pointi n = c + offset;
-                if (!IsGroupCell(n) || !IsColorElem(m_cells[n.x][n.y].GetCode()) || m_marks[n.x][n.y] == ELEM_EXPLODED)
+                if (!IsGroupCell(n) || !IsColorElem(Cell(n.x, n.y).GetCode()) || m_marks[n.x][n.y] == ELEM_EXPLODED)
                     continue;
                 if (m_marks[n.x][n.y] == 0)
                     stack.push_back(n);
@@ -431,7 +461,7 @@ void Field::MarkBlowStack(std::vector<Pointi>& stack)
                 m_onecoloredSource[k] = GetFishkaAt(c);
             for (int x = 0; x < m_width; ++x)
                 for (int y = 0; y < m_height; ++y)
-                    if (m_cells[x][y].GetCode() == k && m_marks[x][y] == 0) {
+                    if (Cell(x, y).GetCode() == k && m_marks[x][y] == 0) {
                         m_marks[x][y] = ELEM_BLOWN;
                         stack.push_back(Pointi(x, y));
                     }
@@ -462,7 +492,7 @@ void Field::LaunchBlownFishkas()
         const Pointi cell = GetCellAt(p->GetPos(), CELL_RADIUS);
         if (!IsInside(cell))
             continue;
-        const int code = m_cells[cell.x][cell.y].GetCode();
+        const int code = Cell(cell.x, cell.y).GetCode();
         const FieldElem piece = p->GetElem();
         if (code == ELEM_EXPLODED || code == ELEM_BLOWN) {
             if (first)
@@ -481,7 +511,7 @@ void Field::LaunchBlownFishkas()
             }
         } else if (code != ELEM_HELD && m_comboWave == 0 && piece.GetCode() == ELEM_GOLDEN) {
             // A golden piece left unclicked until the next turn's first wave is lost.
-            m_cells[cell.x][cell.y] = FieldElem(ELEM_EXPLODED, EXTRA_NONE);
+            Cell(cell.x, cell.y) = FieldElem(ELEM_EXPLODED, EXTRA_NONE);
             ++m_blownInColumn[cell.x];
             p->Blow(0.0f, true, nullptr);
             TellTutorial(FIELD_TUTORIAL_GOLDEN, false);
@@ -499,7 +529,7 @@ void Field::FishkaHasBlown(const Pointi& cell, bool writeBack)
         throw std::logic_error("Field::FishkaHasBlown(): synchronization is corrupt");
     if (writeBack) {
         if (const FieldPiece* f = GetFishkaAt(cell))
-            m_cells[cell.x][cell.y] = FieldElem(f->GetElem().GetCode(), EXTRA_NONE);
+            Cell(cell.x, cell.y) = FieldElem(f->GetElem().GetCode(), EXTRA_NONE);
     }
     for (int x = 0; x < m_width; ++x)
         if (m_blownInColumn[x] != 0)
@@ -571,7 +601,7 @@ void Field::DropColumn(int column, ColumnFallInfo& info)
             found = true;
             continue;
         }
-        const int code = m_cells[cell.x][cell.y].GetCode();
+        const int code = Cell(cell.x, cell.y).GetCode();
         if (IsColorElem(code)) {
             below2 = below;
             below = code;
@@ -668,7 +698,7 @@ bool Field::HasSameColorNeighbour(const Pointi& cell, int code) const
         return false;
     for (int d : {0, 1, 2, 3, 5}) {
         const Pointi n = cell + NEIGHBOURS[d];
-        if (IsInside(n) && m_cells[n.x][n.y].GetCode() == code)
+        if (IsInside(n) && Cell(n.x, n.y).GetCode() == code)
             return true;
     }
     return false;
@@ -824,10 +854,55 @@ RotationMove& Field::FindHint()
 
 bool Field::FindHintAt(const Pointi& cell, bool noGroupsBefore)
 {
+    if (noGroupsBefore && m_rotatorCell == INVALID_POINT)
+        return FindHintAtRestingBoard(cell);
     for (int steps : HINT_STEPS) {
         m_hint = RotationMove(cell, steps);
         if (m_hint.Evaluate(*this, noGroupsBefore))
             return true;
+    }
+    return false;
+}
+
+// The same answer as testing every step in turn, but the ring is read once and only turns
+// that can make a group are tried: on a board without groups a turn that changes nothing,
+// or one already tried, cannot, and any new group runs through a cell whose code changed.
+bool Field::FindHintAtRestingBoard(const Pointi& centre)
+{
+    FieldElem ring[6];
+    HexDir start;
+    int count = 0;
+    CollectRotationRing(*this, centre, ring, start, count);
+    if (count == 0 || RotationMove::IsBlocked(ring, count))
+        return false;
+    int cells[6];
+    for (int i = 0; i < count; ++i)
+        cells[i] = Index(centre + NEIGHBOURS[(start.Get() + i) % 6]);
+    bool tried[6] = {true}; // shift 0 changes nothing
+    for (int steps : HINT_STEPS) {
+        const int shift = RotationMove::ShiftOf(steps, count);
+        if (tried[shift])
+            continue;
+        tried[shift] = true;
+        FieldElem turned[6];
+        RotationMove::TurnRing(ring, count, shift, turned);
+        // A new group needs a cell whose code the turn changed.
+        int changed[6];
+        int numChanged = 0;
+        for (int i = 0; i < count; ++i) {
+            m_cells[cells[i]] = turned[i];
+            if (turned[i].GetCode() != ring[i].GetCode())
+                changed[numChanged++] = cells[i];
+        }
+        const bool found = HasGroupThrough(changed, numChanged);
+        for (int i = 0; i < count; ++i)
+            m_cells[cells[i]] = ring[i];
+        if (found) {
+            m_hint = RotationMove(centre, steps);
+            const bool passes = m_hint.Evaluate(*this, true);
+            ASSERT(passes);
+            return true;
+        }
     }
     return false;
 }
@@ -861,9 +936,9 @@ void Field::FillRandomOnce()
             int earlier[3];
             for (int i = 0; i < 3; ++i) {
                 const Pointi n = cell + EARLIER[i];
-                earlier[i] = IsValidCell(n) ? m_cells[n.x][n.y].GetCode() : 0;
+                earlier[i] = IsValidCell(n) ? Cell(n.x, n.y).GetCode() : 0;
             }
-            m_cells[x][y] = FieldElem(DrawColorUnlike(earlier), EXTRA_NONE);
+            Cell(x, y) = FieldElem(DrawColorUnlike(earlier), EXTRA_NONE);
         }
 }
 
@@ -889,10 +964,10 @@ void Field::CreateFishkas()
                 const Pointi cell(x, y);
                 if (IsCellInMask(cell) == 0)
                     continue;
-                FieldPiece* p = m_host->CreateFishka(m_cells[x][y].GetCode(),
+                FieldPiece* p = m_host->CreateFishka(Cell(x, y).GetCode(),
                                                      GetCellPos(cell + Pointi(0, -CREATE_ROWS_ABOVE)));
                 p->FallTo(GetCellPos(cell), true);
-                m_cells[x][y] = FieldElem();
+                Cell(x, y) = FieldElem();
             }
     }
     m_state = STATE_CASCADE;
@@ -977,7 +1052,7 @@ void Field::OnFishkaLanded(FieldPiece* piece)
 {
     const Pointi cell = GetCellAt(piece->GetPos(), CELL_RADIUS);
     if (IsInside(cell))
-        m_cells[cell.x][cell.y] = piece->GetElem();
+        Cell(cell.x, cell.y) = piece->GetElem();
     m_blowTimer = BLOW_TIMER_AFTER_LANDING;
 }
 

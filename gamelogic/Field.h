@@ -175,12 +175,14 @@ private:
 
     // Visits every group in scan order with (cells, size) until the visitor returns false.
     template <class OnGroup> void ForEachGroup(OnGroup onGroup) const;
-    bool StartsGroup(const Pointi& cell, int stamp) const;
-    // Flood-fills the start cell's group into out; visited cells carry the stamp. Returns the size.
-    int FloodGroup(const Pointi& start, Pointi* out, int stamp) const;
+    bool StartsGroup(int index, int stamp) const;
+    // Flood-fills the start cell's group into out (when given) until it has enough cells;
+    // visited cells carry the stamp. Returns the size reached.
+    int FloodGroup(int start, Pointi* out, int stamp, int enough) const;
+    bool HasAlikeNeighbour(int index) const;
     int NextStamp() const;
-    // True when a group of blowing size runs through one of the cells.
-    bool HasGroupThrough(const Pointi* cells, int count) const;
+    // True when a group of blowing size runs through one of the cells (indices in m_cells).
+    bool HasGroupThrough(const int* indices, int count) const;
 
     void CountExtrasEarned(int groupSize);
     void MarkBlowStack(std::vector<Pointi>& stack);
@@ -199,6 +201,7 @@ private:
     void UpdateBlow(float dt);
     void StartCascade();
     bool FindHintAt(const Pointi& cell, bool noGroupsBefore);
+    bool FindHintAtRestingBoard(const Pointi& centre);
     void FillRandomOnce();
     int DrawColorUnlike(const int (&earlier)[3]) const;
 
@@ -206,7 +209,16 @@ private:
     int m_height = 0;
     FieldHost* m_host = nullptr;
     const int* m_mask = nullptr; // owned by the FieldConfig; null: every cell
-    FieldElem m_cells[MAX_FIELD_SIZE][MAX_FIELD_SIZE];
+    // The cells with a border of empty ones around them, so group searches read neighbours without bounds tests.
+    static constexpr int PADDED = MAX_FIELD_SIZE + 2;
+    static int Index(const Pointi& cell) { return (cell.x + 1) * PADDED + cell.y + 1; }
+    // NEIGHBOURS as steps in the padded array; border cells are never groupable, so no bounds test is needed.
+    static constexpr int NEIGHBOUR_OFFSETS[6] = {PADDED, 1, 1 - PADDED, -PADDED, -1, PADDED - 1};
+    FieldElem& Cell(int x, int y) { return m_cells[(x + 1) * PADDED + y + 1]; }
+    const FieldElem& Cell(int x, int y) const { return m_cells[(x + 1) * PADDED + y + 1]; }
+
+    FieldElem m_cells[PADDED * PADDED];
+    bool m_groupable[PADDED * PADDED]; // on the grid with mask value exactly 1
     int m_marks[MAX_FIELD_SIZE][MAX_FIELD_SIZE];
     int m_blownInColumn[MAX_FIELD_SIZE];
     Vector2 m_pos = ZERO_VECTOR;
@@ -234,7 +246,7 @@ private:
     int m_extrasAdded[NUM_EXTRA_KINDS];
     FieldPiece* m_onecoloredSource[MAX_COLOR_CODE + 2];
     // Flood-fill scratch: a cell is visited when it holds the current stamp.
-    mutable int m_visited[MAX_FIELD_SIZE][MAX_FIELD_SIZE];
+    mutable int m_visited[PADDED * PADDED];
     mutable int m_stamp = 0;
 };
 

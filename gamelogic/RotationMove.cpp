@@ -48,16 +48,11 @@ bool RotationMove::ApplyTo(Field& field)
     CollectRotationRing(field, m_centre, m_ring, m_start, m_count);
     if (m_count == 0)
         return false;
-    for (int i = 0; i < m_count; ++i)
-        if (m_ring[i].GetKind() == EXTRA_BLOCKED)
-            return false;
-    m_shift = m_steps;
-    while (m_shift < 0)
-        m_shift += m_count;
-    m_shift %= m_count;
+    if (IsBlocked(m_ring, m_count))
+        return false;
+    m_shift = ShiftOf(m_steps, m_count);
     FieldElem turned[6];
-    for (int i = 0; i < m_count; ++i)
-        turned[(i + m_shift) % m_count] = m_ring[i];
+    TurnRing(m_ring, m_count, m_shift, turned);
     for (int i = 0; i < m_count; ++i) {
         m_ring[i] = turned[i];
         field.SetElem(RingCell(i), m_ring[i]);
@@ -90,7 +85,10 @@ bool RotationMove::Evaluate(Field& field, bool noGroupsBefore)
         if (second.ApplyTo(field))
             turned.Add(second);
     }
-    const bool found = noGroupsBefore ? field.HasGroupThrough(turned.cells, turned.count) : field.HasGroups();
+    int indices[12];
+    for (int i = 0; i < turned.count; ++i)
+        indices[i] = Field::Index(turned.cells[i]);
+    const bool found = noGroupsBefore ? field.HasGroupThrough(indices, turned.count) : field.HasGroups();
     if (found) {
         static FieldGroups groups;
         field.FindGroupsWithOnecolored(groups);

@@ -37,6 +37,23 @@ public:
     int GetCount() const { return m_count; }
     const HexDir& GetStart() const { return m_start; }
 
+    // True when a piece of the ring is blocked, so it cannot turn.
+    static bool IsBlocked(const FieldElem ring[6], int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (ring[i].GetKind() == EXTRA_BLOCKED)
+                return true;
+        return false;
+    }
+    // Steps reduced into 0..count - 1.
+    static int ShiftOf(int steps, int count) { return ((steps % count) + count) % count; }
+    // The ring after a turn: the element at index i moves to (i + shift) mod count.
+    static void TurnRing(const FieldElem ring[6], int count, int shift, FieldElem turned[6])
+    {
+        for (int i = 0, j = shift; i < count; ++i, j = j + 1 == count ? 0 : j + 1)
+            turned[j] = ring[i];
+    }
+
 private:
     friend class Field;
 
