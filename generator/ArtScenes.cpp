@@ -512,13 +512,13 @@ void MakeLevelFrames(Output& out)
         cairo_fill(cr);
         DrawFramedScene(cr, i, 708, 68, 264, 194, 12);
         // Wooden rim, then punch the window clear.
-        PathHexagon(cr, 400, 400, 292);
+        PathHexagon(cr, 400, 400, 298);
         cairo_set_source_rgb(cr, 0.62, 0.4, 0.2);
         cairo_fill(cr);
-        PathHexagon(cr, 400, 400, 280);
+        PathHexagon(cr, 400, 400, 286);
         cairo_set_source_rgb(cr, 0.85, 0.62, 0.36);
         cairo_fill(cr);
-        PathHexagon(cr, 400, 400, 268);
+        PathHexagon(cr, 400, 400, 274);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
