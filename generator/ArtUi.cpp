@@ -273,6 +273,19 @@ void MakeTrophies(Output& out)
         }
         c.Save(out, "gfx/trophies/trophy" + std::to_string(n) + ".png");
     }
+    // Golden rays that turn slowly behind a trophy just won.
+    Canvas rays(512, 512);
+    cairo_t* cr = rays.cr();
+    for (int i = 0; i < 12; ++i) {
+        double a = i * 2 * PI / 12;
+        cairo_move_to(cr, 256, 256);
+        cairo_arc(cr, 256, 256, 256, a - 0.13, a + 0.13);
+        cairo_close_path(cr);
+    }
+    SetGradient(cr, cairo_pattern_create_radial(256, 256, 30, 256, 256, 256),
+                {{0, {1, 0.9, 0.4}, 0.9}, {1, {1, 0.75, 0.2}, 0}});
+    cairo_fill(cr);
+    rays.Save(out, "gfx/trophies/rays.png");
 }
 
 } // namespace
