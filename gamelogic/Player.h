@@ -10,7 +10,8 @@
 #include <vector>
 
 // Rating of a finished level, from the mean combo of its sublevels.
-enum IdeaRating
+// Fixed to int: a damaged profile may hold any number until it is checked.
+enum IdeaRating : int
 {
     LEVEL_C = 0,
     LEVEL_B = 1,
