@@ -7,6 +7,7 @@
 #include "framework/MusicServer.h"
 #include "framework/SoundsServer.h"
 #include "framework/ScreenOptions.h"
+#include "gamelogic/Fishka.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -91,15 +92,16 @@ void GameLogic::CheckLevelColors() const
         m_config.CheckColorsCover(n, levels.GetLevelProps(static_cast<uint32_t>(n)).GetMaxColor());
 }
 
+// The sound loaders need the application's sound server, so without one nothing is loaded.
 void GameLogic::LoadResources()
 {
-    if (g_app)
-    {
-        FontServer* fontServer = g_app->GetFontServer();
-        AddFont(fontServer, "fonts/font.fnt", FONT_SCORE, 71, "fontId == FONT_SCORE");
-        AddFont(fontServer, "fonts/font_combo.fnt", FONT_COMBO, 74, "fontId == FONT_COMBO");
-        AddFont(fontServer, "fonts/font_big.fnt", FONT_BIG, 77, "fontId == FONT_BIG");
-    }
+    if (!g_app)
+        return;
+    FontServer* fontServer = g_app->GetFontServer();
+    AddFont(fontServer, "fonts/font.fnt", FONT_SCORE, 71, "fontId == FONT_SCORE");
+    AddFont(fontServer, "fonts/font_combo.fnt", FONT_COMBO, 74, "fontId == FONT_COMBO");
+    AddFont(fontServer, "fonts/font_big.fnt", FONT_BIG, 77, "fontId == FONT_BIG");
+    Fishka::LoadSounds();
 }
 
 void GameLogic::ApplySettings()

@@ -153,8 +153,8 @@ protected:
         GameLogicTest::SetUp();
         EditDataKey("sysconfig.cfg", "ScreenSize", "512 384");
         std::filesystem::create_directories(ProfileDir());
-        StartFileServer();
         m_hge = hgeCreate(HGE_VERSION);
+        StartFileServer(m_hge);
         g_app = new Application(m_hge);
     }
 
@@ -163,6 +163,7 @@ protected:
         m_logic.reset();
         delete g_app;
         g_app = nullptr;
+        StopFileServer();
         m_hge->Release();
         GameLogicTest::TearDown();
     }

@@ -48,10 +48,10 @@ protected:
     std::string Root() const { return m_root; }
 
     // Lists the data folder afresh; call after writing the data files a test needs.
-    void StartFileServer()
+    void StartFileServer(HGE* hge = nullptr)
     {
         StopFileServer();
-        m_fileServer = std::make_unique<FileServer>(nullptr, DataDir().c_str());
+        m_fileServer = std::make_unique<FileServer>(hge, DataDir().c_str());
         g_fileServer = m_fileServer.get();
     }
 
