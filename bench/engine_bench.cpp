@@ -62,3 +62,40 @@ namespace
 
 BENCHMARK(BM_UprightSprites)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnedSprites)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+    // Whole-screen work of a fading screen: a plain colour over everything, and a large picture stretched.
+    void BM_ScreenFill(benchmark::State& state)
+    {
+        Engine engine;
+        HGE* hge = engine.Hge();
+        hgeSprite plain(0, 0, 0, 1, 1);
+        plain.SetColor(0x80FFFFFF);
+        for (auto _ : state)
+        {
+            hge->Gfx_BeginScene();
+            plain.RenderStretch(0, 0, 1024, 768);
+            hge->Gfx_EndScene();
+        }
+    }
+
+    void BM_StretchedPicture(benchmark::State& state)
+    {
+        Engine engine;
+        HGE* hge = engine.Hge();
+        hge->System_SetState(HGE_TEXTUREFILTER, state.range(0) != 0);
+        const HTEXTURE tex = hge->Texture_Create(512, 512);
+        hgeSprite picture(tex, 0, 0, 512, 512);
+        picture.SetColor(0xC0FFFFFF);
+        for (auto _ : state)
+        {
+            hge->Gfx_BeginScene();
+            picture.RenderStretch(100, 100, 100 + 512 * 1.15f, 100 + 512 * 1.15f);
+            hge->Gfx_EndScene();
+        }
+    }
+}
+
+BENCHMARK(BM_ScreenFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StretchedPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

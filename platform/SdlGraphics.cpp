@@ -46,6 +46,7 @@ SdlGraphics::~SdlGraphics()
 
 bool SdlGraphics::Open(SDL_Window* window)
 {
+    m_windowFormat = SDL_GetWindowPixelFormat(window);
     m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!m_renderer)
         m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -141,11 +142,16 @@ void SdlGraphics::Capture()
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0)
         return;
-    m_frame.resize(size_t(w) * size_t(h));
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_frame.data(), w * 4) != 0)
+    // Read in the window's own format, which is a plain copy; converting waits until a test asks.
+    m_frameFormat = m_windowFormat;
+    if (SDL_BYTESPERPIXEL(m_frameFormat) != 4)
+        m_frameFormat = SDL_PIXELFORMAT_ARGB8888;
+    m_rawFrame.resize(size_t(w) * size_t(h));
+    if (SDL_RenderReadPixels(m_renderer, nullptr, m_frameFormat, m_rawFrame.data(), w * 4) != 0)
         return;
     m_frameWidth = w;
     m_frameHeight = h;
+    m_frameConverted = false;
 }
 
 void SdlGraphics::Clear(DWORD color)
@@ -193,13 +199,13 @@ void SdlGraphics::RenderQuad(const hgeQuad& quad)
         v[i].color = VertexColor(quad.v[i].col, quad.blend);
         v[i].tex_coord = quad.tex ? SDL_FPoint{quad.v[i].tx, quad.v[i].ty} : WHITE_CORNERS[i];
     }
-    if (CopyRectangle(sdlTex, texWidth, texHeight, v))
+    if (CopyRectangle(sdlTex, texWidth, texHeight, ToSdlBlend(quad.blend), v))
         return;
     static const int INDICES[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_renderer, sdlTex, v, 4, INDICES, 6);
 }
 
-bool SdlGraphics::CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, const SDL_Vertex* v)
+bool SdlGraphics::CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, SDL_BlendMode blend, const SDL_Vertex* v)
 {
     // A one-coloured rectangle, turned or not, showing an upright texel rectangle is a
     // plain copy: the software renderer blends copies in every mode, but its triangles
@@ -237,7 +243,19 @@ bool SdlGraphics::CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, c
         flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(tex, v[0].color.r, v[0].color.g, v[0].color.b);
     SDL_SetTextureAlphaMod(tex, v[0].color.a);
-    SDL_RenderCopyExF(m_renderer, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    // Upright plain colour is a fill, and an unturned picture a plain copy: both far
+    // faster in the software renderer than a stretched or turned copy.
+    if (angle == 0.0 && tex == m_white)
+    {
+        SDL_SetRenderDrawColor(m_renderer, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
+        SDL_SetRenderDrawBlendMode(m_renderer, blend);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        return true;
+    }
+    if (angle == 0.0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(m_renderer, tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(m_renderer, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
@@ -395,5 +413,16 @@ const std::vector<DWORD>& SdlGraphics::GetFrame(int* width, int* height) const
         *width = m_frameWidth;
     if (height)
         *height = m_frameHeight;
+    if (!m_frameConverted)
+    {
+        m_frame.resize(m_rawFrame.size());
+        if (m_frameFormat == SDL_PIXELFORMAT_RGB888)
+            for (size_t i = 0; i < m_rawFrame.size(); ++i)
+                m_frame[i] = m_rawFrame[i] | 0xFF000000u;
+        else if (!m_rawFrame.empty())
+            SDL_ConvertPixels(m_frameWidth, m_frameHeight, m_frameFormat, m_rawFrame.data(), m_frameWidth * 4,
+                              SDL_PIXELFORMAT_ARGB8888, m_frame.data(), m_frameWidth * 4);
+        m_frameConverted = true;
+    }
     return m_frame;
 }

@@ -3,6 +3,8 @@
 // last presented frame for tests.
 #pragma once
 
+#include <SDL_blendmode.h>
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -75,7 +77,7 @@ private:
     };
 
     // Draws a one-coloured rectangular quad as a copy; false when the quad is none.
-    bool CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, const struct SDL_Vertex* v);
+    bool CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, SDL_BlendMode blend, const struct SDL_Vertex* v);
     bool Upload(Texture& tex);
     Texture* FindTexture(HTEXTURE tex);
     const Texture* FindTexture(HTEXTURE tex) const;
@@ -93,7 +95,11 @@ private:
     HTARGET m_sceneTarget = 0;
     Transform m_transform;
     bool m_capture = false;
-    std::vector<DWORD> m_frame;
+    uint32_t m_windowFormat = 0;
+    std::vector<uint32_t> m_rawFrame;  // the last frame in m_frameFormat
+    uint32_t m_frameFormat = 0;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
+    mutable std::vector<DWORD> m_frame;  // the same as 0xAARRGGBB, made when first asked for
+    mutable bool m_frameConverted = true;
 };
