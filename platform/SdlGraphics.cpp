@@ -13,10 +13,11 @@ namespace
         return SDL_Color{Uint8(GETR(col)), Uint8(GETG(col)), Uint8(GETB(col)), Uint8(GETA(col))};
     }
 
-    // SDL has no colour-add combine; a colour-add quad shows the texture's own colour.
-    SDL_Color VertexColor(DWORD col, int blend)
+    // SDL has no colour-add combine; a colour-add quad shows the texture's own colour
+    // (an untextured one its vertex colour).
+    SDL_Color VertexColor(DWORD col, int blend, bool textured)
     {
-        return (blend & BLEND_COLORADD) ? SDL_Color{255, 255, 255, Uint8(GETA(col))} : ToSdlColor(col);
+        return (textured && (blend & BLEND_COLORADD)) ? SDL_Color{255, 255, 255, Uint8(GETA(col))} : ToSdlColor(col);
     }
 
     // Untextured quads spread the white texel over the whole quad.
@@ -196,7 +197,7 @@ void SdlGraphics::RenderQuad(const hgeQuad& quad)
         float x = quad.v[i].x, y = quad.v[i].y;
         m_transform.Apply(&x, &y);
         v[i].position = SDL_FPoint{x, y};
-        v[i].color = VertexColor(quad.v[i].col, quad.blend);
+        v[i].color = VertexColor(quad.v[i].col, quad.blend, quad.tex != 0);
         v[i].tex_coord = quad.tex ? SDL_FPoint{quad.v[i].tx, quad.v[i].ty} : WHITE_CORNERS[i];
     }
     if (CopyRectangle(sdlTex, texWidth, texHeight, ToSdlBlend(quad.blend), v))

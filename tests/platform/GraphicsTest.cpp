@@ -195,6 +195,21 @@ TEST_F(GraphicsTest, CornerColoursShadeAcrossTheQuad)
     EXPECT_NEAR(int(GETB(middle)), 0x80, 0x10);
 }
 
+TEST_F(GraphicsTest, ColourAddShowsTheTexturesOwnColour)
+{
+    const HTEXTURE grey = MakeTexture(1, 1, {0xFF808080});
+    hgeSprite tinted(grey, 0, 0, 1, 1);
+    tinted.SetColor(0xFF00FF00);
+    tinted.SetBlendMode(BLEND_COLORADD | BLEND_ALPHABLEND);
+    const hgeQuad plain = ColorQuad(20, 0, 30, 10, RED, BLEND_COLORADD | BLEND_ALPHABLEND);
+    DrawFrame([&] {
+        tinted.RenderStretch(0, 0, 10, 10);
+        m_hge->Gfx_RenderQuad(&plain);
+    });
+    EXPECT_EQ(Pixel(5, 5), 0xFF808080u);
+    EXPECT_EQ(Pixel(25, 5), RED);
+}
+
 TEST_F(GraphicsTest, RenderTargetHoldsItsPictureForLaterFrames)
 {
     const HTARGET target = m_hge->Target_Create(16, 16, false);
