@@ -9,9 +9,16 @@
 
 #include <vector>
 
+class GameLogicConfig;
+class LevelProps;
+
 // The values the board reads from the tuning file and from the current level.
 struct FieldTuning
 {
+    FieldTuning() = default;
+    // The board's keys of "config.cfg".
+    explicit FieldTuning(const GameLogicConfig& config);
+
     float FieldCellSize = 1.0f;
     int NumDibsToBlow = 3;
     bool ExplodeOnlyWhenAllStanding = true;
@@ -23,6 +30,10 @@ struct FieldTuning
 
 struct FieldLevelProps
 {
+    FieldLevelProps() = default;
+    // The board's keys of one level of "levels.cfg".
+    explicit FieldLevelProps(const LevelProps& level);
+
     std::vector<int> FishkaColors;
     int MaxNumBombs = 0;
     int NumBombsAtBeginning = 0;

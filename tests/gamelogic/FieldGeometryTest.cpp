@@ -1,6 +1,9 @@
 #include "FieldTestWorld.h"
+#include "LogicFilesFixture.h"
 
 #include "framework/FormattedException.h"
+#include "gamelogic/GameLogicConfig.h"
+#include "gamelogic/LevelProps.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +172,37 @@ TEST(FieldConfig, GameBoardIsAPleasingUnbrokenShape)
     }
     EXPECT_GE(cells, 60);
     EXPECT_LE(cells, 80);
+}
+
+class FieldFilesTest : public LogicFilesFixture
+{
+};
+
+TEST_F(FieldFilesTest, GameFilesGiveTheBoardWhatItNeeds)
+{
+    WriteFile(DataDir() + "/field.cfg", ReadFile(GAME_SOURCE_DIR "/data/field.cfg"));
+    StartFileServer();
+    FieldConfig config("field.cfg");
+    EXPECT_EQ(config.GetSize(), Pointi(9, 9));
+    const FieldTuning tuning{GameLogicConfig("config.cfg")};
+    // Off, a blow could find a group cell whose piece is still falling.
+    EXPECT_TRUE(tuning.ExplodeOnlyWhenAllStanding);
+    EXPECT_LT(tuning.NumBlownFishkasForBomb, tuning.NumBlownFishkasForOneColored) << "or no bomb is ever earned";
+    const LevelPropsCollection levels;
+    for (int n = 1; n <= levels.GetNumLevels(); ++n) {
+        const FieldLevelProps level(levels.GetLevelProps(n));
+        EXPECT_GE(level.FishkaColors.size(), 4u) << "level " << n << " cannot be filled without groups";
+        EXPECT_LE(level.FishkaColors.back(), MAX_COLOR_CODE) << "level " << n;
+    }
+}
+
+TEST_F(FieldFilesTest, MissingFileIsAnErrorNamingIt)
+{
+    StartFileServer();
+    try {
+        FieldConfig config("field.cfg");
+        ADD_FAILURE();
+    } catch (const FormattedException& e) {
+        EXPECT_NE(std::string(e.what()).find("'field.cfg': the file could not be read"), std::string::npos) << e.what();
+    }
 }

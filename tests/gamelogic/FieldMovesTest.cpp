@@ -15,6 +15,14 @@ bool SameCells(const Field& a, const Field& b)
     return true;
 }
 
+std::vector<int> Colours(int n)
+{
+    std::vector<int> colours;
+    for (int code = 1; code <= n; ++code)
+        colours.push_back(code);
+    return colours;
+}
+
 bool NoNeighboursAlike(const Field& f)
 {
     for (int x = 0; x < f.GetWidth(); ++x)
@@ -284,4 +292,74 @@ TEST(FieldRefill, CreateFishkasDropsEveryPieceFromNineRowsUp)
     EXPECT_EQ(f.GetElem(Pointi(2, 2)), FieldElem());
     world.Frame();
     EXPECT_TRUE(SameCells(f, filled));
+}
+
+namespace
+{
+// The hint search written the plain way: every try on a whole copy of the board.
+Pointi PlainHintSearch(const Field& f, int& steps)
+{
+    const int order[] = {0, -1, 1, -2, 2, -3};
+    auto passes = [&](const Pointi& cell) {
+        for (int s : order) {
+            Field copy(f);
+            RotationMove move(cell, s);
+            FieldGroups groups;
+            if (!move.ApplyTo(copy))
+                continue;
+            copy.FindGroupsWithOnecolored(groups);
+            if (!groups.empty()) {
+                steps = s;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int probe = 0; probe < 3; ++probe) {
+        const int y = IntRandom(f.GetHeight());
+        const int x = IntRandom(f.GetWidth());
+        if (f.IsValidCell(Pointi(x, y)) && passes(Pointi(x, y)))
+            return Pointi(x, y);
+    }
+    for (int x = 0; x < f.GetWidth(); ++x)
+        for (int y = 0; y < f.GetHeight(); ++y)
+            if (f.IsValidCell(Pointi(x, y)) && passes(Pointi(x, y)))
+                return Pointi(x, y);
+    return INVALID_POINT;
+}
+}
+
+TEST(FieldHint, FindsTheSameMoveAsAPlainSearch)
+{
+    SeedRandom(21);
+    for (int board = 0; board < 60; ++board) {
+        TestWorld world(5 + board % 4, 6);
+        world.level.FishkaColors = Colours(4 + board % 5);
+        world.field->FillRandomNoGroups();
+        // A board of the same cells with nothing cached.
+        Field f(world.field->GetWidth(), world.field->GetHeight(), nullptr);
+        for (int x = 0; x < f.GetWidth(); ++x)
+            for (int y = 0; y < f.GetHeight(); ++y)
+                f.SetElem(Pointi(x, y), world.field->GetElem(Pointi(x, y)));
+        // Some boards carry blocked and held pieces, some a group already, some no move at all.
+        for (int i = 0; i < board % 7; ++i) {
+            const Pointi cell(IntRandom(f.GetWidth()), IntRandom(f.GetHeight()));
+            const FieldElem e = f.GetElem(cell);
+            f.SetElem(cell, i % 3 == 2 ? FieldElem(ELEM_HELD, 0) : FieldElem(i % 2 ? e.GetCode() : 1, i % 3 ? EXTRA_BLOCKED : EXTRA_NONE));
+        }
+        const unsigned seed = 100 + board;
+        SeedRandom(seed);
+        int plainSteps = 0;
+        const Pointi plain = PlainHintSearch(f, plainSteps);
+        SeedRandom(seed);
+        RotationMove hint = f.FindHint();
+        ASSERT_EQ(hint.IsEmpty(), plain == INVALID_POINT) << "board " << board;
+        if (hint.IsEmpty())
+            continue;
+        EXPECT_EQ(hint.GetCentre(), plain) << "board " << board;
+        RotationMove expected(plain, plainSteps);
+        ASSERT_TRUE(f.CheckMove(expected));
+        EXPECT_EQ(hint.GetSteps(), expected.GetSteps()) << "board " << board;
+        EXPECT_EQ(hint.GetPieceDir(), expected.GetPieceDir()) << "board " << board;
+    }
 }
