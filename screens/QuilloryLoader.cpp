@@ -5,7 +5,15 @@
 #include "framework/Log.h"
 #include "framework/SpritesServer.h"
 #include "gamelogic/GameLogic.h"
+#include "screens/BonusGame1CompleteWnd.h"
+#include "screens/BonusGame1InfoWnd.h"
+#include "screens/CongratulationsWnd.h"
+#include "screens/GotTrophyWnd.h"
+#include "screens/LevelBeginWnd.h"
+#include "screens/LevelCompleteWnd.h"
 #include "screens/LoadingScreen.h"
+#include "screens/NoMovesWnd.h"
+#include "screens/ReadyGoWnd.h"
 
 void QuilloryLoader::ShowLoadingScreen()
 {
@@ -35,4 +43,12 @@ void QuilloryLoader::Load()
 
 void QuilloryLoader::CreateWindows()
 {
+    g_gui->AddWindow(WND_LEVEL_BEGIN, new LevelBeginWnd());
+    g_gui->AddWindow(WND_READY_GO, new ReadyGoWnd());
+    g_gui->AddWindow(WND_NO_MOVES, new NoMovesWnd());
+    g_gui->AddWindow(WND_LEVEL_COMPLETE, new LevelCompleteWnd());
+    g_gui->AddWindow(WND_CONGRATULATIONS, new CongratulationsWnd());
+    g_gui->AddWindow(WND_GOT_TROPHY, new GotTrophyWnd());
+    g_gui->AddWindow(WND_BONUS_GAME1_INFO, new BonusGame1InfoWnd());
+    g_gui->AddWindow(WND_BONUS_GAME1_COMPLETE, new BonusGame1CompleteWnd());
 }

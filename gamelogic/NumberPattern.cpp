@@ -1,0 +1,43 @@
+#include "gamelogic/NumberPattern.h"
+
+#include <algorithm>
+
+#include "framework/FormattedException.h"
+
+namespace
+{
+    // What follows the '%' at i: 'd', '%', or another character ('\0' at the end).
+    char ConversionAt(const std::string& pattern, size_t i)
+    {
+        return i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    }
+}
+
+void CheckNumberPattern(const std::string& pattern, const std::string& where)
+{
+    int numbers = 0;
+    for (size_t i = pattern.find('%'); i != std::string::npos; i = pattern.find('%', i + 2))
+    {
+        const char conversion = ConversionAt(pattern, i);
+        if (conversion == 'd')
+            ++numbers;
+        else if (conversion != '%')
+            throw FormattedException("%s: '%s' may hold only \"%%d\" and \"%%%%\"", where.c_str(), pattern.c_str());
+    }
+    if (numbers != 1)
+        throw FormattedException("%s: '%s' must hold exactly one \"%%d\"", where.c_str(), pattern.c_str());
+}
+
+std::string FormatNumberPattern(const std::string& pattern, int number)
+{
+    std::string path;
+    size_t start = 0;
+    for (size_t i = pattern.find('%'); i != std::string::npos; i = pattern.find('%', start))
+    {
+        path.append(pattern, start, i - start);
+        path += ConversionAt(pattern, i) == 'd' ? std::to_string(number) : std::string("%");
+        start = i + 2;
+    }
+    path.append(pattern, std::min(start, pattern.size()), std::string::npos);
+    return path;
+}

@@ -1,0 +1,6 @@
+#include "screens/CongratulationsWnd.h"
+
+CongratulationsWnd::CongratulationsWnd()
+    : SoundPopupWnd("CongratulationsWnd", "congratulations.ogg")
+{
+}

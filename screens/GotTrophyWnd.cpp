@@ -1,0 +1,129 @@
+#include "screens/GotTrophyWnd.h"
+
+#include "framework/Application.h"
+#include "framework/Config.h"
+#include "framework/EngineConfig.h"
+#include "framework/FormattedException.h"
+#include "framework/GameGui.h"
+#include "framework/Helpers.h"
+#include "framework/Obj.h"
+#include "framework/SoundsServer.h"
+#include "gamelogic/GameLogic.h"
+
+namespace
+{
+    // pi / 180 in single precision.
+    const float DEGREES_TO_RADIANS = 0.01745329238474369f;
+}
+
+GotTrophyWnd::GotTrophyWnd()
+    : Wnd("GotTrophyWnd", false)
+    , m_raysSpeed(_ConfigSection()->GetFloat("RaysRotSpeed") * DEGREES_TO_RADIANS)
+    , m_trophyPos(_ConfigSection()->GetVector2("TrophyPos"))
+    , m_trophyInitScale(_ConfigSection()->GetFloat("TrophyInitScale"))
+    , m_trophyFinalScale(_ConfigSection()->GetFloat("TrophyFinalScale"))
+    , m_appearTime(_ConfigSection()->GetFloat("AppearTime"))
+    , m_lifeTime(_ConfigSection()->GetFloat("LifeTime"))
+    , m_disappearTime(_ConfigSection()->GetFloat("DisappearTime"))
+    , m_sunlight(new StaticSpriteObj(_ConfigSection()->GetString("Sunlight"), _ConfigSection()->GetVector2("SunPos")))
+    , m_sound(g_app->GetSoundsServer()->LoadSound("congratulations.ogg"))
+{
+    StaticSpriteObj* backdrop = new StaticSpriteObj(g_gameLogic->GetConfig().MiddlefonPath, ZERO_VECTOR,
+                                                    g_app->GetEngineConfig()->GetDefaultScreenSize());
+    AddObj(backdrop);
+    m_sunlight->SetZ(1.0f);
+    m_sunlight->SetScale(2.0f);
+    AddObj(m_sunlight);
+}
+
+GotTrophyWnd::~GotTrophyWnd() = default;
+
+void GotTrophyWnd::Show(Wnd* from)
+{
+    Wnd::Show(from);
+    if (from && m_trophy)
+        return;
+    m_trophy = new StaticSpriteObj(g_gameLogic->GetConfig().GetTrophyImgPath(m_trophyType), m_trophyPos);
+    m_trophy->SetScale(m_trophyInitScale);
+    m_trophy->SetZ(2.0f);
+    AddObj(m_trophy);
+    m_timer = m_appearTime;
+    m_state = APPEARING;
+    SetObjectsAlpha(0.0f, true);
+    g_gui->ShowCursor(false);
+    g_app->GetSoundsServer()->PlaySound(m_sound, false, true, 1.0f);
+}
+
+void GotTrophyWnd::Update(float dt)
+{
+    Wnd::Update(dt);
+    m_sunlight->SetAngle(m_sunlight->GetAngle() + m_raysSpeed * dt);
+    m_timer -= dt;
+    switch (m_state)
+    {
+    case APPEARING:
+        if (m_timer >= 0.0f)
+        {
+            SetObjectsAlpha(1.0f - m_timer / m_appearTime, true);
+            break;
+        }
+        m_state = SHOWING;
+        m_timer = m_lifeTime;
+        SetObjectsAlpha(1.0f, true);
+        break;
+    case SHOWING:
+        if (m_timer < 0.0f)
+            Skip();
+        break;
+    case DISAPPEARING:
+        if (m_timer >= 0.0f)
+        {
+            const float t = m_timer / m_disappearTime;
+            m_trophy->SetScale(Lerp(m_trophyFinalScale, m_trophyInitScale, t));
+            SetObjectsAlpha(t, true);
+            break;
+        }
+        g_gui->PopWindow(id);
+        break;
+    default:
+        ASSERT(0);
+    }
+}
+
+void GotTrophyWnd::Skip()
+{
+    m_state = DISAPPEARING;
+    m_timer = m_disappearTime;
+}
+
+bool GotTrophyWnd::MouseLButton(bool down)
+{
+    Wnd::MouseLButton(down);
+    if (down && m_state == SHOWING)
+        Skip();
+    return true;
+}
+
+bool GotTrophyWnd::MouseRButton(bool down)
+{
+    if (down && m_state == SHOWING)
+        Skip();
+    return true;
+}
+
+bool GotTrophyWnd::KeyClick(int key, int chr)
+{
+    Wnd::KeyClick(key, chr);
+    if (m_state == SHOWING)
+        Skip();
+    return true;
+}
+
+void GotTrophyWnd::ResetState()
+{
+    g_gui->ShowCursor(true);
+    if (m_trophy)
+        m_trophy->Kill();
+    m_trophy = nullptr;
+    Wnd::ResetState();
+}

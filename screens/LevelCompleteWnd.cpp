@@ -1,0 +1,6 @@
+#include "screens/LevelCompleteWnd.h"
+
+LevelCompleteWnd::LevelCompleteWnd()
+    : SoundPopupWnd("LevelCompleteWnd", "idea_found.ogg")
+{
+}

@@ -1,0 +1,6 @@
+#include "screens/NoMovesWnd.h"
+
+NoMovesWnd::NoMovesWnd()
+    : SoundPopupWnd("NoMovesWnd", "no_moves.ogg")
+{
+}

@@ -1,0 +1,6 @@
+#include "screens/ReadyGoWnd.h"
+
+ReadyGoWnd::ReadyGoWnd()
+    : SoundPopupWnd("ReadyGoWnd", "go.ogg")
+{
+}

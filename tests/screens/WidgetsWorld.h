@@ -1,0 +1,67 @@
+// Test helper for the screens' buttons and pop-ups: the whole game on the built
+// data, with a bare host window for controls, and read-backs of which picture an
+// object shows and which sounds have played.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "GameWorld.h"
+#include "framework/Config.h"
+#include "framework/Obj.h"
+#include "framework/SoundsServer.h"
+#include "framework/SpritesServer.h"
+#include "framework/Wnd.h"
+#include "platform/hgesprite.h"
+
+class WidgetsWorld : public GameWorld
+{
+protected:
+    // An id no game window uses.
+    static constexpr int HOST_ID = 90;
+
+    // A plain window registered as HOST_ID (not yet pushed).
+    static Wnd* AddHost()
+    {
+        Wnd* host = new Wnd(nullptr, false);
+        g_gui->AddWindow(HOST_ID, host);
+        return host;
+    }
+
+    // The texture the object's sprite draws from, and the one of a data path.
+    static HTEXTURE TextureOf(const StaticSpriteObj* obj)
+    {
+        return g_app->GetSpritesServer()->GetSprite(obj->GetSpriteId())->GetTexture();
+    }
+    static HTEXTURE Texture(const std::string& path) { return g_app->GetSpritesServer()->GetTexture(path); }
+
+    // The channel a sound of the sound folder last played on, 0 before it ever played.
+    static HCHANNEL ChannelOf(const char* soundName)
+    {
+        SoundsServer* sounds = g_app->GetSoundsServer();
+        return sounds->GetChannel(sounds->LoadSound(soundName));
+    }
+    static bool IsPlaying(const char* soundName)
+    {
+        SoundsServer* sounds = g_app->GetSoundsServer();
+        return sounds->IsSoundPlaying(sounds->LoadSound(soundName));
+    }
+
+    // Reloads "gui.cfg" from the built data without the one key of the section.
+    static void DropGuiKey(const std::string& section, const std::string& key)
+    {
+        std::ifstream in(std::string(GAME_DATA_DIR) + "/gui.cfg");
+        std::ostringstream text;
+        std::string line, current;
+        while (std::getline(in, line))
+        {
+            if (!line.empty() && line[0] == '[')
+                current = line.substr(1, line.find(']') - 1);
+            const bool dropped = current == section && line.rfind(key + " ", 0) == 0;
+            if (!dropped)
+                text << line << '\n';
+        }
+        ASSERT_TRUE(g_gui->GetConfig().LoadFromString(text.str()));
+    }
+};
