@@ -240,10 +240,13 @@ public:
     // Later drawing maps p to rotate(scale(p - (x, y))) + (x + dx, y + dy); all zeros reset.
     virtual void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0, float hscale = 0, float vscale = 0) = 0;
 
+    // A started engine only (0 before System_Initiate); freed with System_Shutdown at the latest.
     virtual HTARGET Target_Create(int width, int height, bool zbuffer) = 0;
     virtual void Target_Free(HTARGET target) = 0;
     virtual HTEXTURE Target_GetTexture(HTARGET target) = 0;
 
+    // Textures may be made before System_Initiate; System_Shutdown frees them all.
+    // Handles are never given out twice. A blank texture is transparent.
     virtual HTEXTURE Texture_Create(int width, int height) = 0;
     // Decodes a picture file (size 0) or memory block; throws on failure.
     virtual HTEXTURE Texture_Load(const char* filename, DWORD size = 0, bool mipmap = false) = 0;
