@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "EngineFixture.h"
+#include "platform/ImageCodec.h"
 #include "platform/SdlEngine.h"
 #include "platform/Win32.h"
 #include "platform/hgesprite.h"
@@ -80,4 +81,30 @@ TEST(Win32Calls, DesktopCursorAndSleep)
     EXPECT_LT(timeGetTime() - before, 1000u);
     hge->Release();
     EXPECT_FALSE(SdlEngine::IsFixedStepActive());
+}
+
+TEST(EngineStart, TexturesLoadedBeforeTheStartAreDrawn)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "platform_tests_early.png").string();
+    const uint32_t red = 0xFFFF0000;
+    ASSERT_TRUE(ImageCodec::WritePng(path, 1, 1, &red));
+    HGE* hge = hgeCreate(HGE_VERSION);
+    hge->System_SetState(HGE_WINDOWED, true);
+    hge->System_SetState(HGE_USESOUND, false);
+    hge->System_SetState(HGE_SCREENWIDTH, 16);
+    hge->System_SetState(HGE_SCREENHEIGHT, 16);
+    const HTEXTURE tex = hge->Texture_Load(path.c_str());
+    EXPECT_EQ(hge->Texture_GetWidth(tex), 1);
+    EXPECT_EQ(hge->Target_Create(8, 8, false), 0u);  // targets need the renderer
+    ASSERT_TRUE(hge->System_Initiate());
+    hgeSprite s(tex, 0, 0, 1, 1);
+    ASSERT_TRUE(hge->Gfx_BeginScene());
+    hge->Gfx_Clear(0xFF000000);
+    s.RenderStretch(0, 0, 16, 16);
+    hge->Gfx_EndScene();
+    EXPECT_EQ(EngineTesting::ReadPixel(8, 8), red);
+    hge->System_Shutdown();
+    EXPECT_EQ(hge->Texture_GetWidth(tex), 0);  // the shut-down freed it
+    hge->Release();
+    std::filesystem::remove(path);
 }
