@@ -143,11 +143,10 @@ void Fishka::SetLayerLook(int layer, const char* plainModel, const char* goldenM
 
 void Fishka::LoadSounds()
 {
-    if (s_sounds[SOUND_FINISH] == -1) {
-        SoundsServer* sounds = g_app->GetSoundsServer();
-        for (int slot = 0; slot < NUM_SOUNDS; ++slot)
-            s_sounds[slot] = SOUND_FILES[slot] ? sounds->LoadSound(SOUND_FILES[slot], true) : -1;
-    }
+    // Asked again, the server gives the ids it gave before; a new server (a test's) gives its own.
+    SoundsServer* sounds = g_app->GetSoundsServer();
+    for (int slot = 0; slot < NUM_SOUNDS; ++slot)
+        s_sounds[slot] = SOUND_FILES[slot] ? sounds->LoadSound(SOUND_FILES[slot], true) : -1;
     GetFishkaScene().LoadEffectSounds();
 }
 

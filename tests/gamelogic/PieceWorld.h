@@ -1,0 +1,314 @@
+// Test helper: real pieces on a real board, headless. The game is started as in
+// GameWorld (animations and sounds of the built data folder); a small host plays
+// the in-game screen's part for the board, and a recording scene stands in for
+// flights, effects, banners and displays.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/ObjContainer.h"
+#include "framework/RenderEntity.h"
+#include "framework/SoundsServer.h"
+#include "gamelogic/Field.h"
+#include "gamelogic/FieldConfig.h"
+#include "gamelogic/FieldStats.h"
+#include "gamelogic/Fishka.h"
+#include "gamelogic/FishkaScene.h"
+#include "gamelogic/GameLogic.h"
+#include "gamelogic/PlayerRotator.h"
+#include "tests/screens/GameWorld.h"
+
+// Flies a piece in a straight line to the target, then lets it finish its blow.
+class TestFlight : public Obj
+{
+public:
+    TestFlight(Fishka* fishka, const Vector2& target, float time)
+        : m_fishkaId(fishka->GetId()), m_start(fishka->GetPos()), m_target(target), m_time(time)
+    {
+    }
+
+    void Update(float dt) override
+    {
+        auto* fishka = static_cast<Fishka*>(GetContainer()->GetEntityByObjId(m_fishkaId));
+        if (!fishka) {
+            Kill();
+            return;
+        }
+        m_elapsed += dt;
+        const float t = std::min(m_elapsed / m_time, 1.0f);
+        fishka->SetPos(m_start + (m_target - m_start) * t);
+        if (t < 1.0f)
+            return;
+        fishka->OnBlowFinished();
+        Kill();
+    }
+
+private:
+    int m_fishkaId;
+    Vector2 m_start;
+    Vector2 m_target;
+    float m_time;
+    float m_elapsed = 0.0f;
+};
+
+struct BannerRecord
+{
+    int value;
+    int kind;
+    Vector2 pos;
+};
+
+// Records what the pieces and the statistics show; flights are TestFlights.
+class TestScene : public FishkaScene
+{
+public:
+    FieldStats* GetStats() override { return stats; }
+    bool StartFlight(Fishka* fishka, const Vector2& target, float time) override
+    {
+        ++flights;
+        if (!fly)
+            return false;
+        fishka->GetContainer()->AddObj(new TestFlight(fishka, target, time));
+        return true;
+    }
+    void OnFlightStarted() override { ++pigTold; }
+    int AddExtraAnim(Fishka* fishka, int kind) override
+    {
+        extraKinds.push_back(kind);
+        auto* extra = new SimpleAnimatedObj("ExtraFeatures");
+        extra->SetPos(fishka->GetPos());
+        return fishka->GetContainer()->AddObj(extra);
+    }
+    void PlayExtraAnimDeath(Obj* extraAnim) override { extraAnim->Kill(); }
+    int AddGroupOutline(Fishka* fishka, int, const bool (&)[6]) override
+    {
+        ++outlines;
+        return fishka->GetContainer()->AddObj(new Obj());
+    }
+    void AddGroupScoreBanner(ObjContainer*, int value, int kind, const Vector2& pos) override
+    {
+        banners.push_back({value, kind, pos});
+    }
+    void AddBigScoreBanner(ObjContainer*, int value, float pitch) override { bigScores.push_back({value, pitch}); }
+    void ShowMaxCombo(ObjContainer*, int combo) override { maxCombos.push_back(combo); }
+    void ShowScore(int score, float numBlown) override
+    {
+        shownScore = score;
+        shownBlown = numBlown;
+    }
+
+    FieldStats* stats = nullptr;
+    bool fly = true;
+    int flights = 0;
+    int pigTold = 0;
+    int outlines = 0;
+    std::vector<int> extraKinds;
+    std::vector<BannerRecord> banners;
+    std::vector<std::pair<int, float>> bigScores;
+    std::vector<int> maxCombos;
+    int shownScore = 0;
+    float shownBlown = 0.0f;
+};
+
+// The in-game screen's part for the board: the container's pieces, the statistics, the sounds.
+class PieceHost : public FieldHost
+{
+public:
+    PieceHost(ObjContainer& container, FieldStats& stats) : m_container(container), m_stats(stats)
+    {
+        const GameLogicConfig& cfg = g_gameLogic->GetConfig();
+        tuning.FieldCellSize = cfg.FieldCellSize;
+        tuning.NumDibsToBlow = cfg.NumDibsToBlow;
+        tuning.ExplodeOnlyWhenAllStanding = cfg.ExplodeOnlyWhenAllStanding;
+        tuning.NumBlownFishkasForOneColored = cfg.NumBlownFishkasForOneColored;
+        tuning.NumBlownFishkasForBomb = cfg.NumBlownFishkasForBomb;
+        tuning.MaxBombsPerTurn = cfg.MaxBombsPerTurn;
+        tuning.IntervalBetweenFly = cfg.IntervalBetweenFly;
+        level.FishkaColors = {1, 2, 3, 4, 5};
+    }
+
+    const FieldTuning& GetTuning() const override { return tuning; }
+    const FieldLevelProps& GetLevelProps() const override { return level; }
+    void GetFishkas(std::vector<FieldPiece*>& pieces) const override
+    {
+        for (Obj* obj : m_container)
+            if (auto* fishka = dynamic_cast<Fishka*>(obj); fishka && fishka->IsAlive())
+                pieces.push_back(fishka);
+    }
+    FieldPiece* CreateFishka(int code, const Vector2& pos) override
+    {
+        auto* fishka = new Fishka(code, field);
+        fishka->SetPos(pos);
+        m_container.AddObj(fishka);
+        return fishka;
+    }
+    void PairFishkas(FieldPiece*, FieldPiece*) override {}
+    void UpdateStats(float dt) override { m_stats.Update(dt); }
+    void OnGroupsBlown(const std::vector<std::vector<FieldPiece*>>& groups) override { m_stats.OnGroupsBlown(groups); }
+    bool IsGoldenDue() override { return m_stats.IsGoldenDue(); }
+    int GetComboIndex() const override { return m_stats.GetComboIndex(); }
+    void ResetComboState() override { m_stats.ResetComboState(); }
+    void DetachCursorRotator() override
+    {
+        if (g_cursorRotator)
+            g_cursorRotator->Detach(false);
+    }
+    void ResetFlightSequence() override {}
+    int LoadSound(const char* name) override { return g_app->GetSoundsServer()->LoadSound(name, true); }
+    void PlaySound(int id, bool loop, bool evenIfPlaying) override
+    {
+        g_app->GetSoundsServer()->PlaySound(id, loop, evenIfPlaying);
+    }
+    void StopSound(int id) override { g_app->GetSoundsServer()->StopSound(id); }
+
+    FieldTuning tuning;
+    FieldLevelProps level;
+    Field* field = nullptr;
+
+private:
+    ObjContainer& m_container;
+    FieldStats& m_stats;
+};
+
+class PieceWorld : public GameWorld
+{
+protected:
+    // A power of two, so timers count down without rounding.
+    static constexpr float STEP = 1.0f / 64.0f;
+    static constexpr float CELL = 58.0f;
+    // Cell (0, 0) of the test board, well inside the design screen.
+    inline static const Vector2 BOARD_POS = Vector2(200.0f, 150.0f);
+
+    void SetUp() override
+    {
+        GameWorld::SetUp();
+        g_app->LoadAnimations();
+        Fishka::LoadSounds();
+        stats = std::make_unique<FieldStats>(&container);
+        scene.stats = stats.get();
+        g_fishkaScene = &scene;
+        host = std::make_unique<PieceHost>(container, *stats);
+        MakeBoard(5, 5);
+    }
+
+    void TearDown() override
+    {
+        g_cursorRotator = g_mainRotator = nullptr;
+        container.Clear();
+        g_fishkaScene = nullptr;
+        field.reset();
+        host.reset();
+        stats.reset();
+        GameWorld::TearDown();
+    }
+
+    // The tuning table, for a test to change a value before it builds what reads it.
+    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
+
+    // A fresh board of that size (every cell on), empty, with no pieces.
+    void MakeBoard(int width, int height, const Vector2& pos = BOARD_POS)
+    {
+        container.Clear();
+        std::string text = std::to_string(width) + " " + std::to_string(height);
+        for (int i = 0; i < width * height; ++i)
+            text += " 1";
+        config = std::make_unique<FieldConfig>(text, "test.cfg");
+        field = std::make_unique<Field>(*config, host.get());
+        host->field = field.get();
+        field->SetPos(pos);
+        field->ApplyLevelProps();
+        field->FillWith(ELEM_EMPTY);
+    }
+
+    // A standing piece on the cell, written into it.
+    Fishka* Place(const Pointi& cell, int code, int kind = EXTRA_NONE)
+    {
+        field->SetElem(cell, FieldElem(code, EXTRA_NONE));
+        auto* fishka = static_cast<Fishka*>(host->CreateFishka(code, field->GetCellPos(cell)));
+        if (kind != EXTRA_NONE)
+            fishka->SetKind(kind);
+        return fishka;
+    }
+
+    // Pieces from columns of codes: columns[x][y]; 0 leaves the cell empty.
+    void PlaceAll(const std::vector<std::vector<int>>& columns)
+    {
+        for (int x = 0; x < (int)columns.size(); ++x)
+            for (int y = 0; y < (int)columns[x].size(); ++y)
+                if (columns[x][y] != 0)
+                    Place(Pointi(x, y), columns[x][y]);
+    }
+
+    // The live piece whose position is the cell's centre, whatever it is doing.
+    Fishka* PieceOn(const Pointi& cell)
+    {
+        for (Obj* obj : container)
+            if (auto* f = dynamic_cast<Fishka*>(obj); f && f->IsAlive() && field->GetCellAt(f->GetPos(), 0.1f) == cell)
+                return f;
+        return nullptr;
+    }
+
+    int CountPieces()
+    {
+        int n = 0;
+        for (Obj* obj : container)
+            n += dynamic_cast<Fishka*>(obj) && obj->IsAlive();
+        return n;
+    }
+
+    // One frame as the in-game screen runs it: the objects, then the board.
+    void Step(float dt = STEP)
+    {
+        container.Update(dt);
+        container.ProcessRemovals();
+        field->Update(dt);
+    }
+
+    // Frames until the condition holds; false when it did not within the limit.
+    template <typename Cond>
+    bool StepUntil(Cond cond, int limit = 3000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (cond())
+                return true;
+            Step();
+        }
+        return cond();
+    }
+
+    // Frames until the board is idle with every piece standing.
+    bool RunUntilSettled(int limit = 5000)
+    {
+        return StepUntil(
+            [&] {
+                FieldPieces pieces;
+                host->GetFishkas(pieces);
+                for (FieldPiece* p : pieces)
+                    if (p->GetMoveState() != FieldPiece::STANDING)
+                        return false;
+                return field->IsIdle();
+            },
+            limit);
+    }
+
+    // Adds a cursor rotator (published as g_cursorRotator) for the test's board.
+    PlayerRotator* AddCursorRotator()
+    {
+        auto* rotator = new PlayerRotator(field.get());
+        container.AddObj(rotator);
+        g_cursorRotator = rotator;
+        return rotator;
+    }
+
+    ObjContainer container;
+    TestScene scene;
+    std::unique_ptr<FieldStats> stats;
+    std::unique_ptr<PieceHost> host;
+    std::unique_ptr<FieldConfig> config;
+    std::unique_ptr<Field> field;
+};
