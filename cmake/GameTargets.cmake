@@ -22,14 +22,14 @@ function(game_library name)
 endfunction()
 
 # game_tests(name DIR dir DEPS target...)
-# One GoogleTest program of every .cpp in the folder, run headless from the build folder.
+# One GoogleTest program of every .cpp in the folder, run headless (dummy SDL drivers) from the build folder.
 function(game_tests name)
     cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
+    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/HeadlessEnvironment.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         GAME_DATA_DIR="${GAME_DATA_DIR}"
@@ -40,8 +40,7 @@ function(game_tests name)
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+        DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # game_benchmark(name SOURCES file... DEPS target...)
