@@ -1,0 +1,110 @@
+// A whole turn with real pieces, rotator, statistics and board: the ring turns a step,
+// the group blows, the pieces fly, the score and blown count reach their targets, the
+// columns refill; then a turn that makes nothing goes back.
+
+#include "tests/gamelogic/PieceWorld.h"
+
+#include "framework/Helpers.h"
+#include "gamelogic/RotationMove.h"
+
+#include <cmath>
+
+namespace
+{
+class PieceTurnTest : public PieceWorld
+{
+protected:
+    // The first ring (in scan order) whose one-step turn makes no group.
+    bool FindFruitlessTurn(Pointi& centre)
+    {
+        for (int x = 1; x < field->GetWidth() - 1; ++x)
+            for (int y = 1; y < field->GetHeight() - 1; ++y) {
+                RotationMove move(Pointi(x, y), 1);
+                if (!move.Evaluate(*field)) {
+                    centre = Pointi(x, y);
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    // Grabs the ring and drags it step by step (the sign gives the way), each sector to its end.
+    void Drag(PlayerRotator* rotator, const Pointi& centre, int steps)
+    {
+        rotator->SetPos(field->GetCellPos(centre));
+        ASSERT_TRUE(rotator->Attach(ZERO_VECTOR));
+        const float delta = g_gameLogic->GetConfig().DeltaMouseToStartRotate + 1.0f;
+        for (int i = 0; i < std::abs(steps); ++i) {
+            rotator->OnMouseMove(Vector2(static_cast<float>(Sign(static_cast<float>(steps))) * delta, 0.0f));
+            ASSERT_EQ(rotator->GetState(), PlayerRotator::STATE_TURNING);
+            ASSERT_TRUE(StepUntil([&] { return rotator->GetState() == PlayerRotator::STATE_READY; }, 100));
+        }
+    }
+
+    // Every cell holds a standing piece whose element it carries.
+    void ExpectBoardFull()
+    {
+        for (int x = 0; x < field->GetWidth(); ++x)
+            for (int y = 0; y < field->GetHeight(); ++y) {
+                const Pointi cell(x, y);
+                Fishka* fishka = PieceOn(cell);
+                ASSERT_NE(fishka, nullptr) << x << ", " << y;
+                EXPECT_EQ(fishka->GetMoveState(), Fishka::STANDING);
+                EXPECT_EQ(field->GetElem(cell), fishka->GetElem()) << x << ", " << y;
+            }
+        EXPECT_EQ(CountPieces(), field->GetWidth() * field->GetHeight());
+    }
+};
+
+TEST_F(PieceTurnTest, AScriptedTurnBlowsRefillsAndAFruitlessTurnGoesBack)
+{
+    SeedRandom(11);
+    MakeBoard(7, 7);
+    field->FillRandomNoGroups();
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 7; ++y)
+            Place(Pointi(x, y), field->GetElem(Pointi(x, y)).GetCode());
+    PlayerRotator* rotator = AddCursorRotator();
+    // The board's own hint says where to turn, and how far.
+    const RotationMove hint = field->FindHint();
+    ASSERT_FALSE(hint.IsEmpty());
+    ASSERT_NE(hint.GetSteps(), 0);
+
+    Drag(rotator, hint.GetCentre(), hint.GetSteps());
+    EXPECT_GT(scene.outlines, 0) << "the group is shown after the step";
+    ASSERT_TRUE(rotator->TryRelease());
+    EXPECT_EQ(rotator->GetState(), PlayerRotator::STATE_DETACHED);
+
+    ASSERT_TRUE(StepUntil([&] { return scene.flights > 0; }, 100)) << "nothing blew";
+    EXPECT_EQ(scene.pigTold, scene.flights);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_GE(stats->GetTargetBlown(), 3);
+    EXPECT_GE(stats->GetTargetScore(), FieldStats::ScoreForGroup(3));
+    // The shown values catch up within the add-score time of the last credit.
+    for (int i = 0; i * STEP <= g_gameLogic->GetConfig().AddScoreTime + STEP; ++i)
+        Step();
+    EXPECT_EQ(stats->GetShownScore(), stats->GetTargetScore());
+    EXPECT_EQ(stats->GetShownBlown(), static_cast<float>(stats->GetTargetBlown()));
+    EXPECT_EQ(scene.shownScore, stats->GetTargetScore());
+    ExpectBoardFull();
+
+    // A turn that makes no group goes back where it came from.
+    Pointi centre;
+    ASSERT_TRUE(FindFruitlessTurn(centre));
+    FieldElem before[7][7];
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 7; ++y)
+            before[x][y] = field->GetElem(Pointi(x, y));
+    const int score = stats->GetTargetScore();
+    Drag(rotator, centre, 1);
+    ASSERT_FALSE(rotator->TryRelease());
+    rotator->RotateBack();
+    ASSERT_TRUE(StepUntil([&] { return rotator->GetState() == PlayerRotator::STATE_DETACHED; }, 100));
+    ASSERT_TRUE(RunUntilSettled());
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 7; ++y)
+            EXPECT_EQ(field->GetElem(Pointi(x, y)), before[x][y]) << x << ", " << y;
+    ExpectBoardFull();
+    EXPECT_EQ(stats->GetTargetScore(), score);
+}
+} // namespace
