@@ -119,16 +119,9 @@ public:
 class PieceHost : public FieldHost
 {
 public:
-    PieceHost(ObjContainer& container, FieldStats& stats) : m_container(container), m_stats(stats)
+    PieceHost(ObjContainer& container, FieldStats& stats)
+        : tuning(g_gameLogic->GetConfig()), m_container(container), m_stats(stats)
     {
-        const GameLogicConfig& cfg = g_gameLogic->GetConfig();
-        tuning.FieldCellSize = cfg.FieldCellSize;
-        tuning.NumDibsToBlow = cfg.NumDibsToBlow;
-        tuning.ExplodeOnlyWhenAllStanding = cfg.ExplodeOnlyWhenAllStanding;
-        tuning.NumBlownFishkasForOneColored = cfg.NumBlownFishkasForOneColored;
-        tuning.NumBlownFishkasForBomb = cfg.NumBlownFishkasForBomb;
-        tuning.MaxBombsPerTurn = cfg.MaxBombsPerTurn;
-        tuning.IntervalBetweenFly = cfg.IntervalBetweenFly;
         level.FishkaColors = {1, 2, 3, 4, 5};
     }
 
