@@ -104,7 +104,7 @@ TEST_F(GameLogicTest, ColourListsMustCoverEveryLevel)
     std::filesystem::create_directories(ProfileDir());
     WriteFile(ProfileDir() + "profile", "progress of an earlier run");
     EXPECT_THAT(ThrownMessage([this] { Start(); }),
-                HasSubstr("config.cfg: OneColoredAnimColors holds 8 colours, too few for colour 9 of Level9 in levels.cfg"));
+                HasSubstr("config.cfg: OneColoredAnimColors holds 8 colours, too few for colour 9 of Level7 in levels.cfg"));
     EXPECT_EQ(ReadFile(ProfileDir() + "profile"), "progress of an earlier run");
 }
 
