@@ -21,6 +21,8 @@ namespace
         void SetUp() override
         {
             WidgetsWorld::SetUp();
+            // A step shorter than a shake step, so the phase waits whole frames.
+            EngineTesting::SetFixedStep(STEP);
             m_host = AddHost();
         }
         void TearDown() override

@@ -1,6 +1,6 @@
 // Test helper for the screens' buttons and pop-ups: the whole game on the built
-// data, with a bare host window for controls, and read-backs of which picture an
-// object shows and which sounds have played.
+// data at a step exact in binary, a bare host window for controls, and
+// read-backs of which picture an object shows and which sounds have played.
 #pragma once
 
 #include <fstream>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GameWorld.h"
+#include "tests/framework/HeadlessEngine.h"
 #include "framework/Config.h"
 #include "framework/Obj.h"
 #include "framework/SoundsServer.h"
@@ -18,6 +19,15 @@
 class WidgetsWorld : public GameWorld
 {
 protected:
+    // Exact in binary, so the timers reach 0 exactly.
+    static constexpr float EXACT_STEP = 0.125f;
+
+    void SetUp() override
+    {
+        GameWorld::SetUp();
+        EngineTesting::SetFixedStep(EXACT_STEP);
+    }
+
     // An id no game window uses.
     static constexpr int HOST_ID = 90;
 
@@ -48,6 +58,17 @@ protected:
         return sounds->IsSoundPlaying(sounds->LoadSound(soundName));
     }
 
+    // The live objects of the window.
+    static int CountObjects(Wnd* wnd)
+    {
+        int count = 0;
+        for (Obj* o : wnd->GetObjContainer())
+            count += o->IsAlive() ? 1 : 0;
+        return count;
+    }
+
+    // Reloads "gui.cfg" from the built data, undoing a test's changes.
+    static void ReloadGui() { DropGuiKey("", ""); }
     // Reloads "gui.cfg" from the built data without the one key of the section.
     static void DropGuiKey(const std::string& section, const std::string& key)
     {
@@ -58,7 +79,7 @@ protected:
         {
             if (!line.empty() && line[0] == '[')
                 current = line.substr(1, line.find(']') - 1);
-            const bool dropped = current == section && line.rfind(key + " ", 0) == 0;
+            const bool dropped = !key.empty() && current == section && line.rfind(key + " ", 0) == 0;
             if (!dropped)
                 text << line << '\n';
         }
