@@ -594,6 +594,10 @@ void Fishka::OnClicked()
         SetAnimState(ANIM_PRESSED);
         return;
     }
+    // A golden piece riding a ring (one turning back, say) or falling has no cell to blow
+    // from yet: the click waits until the piece stands.
+    if (m_moveState != STANDING)
+        return;
     FieldStats* stats = GetFishkaScene().GetStats();
     GetFishkaScene().AddGroupScoreBanner(GetContainer(), (stats ? stats->GetCombo() : 0) + 1, 1, GetPos());
     PlayFishkaSound(SOUND_GOLDEN_GOOD);

@@ -129,7 +129,7 @@ public:
 
     // The flight or the burst is over: the statistics are credited and the piece goes.
     void OnBlowFinished();
-    // A click on the piece: a golden piece blows, any other shows the press.
+    // A click on the piece: a standing golden piece blows, any other shows the press.
     void OnClicked();
     // A rotator takes the piece: it rides the ring and its cell is marked held.
     void AttachToRotator(int rotatorId);

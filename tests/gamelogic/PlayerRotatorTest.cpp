@@ -266,4 +266,28 @@ TEST_F(PlayerRotatorTest, AGoldenClickWhileTheRingTurnsBackLeavesNoPieceBetweenC
             if (Fishka* f = PieceOn(Pointi(x, y)))
                 EXPECT_EQ(field->GetElem(Pointi(x, y)), f->GetElem()) << x << ", " << y;
 }
+
+TEST_F(PlayerRotatorTest, AGoldenPieceRidingTheRingWaitsToStandBeforeAClickBlowsIt)
+{
+    PlaceRing("12345");
+    Fishka* golden = Place(CENTRE + NEIGHBOURS[0], ELEM_GOLDEN);
+    // The golden piece's column is full, as on a real board, so it refills as one.
+    Place(Pointi(3, 0), 3);
+    Place(Pointi(3, 3), 4);
+    Place(Pointi(3, 4), 1);
+    Grab();
+    TurnOnce(1.0f);
+    ASSERT_FALSE(rotator->TryRelease());
+    rotator->RotateBack();
+    Step();
+    ASSERT_EQ(golden->GetMoveState(), Fishka::ROTATING);
+    EXPECT_NO_THROW(golden->OnClicked());
+    EXPECT_TRUE(field->IsIdle());
+    EXPECT_TRUE(StepUntil([&] { return rotator->GetState() == PlayerRotator::STATE_DETACHED; }, 100));
+    EXPECT_EQ(AtSlot(0), golden);
+    golden->OnClicked();
+    EXPECT_FALSE(field->IsIdle());
+    EXPECT_TRUE(RunUntilSettled());
+    EXPECT_EQ(stats->GetCombo(), 1);
+}
 } // namespace
