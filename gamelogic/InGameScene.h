@@ -1,0 +1,44 @@
+#pragma once
+
+// The in-game screen's scene as the pieces and the statistics see it: blown pieces fly
+// to the pig on parabolas, special pieces, groups, one-coloured sweeps and pairs get
+// their animations, scores show as banners and on the displays. The screen makes one,
+// publishes it as g_fishkaScene and gives it the board's statistics.
+
+#include "gamelogic/FishkaScene.h"
+
+class PairedFishkas;
+
+class InGameScene : public FishkaScene
+{
+public:
+    // Loads the effects' sounds.
+    InGameScene();
+
+    // The statistics the pieces credit (may be null).
+    void SetStats(FieldStats* stats) { m_stats = stats; }
+
+    FieldStats* GetStats() override { return m_stats; }
+    bool StartFlight(Fishka* fishka, const Vector2& target, float time) override;
+    void OnFlightStarted() override;
+    int AddExtraAnim(Fishka* fishka, int kind) override;
+    void PlayExtraAnimDeath(Obj* extraAnim) override;
+    int AddGroupOutline(Fishka* fishka, int color, const bool (&open)[6]) override;
+    void AddOnecoloredBlow(Fishka* fishka, Fishka* source) override;
+    void OnPairMoved(Obj* pair, Fishka* fishka) override;
+    void StartPairDisappear(Obj* pair) override;
+    void LoadEffectSounds() override;
+    void AddGroupScoreBanner(ObjContainer* container, int value, int kind, const Vector2& pos) override;
+    void AddBigScoreBanner(ObjContainer* container, int value, float pitch) override;
+    void ShowMaxCombo(ObjContainer* container, int combo) override;
+    void ShowScore(int score, float numBlown) override;
+
+    // Links two neighbouring pieces of one container with a pair link, attached to both.
+    static PairedFishkas* AddPair(Fishka* first, Fishka* second);
+    // Kills what a level leaves behind besides its pieces: flights, pair links, banners,
+    // special-piece looks, outlines and rays (pig flashes end by themselves).
+    static void KillLevelEffects(ObjContainer& container);
+
+private:
+    FieldStats* m_stats = nullptr;
+};

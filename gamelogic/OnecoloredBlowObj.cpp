@@ -1,0 +1,46 @@
+#include "gamelogic/OnecoloredBlowObj.h"
+
+#include "gamelogic/Fishka.h"
+#include "gamelogic/FishkaGroup.h"
+#include "gamelogic/GameLogic.h"
+
+#include <cmath>
+
+namespace
+{
+const float RAY_Z = 16.001f;
+// The colour entry that stands for a white piece.
+const int WHITE_COLOR_CODE = 8;
+} // namespace
+
+OnecoloredBlowObj::OnecoloredBlowObj(const Fishka* blown, const Fishka* source)
+{
+    m_animation.SetOwner(this);
+    m_animation.SetModel(0, "OnecoloredBlow");
+    m_animation.SetAnimation(0, 0, false);
+    const int code = blown->IsWhite() ? WHITE_COLOR_CODE : blown->GetCode();
+    m_animation.SetAnimColor(0, ColorOfCode(g_gameLogic->GetConfig().OneColoredAnimColors, code));
+    m_frameWidth = m_animation.GetAnimSize(0).x;
+    SetPos((blown->GetPos() + source->GetPos()) * 0.5f);
+    const Vector2 d = source->GetPos() - blown->GetPos();
+    SetAngle(std::atan2(d.y, d.x));
+    SetScale(m_frameWidth > 0.0f ? d.Length() / m_frameWidth : 0.0f);
+    SetZ(RAY_Z);
+}
+
+void OnecoloredBlowObj::Update(float dt)
+{
+    Obj::Update(dt);
+    m_animation.Update(dt);
+}
+
+void OnecoloredBlowObj::Render()
+{
+    if (IsAlive())
+        m_animation.Render(GetPos(), GetAngle(), GetScale(), 1.0f, 1.0f);
+}
+
+void OnecoloredBlowObj::OnAnimationFinished(int, int)
+{
+    Kill();
+}

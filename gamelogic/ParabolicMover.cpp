@@ -1,0 +1,88 @@
+#include "gamelogic/ParabolicMover.h"
+
+#include "framework/ObjContainer.h"
+#include "framework/RenderEntity.h"
+#include "gamelogic/FieldElem.h"
+#include "gamelogic/Fishka.h"
+#include "gamelogic/GameLogic.h"
+
+int ParabolicMover::s_nextSequenceNumber = 0;
+
+namespace
+{
+const float PIG_LIGHT_Z = 19.0f;
+// Only every fourth piece of a turn lights the pig, so a big cascade does not flicker.
+const int PIECES_PER_PIG_LIGHT = 4;
+// The colour entry that stands for a white piece.
+const int WHITE_COLOR_CODE = 8;
+
+const GameLogicConfig& Cfg()
+{
+    return g_gameLogic->GetConfig();
+}
+} // namespace
+
+ParabolicMover::ParabolicMover(Obj* flown, const Vector2& target, float time)
+    : m_flownId(flown->GetId()), m_start(flown->GetPos()), m_flightTime(time),
+      m_sequenceNumber(s_nextSequenceNumber++)
+{
+    m_velocity.x = (target.x - m_start.x) / time;
+    m_velocity.y = (target.y - m_start.y) / time - Cfg().Gravity * time * 0.5f;
+}
+
+Vector2 ParabolicMover::PositionAt(float elapsed) const
+{
+    return m_start + Vector2(m_velocity.x * elapsed, (m_velocity.y + Cfg().Gravity * elapsed * 0.5f) * elapsed);
+}
+
+void ParabolicMover::Update(float dt)
+{
+    Obj::Update(dt);
+    Obj* flown = GetContainer()->GetEntityByObjId(m_flownId);
+    if (!flown || flown->IsKilled()) {
+        Kill();
+        return;
+    }
+    m_elapsed += dt;
+    const bool arrived = m_elapsed > m_flightTime;
+    if (arrived)
+        m_elapsed = m_flightTime;
+    flown->SetPos(PositionAt(m_elapsed));
+    if (arrived)
+        OnArrived(flown);
+}
+
+void ParabolicMover::OnArrived(Obj* flown)
+{
+    if (auto* fishka = dynamic_cast<Fishka*>(flown)) {
+        const int code = fishka->GetCode();
+        if (m_sequenceNumber % PIECES_PER_PIG_LIGHT == 0 && IsColorElem(code))
+            SpawnPigLightForCode(fishka->IsWhite() ? WHITE_COLOR_CODE : code);
+        fishka->OnBlowFinished();
+    } else if (auto* flyer = dynamic_cast<ParabolicFlyer*>(flown)) {
+        SpawnPigLightForCode(flyer->GetFlightColor());
+        flyer->OnFlightArrived();
+    }
+    m_flownId = INVALID_ID;
+    Kill();
+}
+
+void ParabolicMover::SpawnPigLightForCode(int code)
+{
+    const std::vector<uint32_t>& colors = Cfg().PigLightColors;
+    if (code >= 1 && code <= static_cast<int>(colors.size()))
+        SpawnPigLight(colors[code - 1]);
+}
+
+void ParabolicMover::SpawnPigLight(DWORD color)
+{
+    const GameLogicConfig& cfg = Cfg();
+    auto* light = new SimpleAnimatedObj("PigLight");
+    light->SetScale(cfg.PigLightScale);
+    light->SetPos(cfg.PigLightPos);
+    light->SetZ(PIG_LIGHT_Z);
+    light->SetAnimation(0, 0, false);
+    light->SetAnimColor(0, color);
+    light->SetKillOnAnimEnd();
+    GetContainer()->AddObj(light);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The pig mascot. Each pig on screen is two of these: the back part (the pig and the
+// inside of its basket, drawn under the flying pieces) and the front part (the basket
+// wall, drawn over them), which passes every state change on to the back part so both
+// always play the same row. Blown pieces fly into the basket; enough of them make the
+// pig cheer, and a click makes it squeal.
+
+#include "framework/Obj.h"
+#include "framework/RenderEntity.h"
+
+class Piggie : public Obj
+{
+public:
+    enum State
+    {
+        STATE_IDLE = 0,
+        STATE_BINGO = 1,
+        STATE_POKE = 2,
+        STATE_LOOP = 3,
+    };
+
+    // The front part when child (the back part) is given, else the back part.
+    explicit Piggie(Piggie* child);
+
+    bool HasChild() const { return m_child != nullptr; }
+    int GetState() const { return m_state; }
+    // Arrivals counted since the last change of state.
+    int GetArrivalCount() const { return m_arrivalCounter; }
+
+    // A piece is on its way: after "NumFishkaForBingo" of them, or at once with force, the pig cheers.
+    void OnFishkaArrived(bool force);
+    // The pig was clicked.
+    void Poke();
+    // The main menu's endless dance.
+    void StartLoop();
+    void SetIdle();
+
+    // A cheer or a squeal returns to idle once its row has played.
+    void Update(float dt) override;
+    void Render() override;
+
+private:
+    void SetState(int state);
+
+    Piggie* m_child; // not owned: the back part lives in the same container
+    int m_state = STATE_IDLE;
+    RenderEntity m_animation;
+    int m_arrivalCounter = 0;
+    int m_pokeSound;
+    int m_bingoSound = -1;
+    int m_loopSound = -1;
+};
+
+// The in-game screen's front pig while the screen exists, else null.
+extern Piggie* g_piggie;

@@ -1,0 +1,21 @@
+#include "gamelogic/TextDisplayer.h"
+
+#include "framework/Application.h"
+#include "framework/FontServer.h"
+#include "gamelogic/GameLogic.h"
+#include "platform/hgefont.h"
+
+TextDisplayer::TextDisplayer()
+{
+    SetZ(DISPLAYER_Z);
+}
+
+void TextDisplayer::Render()
+{
+    RenderDisplayText(*this, m_text.c_str());
+}
+
+void RenderDisplayText(const Obj& obj, const char* text)
+{
+    g_app->GetFontServer()->PrintText(FONT_SCORE, text, HGETEXT_RIGHT, obj.GetPos(), obj.GetScale(), obj.GetAlpha());
+}

@@ -1,0 +1,142 @@
+// Test helper for the in-game effects: the engine, file server, application (the built
+// data folder's animations, fonts and sounds) and game logic, started once per suite
+// (loading every animation takes a while); one container of scene objects with the
+// in-game scene published, and frames of that container at a fixed step. Each test may
+// change the tuning; it is put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/Application.h"
+#include "framework/FileServer.h"
+#include "framework/ObjContainer.h"
+#include "gamelogic/FishkaScene.h"
+#include "gamelogic/GameLogic.h"
+#include "gamelogic/InGameScene.h"
+#include "platform/EngineTesting.h"
+#include "platform/hge.h"
+
+class InGameFxWorld : public ::testing::Test
+{
+protected:
+    static constexpr float STEP = 1.0f / 100.0f;
+
+    static void SetUpTestSuite()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ingamefx-XXXXXX";
+        s_root = mkdtemp(pattern.data());
+        if (const char* oldXdg = std::getenv("XDG_DATA_HOME"))
+            s_oldXdg = oldXdg;
+        setenv("XDG_DATA_HOME", (s_root + "/xdg").c_str(), 1);
+        s_hge = hgeCreate(HGE_VERSION);
+        g_fileServer = new FileServer(s_hge, GAME_DATA_DIR);
+        g_app = new Application(s_hge);
+        g_gameLogic = new GameLogic();
+        s_started = g_app->Init();
+        EngineTesting::SetFixedStep(STEP);
+        g_app->LoadAnimations();
+        g_gameLogic->LoadResources();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete g_gameLogic;
+        g_gameLogic = nullptr;
+        delete g_app;
+        g_app = nullptr;
+        delete g_fileServer;
+        g_fileServer = nullptr;
+        EngineTesting::SetFixedStep(0.0f);
+        s_hge->System_Shutdown();
+        s_hge->Release();
+        if (s_oldXdg)
+            setenv("XDG_DATA_HOME", s_oldXdg->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::filesystem::remove_all(s_root);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started);
+        m_savedTuning.emplace(g_gameLogic->GetConfig());
+        m_scene = std::make_unique<InGameScene>();
+        scene = m_scene.get();
+        g_fishkaScene = scene;
+    }
+
+    void TearDown() override
+    {
+        container.Clear();
+        g_fishkaScene = nullptr;
+        scene = nullptr;
+        m_scene.reset();
+        Tune() = *m_savedTuning;
+    }
+
+    // The tuning table, for a test to change a value before it builds what reads it.
+    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
+    static HGE* Hge() { return s_hge; }
+
+    // Adds the object to the container and returns it.
+    template <typename T>
+    T* Add(T* obj)
+    {
+        container.AddObj(obj);
+        return obj;
+    }
+
+    // One frame as a window runs it: every object, then the removals.
+    void Frame(float dt = STEP)
+    {
+        container.Update(dt);
+        container.ProcessRemovals();
+    }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+
+    // Frames until the object is gone from the container; the number of frames run, or -1
+    // when it was still there after the limit.
+    int FramesUntilGone(int id, int limit = 2000)
+    {
+        for (int i = 1; i <= limit; ++i) {
+            Frame();
+            if (!container.GetEntityByObjId(id))
+                return i;
+        }
+        return -1;
+    }
+
+    // The live objects of the class in the container.
+    template <typename T>
+    int CountAlive() const
+    {
+        int n = 0;
+        for (const Obj* obj : container)
+            n += dynamic_cast<const T*>(obj) != nullptr && obj->IsAlive();
+        return n;
+    }
+
+    ObjContainer container;
+    InGameScene* scene = nullptr;
+
+private:
+    std::optional<GameLogicConfig> m_savedTuning;
+    std::unique_ptr<InGameScene> m_scene;
+
+    static inline HGE* s_hge = nullptr;
+    static inline bool s_started = false;
+    static inline std::string s_root;
+    static inline std::optional<std::string> s_oldXdg;
+};
