@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/FileServer.h"
 #include "framework/FormattedException.h"
 
 namespace
@@ -40,4 +41,14 @@ std::string FormatNumberPattern(const std::string& pattern, int number)
     }
     path.append(pattern, std::min(start, pattern.size()), std::string::npos);
     return path;
+}
+
+void CheckNumberedPicturesExist(const std::string& pattern, int first, int last, const std::string& where)
+{
+    for (int number = first; number <= last; ++number)
+    {
+        const std::string path = FormatNumberPattern(pattern, number);
+        if (!g_fileServer->FileExists(path))
+            throw FormattedException("%s: no picture '%s'", where.c_str(), path.c_str());
+    }
 }

@@ -10,3 +10,6 @@
 void CheckNumberPattern(const std::string& pattern, const std::string& where);
 // The pattern with its "%d" replaced by the number and each "%%" by "%".
 std::string FormatNumberPattern(const std::string& pattern, int number);
+// Throws "<where>: no picture '<path>'" for the first number from first to last
+// whose path is in no data file, so a missing picture fails at loading, not in play.
+void CheckNumberedPicturesExist(const std::string& pattern, int first, int last, const std::string& where);

@@ -9,6 +9,7 @@
 #include "framework/Obj.h"
 #include "framework/SoundsServer.h"
 #include "gamelogic/GameLogic.h"
+#include "gamelogic/NumberPattern.h"
 
 namespace
 {
@@ -25,12 +26,14 @@ GotTrophyWnd::GotTrophyWnd()
     , m_appearTime(_ConfigSection()->GetFloat("AppearTime"))
     , m_lifeTime(_ConfigSection()->GetFloat("LifeTime"))
     , m_disappearTime(_ConfigSection()->GetFloat("DisappearTime"))
-    , m_sunlight(new StaticSpriteObj(_ConfigSection()->GetString("Sunlight"), _ConfigSection()->GetVector2("SunPos")))
     , m_sound(g_app->GetSoundsServer()->LoadSound("congratulations.ogg"))
 {
-    StaticSpriteObj* backdrop = new StaticSpriteObj(g_gameLogic->GetConfig().MiddlefonPath, ZERO_VECTOR,
+    const GameLogicConfig& config = g_gameLogic->GetConfig();
+    CheckNumberedPicturesExist(config.TrophyImgPattern, 1, TROPHY_NUM_TYPES, "config.cfg TrophyImgPattern");
+    StaticSpriteObj* backdrop = new StaticSpriteObj(config.MiddlefonPath, ZERO_VECTOR,
                                                     g_app->GetEngineConfig()->GetDefaultScreenSize());
     AddObj(backdrop);
+    m_sunlight = new StaticSpriteObj(_ConfigSection()->GetString("Sunlight"), _ConfigSection()->GetVector2("SunPos"));
     m_sunlight->SetZ(1.0f);
     m_sunlight->SetScale(2.0f);
     AddObj(m_sunlight);

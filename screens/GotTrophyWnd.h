@@ -19,7 +19,8 @@ public:
         DISAPPEARING = 2,
     };
 
-    // Reads the "GotTrophyWnd" section and makes the backdrop and the rays.
+    // Reads the "GotTrophyWnd" section and makes the backdrop and the rays; a trophy
+    // picture missing for some type throws now rather than in play.
     GotTrophyWnd();
     ~GotTrophyWnd() override;
 
@@ -54,7 +55,7 @@ private:
     float m_appearTime;
     float m_lifeTime;
     float m_disappearTime;
-    StaticSpriteObj* m_sunlight;
+    StaticSpriteObj* m_sunlight = nullptr;
     StaticSpriteObj* m_trophy = nullptr;
     int m_trophyType = 0;
     int m_sound;

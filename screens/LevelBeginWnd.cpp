@@ -1,5 +1,7 @@
 #include "screens/LevelBeginWnd.h"
 
+#include <algorithm>
+
 #include "framework/Application.h"
 #include "framework/Config.h"
 #include "framework/FormattedException.h"
@@ -11,11 +13,23 @@
 
 namespace
 {
-    std::string ReadPattern(const ConfigSection* section, const char* key)
+    // The caption pattern of the key, checked to number every picture up to last.
+    std::string ReadPattern(const ConfigSection* section, const char* key, int last)
     {
+        const std::string where = std::string("gui.cfg [LevelBeginWnd] ") + key;
         std::string pattern = section->GetString(key);
-        CheckNumberPattern(pattern, std::string("gui.cfg [LevelBeginWnd] ") + key);
+        CheckNumberPattern(pattern, where);
+        CheckNumberedPicturesExist(pattern, 1, last, where);
         return pattern;
+    }
+
+    int MaxNumSublevels()
+    {
+        const LevelPropsCollection& levels = g_gameLogic->GetPlayer().GetLevels();
+        int most = 0;
+        for (int level = 1; level <= levels.GetNumLevels(); ++level)
+            most = std::max(most, int(levels.GetLevelProps(level).NumSublevels));
+        return most;
     }
 
     StaticSpriteObj* MakeCaption(const std::string& pattern, int number, const Vector2& pos)
@@ -29,8 +43,8 @@ namespace
 LevelBeginWnd::LevelBeginWnd()
     : Wnd("LevelBeginWnd", false)
     , m_phases(_ConfigSection())
-    , m_levelPattern(ReadPattern(_ConfigSection(), "ImgLevelPattern"))
-    , m_sublevelPattern(ReadPattern(_ConfigSection(), "ImgSublevelPattern"))
+    , m_levelPattern(ReadPattern(_ConfigSection(), "ImgLevelPattern", g_gameLogic->GetPlayer().GetNumLevels()))
+    , m_sublevelPattern(ReadPattern(_ConfigSection(), "ImgSublevelPattern", MaxNumSublevels()))
     , m_levelPos(_ConfigSection()->GetVector2("ImgLevelPos"))
     , m_sublevelPos(_ConfigSection()->GetVector2("ImgSublevelPos"))
     , m_centre(_ConfigSection()->GetVector2("Center"))

@@ -13,7 +13,8 @@ class StaticSpriteObj;
 class LevelBeginWnd : public Wnd
 {
 public:
-    // Reads the "LevelBeginWnd" section; a caption pattern that cannot be numbered throws.
+    // Reads the "LevelBeginWnd" section; a caption pattern that cannot be numbered,
+    // or misses the picture of some level or sublevel number, throws.
     LevelBeginWnd();
     ~LevelBeginWnd() override;
 

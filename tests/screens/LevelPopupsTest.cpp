@@ -282,6 +282,28 @@ namespace
         }
     }
 
+    TEST_F(LevelPopupsTest, ACaptionPictureMissingForSomeNumberFailsTheBuild)
+    {
+        // The shipped sublevel pictures stop at 6, short of the number of levels.
+        struct Case
+        {
+            const char* key;
+            const char* pattern;
+            const char* missing;
+        } cases[] = {
+            {"ImgLevelPattern", "gfx/captions/sublevel%d.png", "gfx/captions/sublevel7.png"},
+            {"ImgSublevelPattern", "gfx/captions/nothing%d.png", "gfx/captions/nothing1.png"},
+        };
+        for (const Case& c : cases)
+        {
+            ReloadGui();
+            Section("LevelBeginWnd").SetString(c.pattern, c.key);
+            const std::string message = ThrownMessage([] { LevelBeginWnd w; });
+            EXPECT_NE(std::string::npos, message.find(std::string("gui.cfg [LevelBeginWnd] ") + c.key)) << message;
+            EXPECT_NE(std::string::npos, message.find(c.missing)) << message;
+        }
+    }
+
     TEST_F(LevelPopupsTest, EveryLevelAndSublevelHasItsCaptionPicture)
     {
         const ConfigSection& cfg = Section("LevelBeginWnd");
