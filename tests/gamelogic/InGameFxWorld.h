@@ -22,6 +22,16 @@
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
 
+// The live objects of the class in the container.
+template <typename T>
+int CountAliveIn(const ObjContainer& container)
+{
+    int n = 0;
+    for (const Obj* obj : container)
+        n += dynamic_cast<const T*>(obj) != nullptr && obj->IsAlive();
+    return n;
+}
+
 class InGameFxWorld : public ::testing::Test
 {
 protected:
@@ -118,14 +128,10 @@ protected:
         return -1;
     }
 
-    // The live objects of the class in the container.
     template <typename T>
     int CountAlive() const
     {
-        int n = 0;
-        for (const Obj* obj : container)
-            n += dynamic_cast<const T*>(obj) != nullptr && obj->IsAlive();
-        return n;
+        return CountAliveIn<T>(container);
     }
 
     ObjContainer container;

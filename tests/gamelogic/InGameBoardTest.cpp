@@ -1,0 +1,126 @@
+// The in-game effects on a real board: blown groups fly to the pig and score on arrival,
+// the displays count up, and a level reset in the middle of it leaves nothing behind.
+
+#include "InGameFxWorld.h"
+#include "PieceWorld.h"
+
+#include "gamelogic/GroupScoreObj.h"
+#include "gamelogic/InGameScene.h"
+#include "gamelogic/NumBlownFishkasDisplayer.h"
+#include "gamelogic/PairedFishkas.h"
+#include "gamelogic/ParabolicMover.h"
+#include "gamelogic/Piggie.h"
+#include "gamelogic/ScoreDisplayer.h"
+
+namespace
+{
+class InGameBoardTest : public PieceWorld
+{
+protected:
+    void SetUp() override
+    {
+        PieceWorld::SetUp();
+        Tune().BlowTime = 0.305f;
+        Tune().ScoreCoeffForGroup = 10;
+        Tune().NumFishkaForBingo = 3;
+        host->tuning.IntervalBetweenFly = 0.0f;
+        inGame = std::make_unique<InGameScene>();
+        inGame->SetStats(stats.get());
+        g_fishkaScene = inGame.get();
+        auto* back = new Piggie(nullptr);
+        container.AddObj(back);
+        g_piggie = new Piggie(back);
+        container.AddObj(g_piggie);
+        g_scoreDisplayer = new ScoreDisplayer();
+        container.AddObj(g_scoreDisplayer);
+        g_numBlownFishkasDisplayer =
+            new NumBlownFishkasDisplayer(m_hge, "gfx/hud/star_stripe.png", Vector2(200, 30), Vector2(900, 60));
+        g_numBlownFishkasDisplayer->SetMax(3);
+        container.AddObj(g_numBlownFishkasDisplayer);
+        stats->Reset(0);
+        ParabolicMover::ResetSequence();
+    }
+
+    void TearDown() override
+    {
+        g_piggie = nullptr;
+        g_scoreDisplayer = nullptr;
+        g_numBlownFishkasDisplayer = nullptr;
+        PieceWorld::TearDown();
+        inGame.reset();
+    }
+
+    template <typename T>
+    int CountAlive() const
+    {
+        return CountAliveIn<T>(container);
+    }
+
+    // Three pieces of colour 1 in a row on the bottom line, blown and launched; their ids.
+    std::vector<int> BlowRow()
+    {
+        std::vector<int> ids;
+        for (int x = 0; x < 3; ++x)
+            ids.push_back(Place(Pointi(x, 4), 1)->GetId());
+        EXPECT_TRUE(field->BlowGroups());
+        field->LaunchBlownFishkas();
+        return ids;
+    }
+
+    std::unique_ptr<InGameScene> inGame;
+};
+
+TEST_F(InGameBoardTest, BlownGroupFliesToThePigAndScoresOnArrival)
+{
+    const std::vector<int> blown = BlowRow();
+    EXPECT_EQ(CountAlive<GroupScoreObj>(), 1);
+    ASSERT_TRUE(StepUntil([&] { return CountAlive<ParabolicMover>() == 3; }, 200));
+    EXPECT_EQ(g_piggie->GetState(), Piggie::STATE_BINGO);
+    EXPECT_EQ(stats->GetTargetBlown(), 0);
+    ASSERT_TRUE(StepUntil([&] { return CountAlive<ParabolicMover>() == 0; }, 200));
+    for (int id : blown) {
+        EXPECT_EQ(container.GetEntityByObjId(id), nullptr);
+    }
+    EXPECT_EQ(stats->GetTargetBlown(), 3);
+    EXPECT_EQ(stats->GetTargetScore(), 90);
+    ASSERT_TRUE(StepUntil([&] { return g_scoreDisplayer->GetScore() == 90; }, 300));
+    EXPECT_FLOAT_EQ(g_numBlownFishkasDisplayer->GetValue(), 3.0f);
+    EXPECT_NE(g_numBlownFishkasDisplayer->GetStarId(), INVALID_ID);
+}
+
+// A blown piece takes its pair link with it; its partner stays, unpaired.
+TEST_F(InGameBoardTest, PairLinkFadesWithItsBlownPiece)
+{
+    Fishka* partner = Place(Pointi(2, 3), 2);
+    Place(Pointi(0, 4), 1);
+    Place(Pointi(1, 4), 1);
+    Fishka* paired = Place(Pointi(2, 4), 1);
+    const int linkId = InGameScene::AddPair(paired, partner)->GetId();
+    EXPECT_EQ(partner->GetPairId(), linkId);
+    ASSERT_TRUE(field->BlowGroups());
+    field->LaunchBlownFishkas();
+    ASSERT_TRUE(StepUntil([&] { return !container.GetEntityByObjId(linkId); }, 300));
+    EXPECT_TRUE(partner->IsAlive());
+    EXPECT_EQ(partner->GetPairId(), INVALID_ID);
+}
+
+// A reset kills the pieces and what the level left: no flight or link outlives its
+// pieces, and nothing is credited afterwards.
+TEST_F(InGameBoardTest, LevelResetMidFlightLeavesNothingBehind)
+{
+    InGameScene::AddPair(Place(Pointi(4, 4), 3), Place(Pointi(4, 3), 4));
+    BlowRow();
+    ASSERT_TRUE(StepUntil([&] { return CountAlive<ParabolicMover>() == 3; }, 200));
+    Step();
+    for (Obj* obj : container)
+        if (dynamic_cast<Fishka*>(obj))
+            obj->Kill();
+    InGameScene::KillLevelEffects(container);
+    for (int i = 0; i < 100; ++i)
+        container.Update(STEP), container.ProcessRemovals();
+    EXPECT_EQ(CountAlive<Fishka>() + CountAlive<ParabolicMover>() + CountAlive<PairedFishkas>() +
+                  CountAlive<GroupScoreObj>(),
+              0);
+    EXPECT_EQ(stats->GetTargetBlown(), 0);
+}
+} // namespace
