@@ -336,4 +336,30 @@ TEST_F(FishkaTest, ArrivalPitchRisesASemitoneAWaveUpToAnOctave)
         EXPECT_NEAR(fishka->GetPitch(), c.pitch, 1e-5f) << "step " << c.step;
     }
 }
+
+TEST_F(FishkaTest, BlowingPiecesTakeDepthsAbove15ThatWrapAfterAThousand)
+{
+    std::vector<Fishka*> pieces;
+    for (int i = 0; i < 1001; ++i) {
+        auto* fishka = new Fishka(1 + i % 5, nullptr);
+        fishka->SetPos(Vector2(100.0f, 100.0f));
+        container.AddObj(fishka);
+        fishka->Blow(0.0f, true, nullptr);
+        pieces.push_back(fishka);
+    }
+    Step();
+    for (Fishka* fishka : pieces) {
+        EXPECT_GE(fishka->GetZ(), 15.0f);
+        EXPECT_LT(fishka->GetZ(), 16.0f);
+    }
+    // The thousand in between take every depth once; the 1001st is drawn like the first.
+    EXPECT_EQ(pieces[1000]->GetZ(), pieces[0]->GetZ());
+    std::vector<float> depths;
+    for (int i = 0; i < 1000; ++i)
+        depths.push_back(pieces[i]->GetZ());
+    std::sort(depths.begin(), depths.end());
+    EXPECT_EQ(depths.front(), 15.0f);
+    EXPECT_NEAR(depths.back(), 15.999f, 1e-4f);
+    EXPECT_EQ(std::adjacent_find(depths.begin(), depths.end()), depths.end());
+}
 } // namespace
