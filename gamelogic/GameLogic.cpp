@@ -7,6 +7,7 @@
 #include "framework/MusicServer.h"
 #include "framework/SoundsServer.h"
 #include "framework/ScreenOptions.h"
+#include "gamelogic/BigScoreObj.h"
 #include "gamelogic/Fishka.h"
 
 #include <cerrno>
@@ -102,6 +103,7 @@ void GameLogic::LoadResources()
     AddFont(fontServer, "fonts/font_combo.fnt", FONT_COMBO, 74, "fontId == FONT_COMBO");
     AddFont(fontServer, "fonts/font_big.fnt", FONT_BIG, 77, "fontId == FONT_BIG");
     Fishka::LoadSounds();
+    BigScoreObj::LoadSound();
 }
 
 void GameLogic::ApplySettings()
