@@ -507,10 +507,10 @@ void MakeLevelFrames(Output& out)
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
         // The level's landmark as a framed picture at the top of the side panel.
-        PathRoundedRect(cr, 700, 60, 280, 210, 18);
+        PathRoundedRect(cr, 700, 56, 280, 180, 18);
         cairo_set_source_rgb(cr, 0.62, 0.4, 0.2);
         cairo_fill(cr);
-        DrawFramedScene(cr, i, 708, 68, 264, 194, 12);
+        DrawFramedScene(cr, i, 708, 64, 264, 164, 12);
         // Wooden rim, then punch the window clear.
         PathHexagon(cr, 400, 400, 298);
         cairo_set_source_rgb(cr, 0.62, 0.4, 0.2);
