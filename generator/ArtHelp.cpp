@@ -13,9 +13,11 @@ namespace {
 const double PI = 3.14159265358979323846;
 const Rgb DARK{0.3, 0.15, 0.05};
 
-// A curved arrow along the ring through the six neighbours; steps -3..3, positive clockwise.
-void DrawRingArrow(cairo_t* cr, double cx, double cy, double r, int steps, double pulse)
+// A curved arrow along the ring through the six neighbours, centred on the top; steps -3..3, positive
+// clockwise. grow 0..1 draws that part of it, and brightens it toward the end.
+void DrawRingArrow(cairo_t* cr, double cx, double cy, double r, int steps, double grow)
 {
+    double pulse = grow;
     if (steps == 0) {
         cairo_arc(cr, cx, cy, r, 0, 2 * PI);
         cairo_set_source_rgba(cr, 1, 0.95, 0.5, 0.5 + 0.4 * pulse);
@@ -23,8 +25,8 @@ void DrawRingArrow(cairo_t* cr, double cx, double cy, double r, int steps, doubl
         cairo_stroke(cr);
         return;
     }
-    double sweep = steps * PI / 3, start = -PI / 2 - sweep / 2, end = start + sweep;
-    double head = steps > 0 ? end : end;
+    double full = steps * PI / 3, start = -PI / 2 - full / 2, end = start + full * std::max(0.25, grow);
+    double head = end;
     auto arc = [&] {
         if (steps > 0)
             cairo_arc(cr, cx, cy, r, start, end - 0.18);
@@ -60,7 +62,9 @@ void MakeHintArrows(Output& out)
     for (int steps = -3; steps <= 3; ++steps) {
         std::string path = "gfx/hints/hint" + std::to_string(steps + 3) + ".png";
         DrawStrip(out, path, StripLayout::Make(192, 192, 12), [steps](cairo_t* cr, int f) {
-            DrawRingArrow(cr, 96, 96, 58, steps, 0.5 + 0.5 * std::sin(f * 2 * PI / 12));
+            // Played once and held at its last frame: the arrow grows to its full turn.
+            double t = f / 11.0;
+            DrawRingArrow(cr, 96, 96, 58, steps, t * t * (3 - 2 * t));
         });
     }
 }
