@@ -8,6 +8,7 @@
 #include "screens/BonusGame1CompleteWnd.h"
 #include "screens/BonusGame1InfoWnd.h"
 #include "screens/CongratulationsWnd.h"
+#include "screens/GameFieldWnd.h"
 #include "screens/GotTrophyWnd.h"
 #include "screens/LevelBeginWnd.h"
 #include "screens/LevelCompleteWnd.h"
@@ -39,10 +40,17 @@ void QuilloryLoader::Load()
     const int cursorId = g_app->GetSpritesServer()->CreateSprite(g_gameLogic->GetConfig().CursorPath);
     g_gui->SetCursor(cursorId);
     LOG("Loading finished");
+    // Until the main menu exists, play starts on the player's current level.
+    if (!g_gameLogic->GetPlayer().IsGameCompleted())
+    {
+        g_gui->PushWindow(WND_GAME_FIELD, false, false);
+        static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD))->StartLevel();
+    }
 }
 
 void QuilloryLoader::CreateWindows()
 {
+    g_gui->AddWindow(WND_GAME_FIELD, new GameFieldWnd());
     g_gui->AddWindow(WND_LEVEL_BEGIN, new LevelBeginWnd());
     g_gui->AddWindow(WND_READY_GO, new ReadyGoWnd());
     g_gui->AddWindow(WND_NO_MOVES, new NoMovesWnd());

@@ -1,0 +1,152 @@
+#include "GameFieldWndWorld.h"
+#include "gamelogic/InGameScene.h"
+#include "gamelogic/PairedFishkas.h"
+#include "gamelogic/ParabolicMover.h"
+
+namespace
+{
+using GameFieldWndFlowTest = GameFieldWndWorld;
+
+TEST_F(GameFieldWndFlowTest, StartShowsCaptionThenReadyThenPlay)
+{
+    EXPECT_EQ(GameFieldWnd::STATE_START, screen->GetLevelState());
+    ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_LEVEL_BEGIN; }, 5 * SECOND));
+    EXPECT_EQ(GameFieldWnd::STATE_LEVEL_BEGIN, screen->GetLevelState());
+    ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_READY_GO; }, 5 * SECOND));
+    EXPECT_EQ(GameFieldWnd::STATE_LEVEL_BEGIN, screen->GetLevelState());
+    ASSERT_TRUE(UntilState(GameFieldWnd::STATE_PLAYING));
+    EXPECT_EQ(0.0f, screen->GetElapsedTime());
+    ASSERT_TRUE(PlayUntilIdle());
+    SaveScreenshot("gamefield_rest");
+}
+} // namespace
+
+namespace
+{
+class GameFieldWndLevelTest : public GameFieldWndWorld
+{
+protected:
+    void SetUp() override
+    {
+        GameFieldWndWorld::SetUp();
+        ASSERT_TRUE(PlayUntilIdle());
+    }
+
+    // Counts the sublevel's goal as blown, each piece bringing score.
+    void AddGoal(int score = 10)
+    {
+        for (int i = 0; i < ThePlayer().GetCurLevelProps().MaxNumBlownFishkas; ++i)
+            screen->DebugAddBlownFishkas(score);
+    }
+
+    // Runs frames until the next sublevel starts, noting every new level state and top window.
+    void RecordUntilNextSublevel(std::vector<int>& states, std::vector<int>& windows)
+    {
+        const int sublevel = ThePlayer().GetLevelNumSublevel();
+        for (int i = 0; i < 60 * SECOND; ++i)
+        {
+            if (states.empty() || states.back() != screen->GetLevelState())
+                states.push_back(screen->GetLevelState());
+            if (windows.empty() || windows.back() != g_gui->GetTopWindowId())
+                windows.push_back(g_gui->GetTopWindowId());
+            if (ThePlayer().GetLevelNumSublevel() != sublevel && screen->GetLevelState() == GameFieldWnd::STATE_LEVEL_BEGIN)
+                return;
+            // Ok on the statistics, now and then: the first shows all, the second leaves.
+            if (g_gui->GetTopWindowId() == WND_LEVEL_STATS && i % 30 == 0)
+            {
+                EngineTesting::Key(HGEK_ENTER, true, HGEK_ENTER);
+                Frames(1);
+                EngineTesting::Key(HGEK_ENTER, false);
+            }
+            Frames(1);
+        }
+    }
+
+    template <class Type>
+    int CountAlive()
+    {
+        int n = 0;
+        for (Obj* o : screen->GetObjContainer())
+            n += o->IsAlive() && dynamic_cast<Type*>(o) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(GameFieldWndLevelTest, GoalRunsThePopupsAndStatesInOrderToTheNextSublevel)
+{
+    AddGoal();
+    std::vector<int> states, windows;
+    RecordUntilNextSublevel(states, windows);
+    using S = GameFieldWnd;
+    // Without its statistics window the screen goes on as if it had closed at once.
+    const bool withStats = g_gui->GetWindow(WND_LEVEL_STATS) != nullptr;
+    std::vector<int> expectedStates = {S::STATE_PLAYING,        S::STATE_GOAL_REACHED,     S::STATE_LEVEL_COMPLETE,
+                                       S::STATE_FALLING,        S::STATE_BEFORE_BONUS_GAME, S::STATE_BONUS_GAME_INFO,
+                                       S::STATE_BONUS_GAME,     S::STATE_BONUS_GAME_COMPLETE};
+    std::vector<int> expectedWindows = {WND_GAME_FIELD,       WND_LEVEL_COMPLETE, WND_GAME_FIELD,
+                                        WND_BONUS_GAME1_INFO, WND_GAME_FIELD,     WND_BONUS_GAME1_COMPLETE};
+    if (withStats)
+    {
+        expectedStates.push_back(S::STATE_LEVEL_STATS);
+        expectedWindows.push_back(WND_LEVEL_STATS);
+    }
+    expectedStates.insert(expectedStates.end(), {S::STATE_START, S::STATE_LEVEL_BEGIN});
+    expectedWindows.insert(expectedWindows.end(), {WND_GAME_FIELD, WND_LEVEL_BEGIN});
+    EXPECT_EQ(expectedStates, states);
+    EXPECT_EQ(expectedWindows, windows);
+    EXPECT_EQ(2, ThePlayer().GetLevelNumSublevel());
+    EXPECT_EQ(10 * ThePlayer().GetCurLevelProps().MaxNumBlownFishkas, ThePlayer().GetLastSublevelScore());
+}
+
+TEST_F(GameFieldWndLevelTest, GoalReachedWhileARingIsHeldEndsTheHoldAndTheSublevelGoesOn)
+{
+    const Pointi centre = InnerCell();
+    MouseToPoint(CellPos(centre));
+    Frames(1);
+    MouseButton(true);
+    Frames(1);
+    ASSERT_EQ(GameFieldWnd::DRAG_HOLDING, screen->GetDragState());
+    AddGoal();
+    // The button stays down: the release would be swallowed outside play.
+    ASSERT_TRUE(UntilState(GameFieldWnd::STATE_LEVEL_COMPLETE, 5 * SECOND));
+    EXPECT_NE(GameFieldWnd::DRAG_HOLDING, screen->GetDragState());
+    EXPECT_EQ(PlayerRotator::STATE_DETACHED, g_cursorRotator->GetState());
+    MouseButton(false);
+    EXPECT_TRUE(UntilState(GameFieldWnd::STATE_BEFORE_BONUS_GAME, 10 * SECOND));
+}
+
+TEST_F(GameFieldWndLevelTest, StoredSublevelScoreHoldsPointsStillCountingUp)
+{
+    AddGoal();
+    ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME, 20 * SECOND));
+    // Points earned in the last moment: the shown score has not caught up yet.
+    screen->GetStats().AddBlownFishka(5000);
+    Frames(1);
+    ASSERT_EQ(GameFieldWnd::STATE_BONUS_GAME_COMPLETE, screen->GetLevelState());
+    EXPECT_EQ(screen->GetStats().GetTargetScore(), ThePlayer().GetLastSublevelScore());
+    EXPECT_EQ(10 * ThePlayer().GetCurLevelProps().MaxNumBlownFishkas + 5000, ThePlayer().GetLastSublevelScore());
+}
+
+TEST_F(GameFieldWndLevelTest, ANewSublevelTakesPairLinksAndFlightsWithThePieces)
+{
+    const RotationMove move = TheField().FindHint();
+    ASSERT_FALSE(move.IsEmpty());
+    // A pair away from the hinted ring, so it survives the blow.
+    InGameScene::AddPair(FishkaAt(Pointi(4, 0)), FishkaAt(Pointi(5, 0)));
+    MouseToPoint(CellPos(move.GetCentre()));
+    Frames(1);
+    MouseButton(true);
+    Frames(1);
+    ASSERT_TRUE(TurnHeldRing(move.GetSteps()));
+    MouseButton(false);
+    ASSERT_TRUE(FramesUntil([this] { return CountAlive<ParabolicMover>() > 0; }, 3 * SECOND));
+    ASSERT_GT(CountAlive<PairedFishkas>(), 0);
+
+    screen->StartLevel();
+    Frames(1);
+    EXPECT_EQ(0, CountAlive<ParabolicMover>());
+    EXPECT_EQ(0, CountAlive<PairedFishkas>());
+    EXPECT_NO_THROW(Frames(3 * SECOND));
+    EXPECT_EQ(GameFieldWnd::STATE_LEVEL_BEGIN, screen->GetLevelState());
+}
+} // namespace

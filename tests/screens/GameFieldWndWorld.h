@@ -1,0 +1,104 @@
+// Test helper: the whole game loaded as the program loads it, with the in-game
+// screen pushed on the player's current level, played at a fixed step with the
+// mouse driven in design coordinates.
+#pragma once
+
+#include <vector>
+
+#include "GameWorld.h"
+#include "gamelogic/GameLogic.h"
+#include "gamelogic/Field.h"
+#include "gamelogic/FieldStats.h"
+#include "gamelogic/Fishka.h"
+#include "gamelogic/PlayerRotator.h"
+#include "screens/GameFieldWnd.h"
+#include "screens/QuilloryLoader.h"
+
+class GameFieldWndWorld : public GameWorld
+{
+protected:
+    static constexpr int SECOND = 60;
+
+    void SetUp() override
+    {
+        GameWorld::SetUp();
+        srand(12345);
+        m_loader.Load();
+        screen = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
+        ASSERT_NE(nullptr, screen);
+    }
+
+    Player& ThePlayer() { return g_gameLogic->GetPlayer(); }
+    Field& TheField() { return screen->GetField(); }
+
+    // Frames until play runs with every piece standing; false when it never did.
+    bool PlayUntilIdle(int limit = 20 * SECOND)
+    {
+        return FramesUntil([this] { return screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
+                                           screen->AreAllFishkasIdle() && g_gui->GetTopWindowId() == WND_GAME_FIELD; },
+                           limit);
+    }
+    // Frames until the level state is reached.
+    bool UntilState(int state, int limit = 20 * SECOND)
+    {
+        return FramesUntil([this, state] { return screen->GetLevelState() == state; }, limit);
+    }
+
+    Vector2 CellPos(const Pointi& cell) { return TheField().GetCellPos(cell); }
+    // The injected mouse goes there (the game may have pinned its own pointer elsewhere).
+    void MouseToPoint(const Vector2& p)
+    {
+        m_hand = p;
+        MouseTo(p.x, p.y);
+    }
+    // The injected mouse moves on by (dx, 0) in one frame, as a hand would.
+    void DragBy(float dx)
+    {
+        MouseToPoint(m_hand + Vector2(dx, 0.0f));
+        Frames(1);
+    }
+    // Turns the held ring by whole sectors (positive clockwise), waiting for each turn.
+    bool TurnHeldRing(int steps)
+    {
+        const float dx = (g_gameLogic->GetConfig().DeltaMouseToStartRotate + 2.0f) * (steps > 0 ? 1.0f : -1.0f);
+        for (int i = 0; i < std::abs(steps); ++i)
+        {
+            DragBy(dx);
+            if (!FramesUntil([] { return g_cursorRotator->GetState() != PlayerRotator::STATE_TURNING; }, SECOND))
+                return false;
+        }
+        return true;
+    }
+    // The live pieces of the screen, in container order.
+    std::vector<Fishka*> Fishkas()
+    {
+        std::vector<Fishka*> out;
+        for (Obj* o : screen->GetObjContainer())
+            if (auto* f = dynamic_cast<Fishka*>(o); f && f->IsAlive())
+                out.push_back(f);
+        return out;
+    }
+    // The standing piece on the cell, or null.
+    Fishka* FishkaAt(const Pointi& cell) { return static_cast<Fishka*>(TheField().GetFishkaAt(cell)); }
+    // A board cell whose piece stands and whose ring is full (six neighbours on the board).
+    Pointi InnerCell()
+    {
+        for (int x = 0; x < TheField().GetWidth(); ++x)
+            for (int y = 0; y < TheField().GetHeight(); ++y)
+            {
+                const Pointi c(x, y);
+                bool full = TheField().IsValidCell(c);
+                for (const Pointi& d : NEIGHBOURS)
+                    full = full && TheField().IsValidCell(c + d);
+                if (full && FishkaAt(c) && FishkaAt(c)->GetCode() != ELEM_GOLDEN)
+                    return c;
+            }
+        return INVALID_POINT;
+    }
+
+    GameFieldWnd* screen = nullptr;
+
+private:
+    QuilloryLoader m_loader;
+    Vector2 m_hand = ZERO_VECTOR;
+};
