@@ -21,6 +21,17 @@ function(game_library name)
     endif()
 endfunction()
 
+# use_game_data(target): the program finds the built data, the sources and the build folder.
+function(use_game_data name)
+    target_compile_definitions(${name} PRIVATE
+        GAME_DATA_DIR="${GAME_DATA_DIR}"
+        GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        GAME_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    if(TARGET gamedata)
+        add_dependencies(${name} gamedata)
+    endif()
+endfunction()
+
 # game_tests(name DIR dir DEPS target...)
 # One GoogleTest program of every .cpp in the folder, run headless (dummy SDL drivers) from the build folder.
 function(game_tests name)
@@ -31,13 +42,7 @@ function(game_tests name)
     endif()
     add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/HeadlessEnvironment.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-    target_compile_definitions(${name} PRIVATE
-        GAME_DATA_DIR="${GAME_DATA_DIR}"
-        GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        GAME_BUILD_DIR="${CMAKE_BINARY_DIR}")
-    if(TARGET gamedata)
-        add_dependencies(${name} gamedata)
-    endif()
+    use_game_data(${name})
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST)
@@ -48,11 +53,5 @@ function(game_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
-    target_compile_definitions(${name} PRIVATE
-        GAME_DATA_DIR="${GAME_DATA_DIR}"
-        GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        GAME_BUILD_DIR="${CMAKE_BINARY_DIR}")
-    if(TARGET gamedata)
-        add_dependencies(${name} gamedata)
-    endif()
+    use_game_data(${name})
 endfunction()
