@@ -1,0 +1,176 @@
+// What the in-game effects cost per frame in the middle of a big cascade: forty pieces
+// flying to the pig on parabolas, forty group outlines, a dozen score banners, pair links,
+// special-piece looks, the pig and the displays, on the built data. One figure for the
+// update alone, one for the update and the software render of the frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "framework/Application.h"
+#include "framework/FileServer.h"
+#include "framework/ObjContainer.h"
+#include "gamelogic/ExtraFeatureAnimObj.h"
+#include "gamelogic/FieldElem.h"
+#include "gamelogic/Fishka.h"
+#include "gamelogic/FishkaGroup.h"
+#include "gamelogic/GameLogic.h"
+#include "gamelogic/GroupScoreObj.h"
+#include "gamelogic/InGameScene.h"
+#include "gamelogic/NumBlownFishkasDisplayer.h"
+#include "gamelogic/ParabolicMover.h"
+#include "gamelogic/Piggie.h"
+#include "gamelogic/ScoreDisplayer.h"
+#include "platform/EngineTesting.h"
+#include "platform/hge.h"
+
+namespace
+{
+    const float STEP = 1.0f / 60.0f;
+    const int FLIGHTS = 40;
+    const int OUTLINES = 40;
+    const int BANNERS = 12;
+    const bool ALL_EDGES[6] = {true, true, true, true, true, true};
+
+    // The game's data behind a headless engine, with a profile folder of its own.
+    class Game
+    {
+    public:
+        Game()
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+            m_root = std::filesystem::temp_directory_path() / "ingamefx-bench";
+            setenv("XDG_DATA_HOME", m_root.c_str(), 1);
+            m_hge = hgeCreate(HGE_VERSION);
+            g_fileServer = new FileServer(m_hge, GAME_DATA_DIR);
+            g_app = new Application(m_hge);
+            g_gameLogic = new GameLogic();
+            g_app->Init();
+            EngineTesting::SetFixedStep(STEP);
+            g_app->LoadAnimations();
+            g_gameLogic->LoadResources();
+            m_scene.emplace();
+            g_fishkaScene = &*m_scene;
+        }
+        ~Game()
+        {
+            g_fishkaScene = nullptr;
+            delete g_gameLogic;
+            delete g_app;
+            delete g_fileServer;
+            g_gameLogic = nullptr;
+            g_app = nullptr;
+            g_fileServer = nullptr;
+            m_hge->System_Shutdown();
+            m_hge->Release();
+            std::filesystem::remove_all(m_root);
+        }
+        HGE* Hge() const { return m_hge; }
+
+    private:
+        std::filesystem::path m_root;
+        HGE* m_hge;
+        std::optional<InGameScene> m_scene; // made once the application is up
+    };
+
+    // The screen's standing cast: the pig, the displays and a board of pieces with looks.
+    void AddCast(ObjContainer& container, HGE* hge)
+    {
+        auto* back = new Piggie(nullptr);
+        back->SetPos(Vector2(860.0f, 560.0f));
+        container.AddObj(back);
+        auto* front = new Piggie(back);
+        front->SetPos(back->GetPos());
+        container.AddObj(front);
+        container.AddObj(new ScoreDisplayer());
+        auto* stripe = new NumBlownFishkasDisplayer(hge, "gfx/hud/star_stripe.png", Vector2(300, 40), Vector2(1000, 120));
+        stripe->SetMax(40);
+        container.AddObj(stripe);
+        for (int i = 0; i < 80; ++i) {
+            auto* fishka = new Fishka(1 + i % 6, nullptr);
+            fishka->SetPos(Vector2(120.0f + 50.0f * (i % 10), 150.0f + 58.0f * (i / 10)));
+            container.AddObj(fishka);
+            if (i % 9 == 0)
+                fishka->SetKind(i % 2 ? EXTRA_BOMB : EXTRA_ONECOLORED);
+        }
+    }
+
+    // Keeps the cascade going: a new flight, outline or banner for each one that ended.
+    class Cascade
+    {
+    public:
+        explicit Cascade(ObjContainer& container) : m_container(container) {}
+
+        void Refill()
+        {
+            int flights = 0;
+            int outlines = 0;
+            int banners = 0;
+            for (Obj* obj : m_container) {
+                flights += dynamic_cast<ParabolicMover*>(obj) != nullptr;
+                outlines += dynamic_cast<FishkaGroup*>(obj) != nullptr;
+                banners += dynamic_cast<GroupScoreObj*>(obj) != nullptr;
+            }
+            for (; flights < FLIGHTS; ++flights)
+                StartFlight();
+            for (; outlines < OUTLINES; ++outlines)
+                AddAt(new FishkaGroup(1 + m_next % 6, ALL_EDGES));
+            for (; banners < BANNERS; ++banners)
+                AddAt(new GroupScoreObj(90 + m_next, m_next % 2));
+        }
+
+    private:
+        Vector2 NextPos()
+        {
+            ++m_next;
+            return Vector2(120.0f + float(m_next * 37 % 500), 150.0f + float(m_next * 53 % 450));
+        }
+
+        void AddAt(Obj* obj)
+        {
+            obj->SetPos(NextPos());
+            m_container.AddObj(obj);
+        }
+
+        void StartFlight()
+        {
+            auto* fishka = new Fishka(1 + m_next % 6, nullptr);
+            fishka->SetPos(NextPos());
+            m_container.AddObj(fishka);
+            m_container.AddObj(new ParabolicMover(fishka, Vector2(850.0f, 500.0f), 0.7f));
+        }
+
+        ObjContainer& m_container;
+        int m_next = 0;
+    };
+
+    void RunCascade(benchmark::State& state, bool render)
+    {
+        Game game;
+        ObjContainer container;
+        AddCast(container, game.Hge());
+        Cascade cascade(container);
+        cascade.Refill();
+        for (auto _ : state) {
+            container.Update(STEP);
+            container.ProcessRemovals();
+            cascade.Refill();
+            if (render) {
+                game.Hge()->Gfx_BeginScene();
+                game.Hge()->Gfx_Clear(0xFF203040);
+                container.Render();
+                game.Hge()->Gfx_EndScene();
+            }
+        }
+        state.counters["objects"] = container.GetObjCount();
+        container.Clear();
+    }
+
+    void BM_CascadeEffectsUpdate(benchmark::State& state) { RunCascade(state, false); }
+    void BM_CascadeEffectsFrame(benchmark::State& state) { RunCascade(state, true); }
+    BENCHMARK(BM_CascadeEffectsUpdate)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_CascadeEffectsFrame)->Unit(benchmark::kMillisecond);
+} // namespace
