@@ -5,9 +5,13 @@
 #include "tests/gamelogic/PieceWorld.h"
 
 #include "framework/Helpers.h"
+#include "gamelogic/GroupScoreObj.h"
+#include "gamelogic/InGameScene.h"
+#include "gamelogic/ParabolicMover.h"
 #include "gamelogic/RotationMove.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -54,57 +58,89 @@ protected:
             }
         EXPECT_EQ(CountPieces(), field->GetWidth() * field->GetHeight());
     }
+    // The script: the hint's turn blows, flies, scores and refills; then a turn that makes
+    // no group goes back and leaves the board as it was. watch runs after every frame.
+    void PlayScript(const std::function<void()>& watch)
+    {
+        SeedRandom(11);
+        MakeBoard(7, 7);
+        field->FillRandomNoGroups();
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 7; ++y)
+                Place(Pointi(x, y), field->GetElem(Pointi(x, y)).GetCode());
+        PlayerRotator* rotator = AddCursorRotator();
+        // The board's own hint says where to turn, and how far.
+        const RotationMove hint = field->FindHint();
+        ASSERT_FALSE(hint.IsEmpty());
+        ASSERT_NE(hint.GetSteps(), 0);
+
+        Drag(rotator, hint.GetCentre(), hint.GetSteps());
+        ASSERT_TRUE(rotator->TryRelease());
+        EXPECT_EQ(rotator->GetState(), PlayerRotator::STATE_DETACHED);
+        ASSERT_TRUE(StepUntil([&] { return !field->IsIdle(); }, 100)) << "nothing blew";
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                watch();
+                return IsSettled();
+            },
+            5000));
+        EXPECT_GE(stats->GetTargetBlown(), 3);
+        EXPECT_GE(stats->GetTargetScore(), FieldStats::ScoreForGroup(3));
+        // The shown values catch up within the add-score time of the last credit.
+        for (int i = 0; i * STEP <= g_gameLogic->GetConfig().AddScoreTime + STEP; ++i)
+            Step();
+        EXPECT_EQ(stats->GetShownScore(), stats->GetTargetScore());
+        EXPECT_EQ(stats->GetShownBlown(), static_cast<float>(stats->GetTargetBlown()));
+        ExpectBoardFull();
+
+        Pointi centre;
+        ASSERT_TRUE(FindFruitlessTurn(centre));
+        FieldElem before[7][7];
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 7; ++y)
+                before[x][y] = field->GetElem(Pointi(x, y));
+        const int score = stats->GetTargetScore();
+        Drag(rotator, centre, 1);
+        ASSERT_FALSE(rotator->TryRelease());
+        rotator->RotateBack();
+        ASSERT_TRUE(StepUntil([&] { return rotator->GetState() == PlayerRotator::STATE_DETACHED; }, 100));
+        ASSERT_TRUE(RunUntilSettled());
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 7; ++y)
+                EXPECT_EQ(field->GetElem(Pointi(x, y)), before[x][y]) << x << ", " << y;
+        ExpectBoardFull();
+        EXPECT_EQ(stats->GetTargetScore(), score);
+    }
 };
 
 TEST_F(PieceTurnTest, AScriptedTurnBlowsRefillsAndAFruitlessTurnGoesBack)
 {
-    SeedRandom(11);
-    MakeBoard(7, 7);
-    field->FillRandomNoGroups();
-    for (int x = 0; x < 7; ++x)
-        for (int y = 0; y < 7; ++y)
-            Place(Pointi(x, y), field->GetElem(Pointi(x, y)).GetCode());
-    PlayerRotator* rotator = AddCursorRotator();
-    // The board's own hint says where to turn, and how far.
-    const RotationMove hint = field->FindHint();
-    ASSERT_FALSE(hint.IsEmpty());
-    ASSERT_NE(hint.GetSteps(), 0);
-
-    Drag(rotator, hint.GetCentre(), hint.GetSteps());
-    EXPECT_GT(scene.outlines, 0) << "the group is shown after the step";
-    ASSERT_TRUE(rotator->TryRelease());
-    EXPECT_EQ(rotator->GetState(), PlayerRotator::STATE_DETACHED);
-
-    ASSERT_TRUE(StepUntil([&] { return scene.flights > 0; }, 100)) << "nothing blew";
+    PlayScript([] {});
+    EXPECT_GT(scene.outlines, 0) << "the group was shown after the step";
+    EXPECT_GT(scene.flights, 0);
     EXPECT_EQ(scene.pigTold, scene.flights);
-    ASSERT_TRUE(RunUntilSettled());
-    EXPECT_GE(stats->GetTargetBlown(), 3);
-    EXPECT_GE(stats->GetTargetScore(), FieldStats::ScoreForGroup(3));
-    // The shown values catch up within the add-score time of the last credit.
-    for (int i = 0; i * STEP <= g_gameLogic->GetConfig().AddScoreTime + STEP; ++i)
-        Step();
-    EXPECT_EQ(stats->GetShownScore(), stats->GetTargetScore());
-    EXPECT_EQ(stats->GetShownBlown(), static_cast<float>(stats->GetTargetBlown()));
+    EXPECT_FALSE(scene.banners.empty());
     EXPECT_EQ(scene.shownScore, stats->GetTargetScore());
-    ExpectBoardFull();
+}
 
-    // A turn that makes no group goes back where it came from.
-    Pointi centre;
-    ASSERT_TRUE(FindFruitlessTurn(centre));
-    FieldElem before[7][7];
-    for (int x = 0; x < 7; ++x)
-        for (int y = 0; y < 7; ++y)
-            before[x][y] = field->GetElem(Pointi(x, y));
-    const int score = stats->GetTargetScore();
-    Drag(rotator, centre, 1);
-    ASSERT_FALSE(rotator->TryRelease());
-    rotator->RotateBack();
-    ASSERT_TRUE(StepUntil([&] { return rotator->GetState() == PlayerRotator::STATE_DETACHED; }, 100));
-    ASSERT_TRUE(RunUntilSettled());
-    for (int x = 0; x < 7; ++x)
-        for (int y = 0; y < 7; ++y)
-            EXPECT_EQ(field->GetElem(Pointi(x, y)), before[x][y]) << x << ", " << y;
-    ExpectBoardFull();
-    EXPECT_EQ(stats->GetTargetScore(), score);
+// The same with the game's own flights, effects and banners.
+TEST_F(PieceTurnTest, TheInGameEffectsFlyThePiecesToThePig)
+{
+    g_gameLogic->LoadResources();
+    InGameScene inGame;
+    inGame.SetStats(stats.get());
+    g_fishkaScene = &inGame;
+    bool flew = false;
+    bool banner = false;
+    PlayScript([&] {
+        for (Obj* obj : container) {
+            flew = flew || dynamic_cast<ParabolicMover*>(obj);
+            banner = banner || dynamic_cast<GroupScoreObj*>(obj);
+        }
+    });
+    EXPECT_TRUE(flew);
+    EXPECT_TRUE(banner);
+    container.Clear();
+    g_fishkaScene = &scene;
 }
 } // namespace

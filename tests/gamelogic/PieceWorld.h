@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "framework/RenderEntity.h"
 #include "framework/SoundsServer.h"
@@ -180,6 +181,8 @@ protected:
     void SetUp() override
     {
         GameWorld::SetUp();
+        // Every test draws the same colours whatever ran before it.
+        SeedRandom(1);
         g_app->LoadAnimations();
         Fishka::LoadSounds();
         stats = std::make_unique<FieldStats>(&container);
@@ -274,19 +277,21 @@ protected:
         return cond();
     }
 
-    // Frames until the board is idle with every piece standing.
+    // The board is idle with every piece standing.
+    bool IsSettled()
+    {
+        FieldPieces pieces;
+        host->GetFishkas(pieces);
+        for (FieldPiece* p : pieces)
+            if (p->GetMoveState() != FieldPiece::STANDING)
+                return false;
+        return field->IsIdle();
+    }
+
+    // Frames until the board has settled.
     bool RunUntilSettled(int limit = 5000)
     {
-        return StepUntil(
-            [&] {
-                FieldPieces pieces;
-                host->GetFishkas(pieces);
-                for (FieldPiece* p : pieces)
-                    if (p->GetMoveState() != FieldPiece::STANDING)
-                        return false;
-                return field->IsIdle();
-            },
-            limit);
+        return StepUntil([&] { return IsSettled(); }, limit);
     }
 
     // Adds a cursor rotator (published as g_cursorRotator) for the test's board.
