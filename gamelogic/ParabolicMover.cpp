@@ -23,9 +23,12 @@ const GameLogicConfig& Cfg()
 } // namespace
 
 ParabolicMover::ParabolicMover(Obj* flown, const Vector2& target, float time)
-    : m_flownId(flown->GetId()), m_start(flown->GetPos()), m_flightTime(time),
-      m_sequenceNumber(s_nextSequenceNumber++)
+    : m_flownId(flown->GetId()), m_start(flown->GetPos()), m_target(target), m_velocity(ZERO_VECTOR),
+      m_flightTime(time), m_sequenceNumber(s_nextSequenceNumber++)
 {
+    // A flight of no time arrives on its first frame instead of dividing by zero.
+    if (time <= 0.0f)
+        return;
     m_velocity.x = (target.x - m_start.x) / time;
     m_velocity.y = (target.y - m_start.y) / time - Cfg().Gravity * time * 0.5f;
 }
@@ -47,7 +50,7 @@ void ParabolicMover::Update(float dt)
     const bool arrived = m_elapsed > m_flightTime;
     if (arrived)
         m_elapsed = m_flightTime;
-    flown->SetPos(PositionAt(m_elapsed));
+    flown->SetPos(arrived ? m_target : PositionAt(m_elapsed));
     if (arrived)
         OnArrived(flown);
 }

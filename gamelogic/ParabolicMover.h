@@ -25,7 +25,8 @@ class ParabolicMover : public Obj
 {
 public:
     // Flies the object (already in a container) from its position to the target in time
-    // seconds (above 0); the caller adds the mover to the object's container.
+    // seconds (none or less arrives on the first frame); the caller adds the mover to the
+    // object's container.
     ParabolicMover(Obj* flown, const Vector2& target, float time);
 
     // Moves the object along the parabola; on arrival tells it and goes. A flown object
@@ -50,6 +51,7 @@ private:
 
     int m_flownId; // by id: the flown object may be killed by a level reset before it arrives
     Vector2 m_start;
+    Vector2 m_target; // where the flight ends exactly, whatever the rounding on the way
     Vector2 m_velocity;
     float m_elapsed = 0.0f;
     float m_flightTime;

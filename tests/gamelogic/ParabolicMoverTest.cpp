@@ -108,8 +108,8 @@ TEST_F(ParabolicMoverTest, PieceFollowsTheParabolaAndLandsExactlyOnArrival)
         }
         EXPECT_EQ(stats->GetTargetBlown(), 0);
         container.Update(STEP);
-        EXPECT_FLOAT_EQ(fishka->GetPos().x, TARGET.x);
-        EXPECT_FLOAT_EQ(fishka->GetPos().y, TARGET.y);
+        EXPECT_EQ(fishka->GetPos().x, TARGET.x);
+        EXPECT_EQ(fishka->GetPos().y, TARGET.y);
         container.ProcessRemovals();
         EXPECT_EQ(container.GetEntityByObjId(fishkaId), nullptr);
         EXPECT_EQ(container.GetObjCount() - static_cast<int>(PigLights().size()), 0);
@@ -190,6 +190,20 @@ TEST_F(ParabolicMoverTest, BonusPieceLightsThePigEveryTimeAndCountsInTheSequence
     }
     // One run of the flash, then it goes.
     EXPECT_GT(FramesUntilGone(lights.back()->GetId()), 0);
+}
+
+// A flight of no time cannot divide by it: the piece is at the target on the first frame.
+TEST_F(ParabolicMoverTest, FlightOfNoTimeArrivesOnItsFirstFrame)
+{
+    for (float time : {0.0f, -0.5f}) {
+        Fishka* fishka = AddFishka(2);
+        Add(new ParabolicMover(fishka, TARGET, time));
+        container.Update(STEP);
+        EXPECT_EQ(fishka->GetPos().x, TARGET.x);
+        EXPECT_EQ(fishka->GetPos().y, TARGET.y);
+        EXPECT_TRUE(fishka->IsKilled());
+        container.Clear();
+    }
 }
 
 // A level reset kills the pieces in flight; their movers end quietly, crediting nothing.
