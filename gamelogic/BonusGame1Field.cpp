@@ -128,6 +128,19 @@ bool BonusGame1Field::HasFishkasOnScreen() const
     return false;
 }
 
+// A losing click may come while earlier catches still fly: their score lands on arrival.
+bool BonusGame1Field::HasScoresInFlight() const
+{
+    for (const Obj* o : *GetContainer())
+    {
+        const auto* fishka = dynamic_cast<const BonusGame1Fishka*>(o);
+        const bool counted = fishka && fishka->GetScore() > 0;
+        if (counted && fishka->IsAlive() && fishka->GetState() == BonusGame1Fishka::STATE_CAUGHT)
+            return true;
+    }
+    return false;
+}
+
 bool BonusGame1Field::IsDirectionAllowed(int side) const
 {
     for (int allowed : m_level.BonusGame1AllowedDirections)

@@ -45,8 +45,9 @@ public:
     // Launches a wave when no piece is left on screen, or wins once all are launched;
     // after the end it counts down to IsOver.
     void Update(float dt) override;
-    // The game has ended and its last half second has run out.
-    bool IsOver() const { return m_finished && m_postFinishTimer < 0.0f; }
+    // The game has ended, its last half second has run out and every counted catch has
+    // reached the pig, so the statistics hold the whole bonus.
+    bool IsOver() const { return m_finished && m_postFinishTimer < 0.0f && !HasScoresInFlight(); }
     bool IsWon() const { return m_won; }
     bool IsFinished() const { return m_finished; }
     // Good pieces still to launch.
@@ -79,6 +80,7 @@ public:
 private:
     void LaunchWave();
     bool HasFishkasOnScreen() const;
+    bool HasScoresInFlight() const;
     bool IsDirectionAllowed(int side) const;
     // A point of the side's segment far enough from the reference, in a bounded number of draws.
     Vector2 DrawSpawnPos(const SpawnSide& side, bool horizontal, const Vector2& reference) const;

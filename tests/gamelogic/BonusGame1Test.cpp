@@ -447,6 +447,27 @@ TEST_F(BonusGame1Test, APressOnABadAndAGoodPieceClicksBothButCountsOnlyTheEnd)
     EXPECT_EQ(stats->GetTargetBlown(), 1);
 }
 
+TEST_F(BonusGame1Test, ALossIsOverOnlyOnceEarlierCatchesHaveScored)
+{
+    Tune().BlowTime = 1.0f; // the flight outlasts the half second after the end
+    MakeGame();
+    const Vector2 v(0.0f, 10.0f);
+    auto* good = new BonusGame1Fishka(game, 1, true, Vector2(300.0f, 300.0f), v, 0.0f, 0.0f, 5.0f);
+    container.AddObj(good);
+    auto* bad = new BonusGame1Fishka(game, 2, false, Vector2(500.0f, 300.0f), v, 0.0f, 0.0f, 5.0f);
+    container.AddObj(bad);
+    Click(good);
+    const int score = good->GetScore();
+    ASSERT_GT(score, 0);
+    Click(bad);
+    ASSERT_TRUE(game->IsFinished());
+    Step(FramesFor(0.5f));
+    EXPECT_FALSE(game->IsOver()) << "the catch is still on its way";
+    Step(FramesFor(0.5f));
+    EXPECT_TRUE(game->IsOver());
+    EXPECT_EQ(stats->GetTargetScore(), score);
+}
+
 TEST_F(BonusGame1Test, APressBesideEveryPieceClicksNothing)
 {
     MakeGame();
