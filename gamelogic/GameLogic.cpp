@@ -9,6 +9,7 @@
 #include "framework/ScreenOptions.h"
 #include "gamelogic/BigScoreObj.h"
 #include "gamelogic/BonusGame1Fishka.h"
+#include "gamelogic/BonusGame1Fishka.h"
 #include "gamelogic/Fishka.h"
 
 #include <cerrno>
@@ -104,6 +105,7 @@ void GameLogic::LoadResources()
     AddFont(fontServer, "fonts/font_combo.fnt", FONT_COMBO, 74, "fontId == FONT_COMBO");
     AddFont(fontServer, "fonts/font_big.fnt", FONT_BIG, 77, "fontId == FONT_BIG");
     Fishka::LoadSounds();
+    BonusGame1Fishka::LoadSounds();
     BigScoreObj::LoadSound();
     BonusGame1Fishka::LoadSounds();
 }
