@@ -84,6 +84,12 @@ void GameLogicConfig::CheckValues() const
     CheckPositive("BlowTime", BlowTime);
     CheckPositive("EmergeTime", EmergeTime);
     CheckPositive("BlowUpTime", BlowUpTime);
+    // Pieces and rings move until they reach their targets: without speed they never would.
+    CheckPositive("FallMaxSpeed", FallMaxSpeed);
+    CheckPositive("FastFallMaxSpeed", FastFallMaxSpeed);
+    CheckPositive("RotationSpeed", RotationSpeed);
+    CheckPositive("FishkaBlockedRotSpeedCoeff", FishkaBlockedRotSpeedCoeff);
+    CheckPositive("FishkaShakeSpeed", FishkaShakeSpeed);
     CheckPositive("ExtraPairAppearTime", ExtraPairAppearTime);
     CheckPositive("ExtraPairDisappearTime", ExtraPairDisappearTime);
     CheckPositive("TutorialFadeInTime", TutorialFadeInTime);
