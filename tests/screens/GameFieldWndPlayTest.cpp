@@ -1,0 +1,103 @@
+// A level played from its start the way a player plays it: the board's own hint
+// picks each turn, the mouse grabs the ring, drags it round and lets go, sublevel
+// after sublevel through the pop-ups and the statistics, at a fixed frame step,
+// headless and without drawing.
+#include "GameFieldWndWorld.h"
+#include "framework/EngineConfig.h"
+
+namespace
+{
+class GameFieldWndPlayTest : public GameFieldWndWorld
+{
+protected:
+    void SetUp() override
+    {
+        GameFieldWndWorld::SetUp();
+        // The game's frame without the drawing, so a whole level plays in seconds.
+        m_hge->System_SetState(HGE_FRAMEFUNC, [] {
+            g_gui->Update(g_app->GetHge()->Timer_GetDelta() * g_app->GetEngineConfig()->GetTimeScale());
+            return false;
+        });
+    }
+
+    bool GoalReached() const { return screen->GetLevelState() >= GameFieldWnd::STATE_GOAL_REACHED; }
+
+    // One hinted turn by the mouse; false when the board offered none.
+    bool PlayHintedTurn()
+    {
+        const RotationMove move = TheField().FindHint();
+        if (move.IsEmpty())
+            return false;
+        MouseToPoint(CellPos(move.GetCentre()));
+        Frames(1);
+        MouseButton(true);
+        Frames(1);
+        EXPECT_EQ(GameFieldWnd::DRAG_HOLDING, screen->GetDragState());
+        EXPECT_TRUE(TurnHeldRing(move.GetSteps()));
+        MouseButton(false);
+        Frames(1);
+        // The group blows once its short timer has run.
+        FramesUntil([this] { return !TheField().IsIdle(); }, SECOND / 2);
+        return true;
+    }
+
+    // Turns until the goal; the number of turns, or -1 when play got stuck.
+    int PlayToGoal(int maxTurns)
+    {
+        for (int turn = 0; turn < maxTurns; ++turn)
+        {
+            const bool ready = FramesUntil(
+                [this] {
+                    return GoalReached() || (screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
+                                             screen->AreAllFishkasIdle() && g_gui->GetTopWindowId() == WND_GAME_FIELD);
+                },
+                20 * SECOND);
+            if (GoalReached())
+                return turn;
+            if (!ready || !PlayHintedTurn())
+                return -1;
+        }
+        return -1;
+    }
+
+    // Ok on the statistics until they leave (the first Ok shows all, the second leaves).
+    void PassStatistics()
+    {
+        for (int i = 0; i < 20 * SECOND && g_gui->GetTopWindowId() == WND_LEVEL_STATS; ++i)
+        {
+            if (i % 30 == 0)
+            {
+                EngineTesting::Key(HGEK_ENTER, true, HGEK_ENTER);
+                Frames(1);
+                EngineTesting::Key(HGEK_ENTER, false);
+            }
+            Frames(1);
+        }
+    }
+};
+
+TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
+{
+    const int sublevels = ThePlayer().GetCurLevelProps().NumSublevels;
+    int globalScore = ThePlayer().GetGlobalScore();
+    for (int sublevel = 1; sublevel <= sublevels; ++sublevel)
+    {
+        SCOPED_TRACE(testing::Message() << "sublevel " << sublevel);
+        ASSERT_EQ(sublevel, ThePlayer().GetLevelNumSublevel());
+        ASSERT_GE(PlayToGoal(300), 0);
+        ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME_COMPLETE, 30 * SECOND))
+            << "level state " << screen->GetLevelState() << ", top window " << g_gui->GetTopWindowId();
+        EXPECT_GE(screen->GetStats().GetTargetBlown(), ThePlayer().GetCurLevelProps().MaxNumBlownFishkas);
+        EXPECT_EQ(screen->GetStats().GetTargetScore(), ThePlayer().GetLastSublevelScore());
+        globalScore += ThePlayer().GetLastSublevelScore();
+        EXPECT_EQ(globalScore, ThePlayer().GetGlobalScore());
+        EXPECT_GT(ThePlayer().GetLastSublevelTime(), 0);
+        EXPECT_GE(ThePlayer().GetMaxSublevelScore(), ThePlayer().GetLastSublevelScore());
+        EXPECT_EQ(globalScore, ThePlayer().GetMaxGlobalScore());
+        ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() != WND_BONUS_GAME1_COMPLETE; }, 10 * SECOND));
+        PassStatistics();
+    }
+    EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame());
+    EXPECT_NE(WND_GAME_FIELD, g_gui->GetTopWindowId());
+}
+} // namespace
