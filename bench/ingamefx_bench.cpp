@@ -1,5 +1,5 @@
 // What the in-game effects cost per frame in the middle of a big cascade: forty pieces
-// flying to the pig on parabolas, forty group outlines, a dozen score banners, pair links,
+// flying to the pig on parabolas, group outlines (none or forty), a dozen score banners, pair links,
 // special-piece looks, the pig and the displays, on the built data. One figure for the
 // update alone, one for the update and the software render of the frame.
 #include <benchmark/benchmark.h>
@@ -30,8 +30,7 @@ namespace
 {
     const float STEP = 1.0f / 60.0f;
     const int FLIGHTS = 40;
-    const int OUTLINES = 40;
-    const int BANNERS = 12;
+        const int BANNERS = 12;
     const bool ALL_EDGES[6] = {true, true, true, true, true, true};
 
     // The game's data behind a headless engine, with a profile folder of its own.
@@ -102,7 +101,7 @@ namespace
     class Cascade
     {
     public:
-        explicit Cascade(ObjContainer& container) : m_container(container) {}
+        Cascade(ObjContainer& container, int outlines) : m_container(container), m_outlines(outlines) {}
 
         void Refill()
         {
@@ -116,7 +115,7 @@ namespace
             }
             for (; flights < FLIGHTS; ++flights)
                 StartFlight();
-            for (; outlines < OUTLINES; ++outlines)
+            for (; outlines < m_outlines; ++outlines)
                 AddAt(new FishkaGroup(1 + m_next % 6, ALL_EDGES));
             for (; banners < BANNERS; ++banners)
                 AddAt(new GroupScoreObj(90 + m_next, m_next % 2));
@@ -144,6 +143,7 @@ namespace
         }
 
         ObjContainer& m_container;
+        int m_outlines;
         int m_next = 0;
     };
 
@@ -152,7 +152,7 @@ namespace
         Game game;
         ObjContainer container;
         AddCast(container, game.Hge());
-        Cascade cascade(container);
+        Cascade cascade(container, int(state.range(0)));
         cascade.Refill();
         for (auto _ : state) {
             container.Update(STEP);
@@ -171,6 +171,7 @@ namespace
 
     void BM_CascadeEffectsUpdate(benchmark::State& state) { RunCascade(state, false); }
     void BM_CascadeEffectsFrame(benchmark::State& state) { RunCascade(state, true); }
-    BENCHMARK(BM_CascadeEffectsUpdate)->Unit(benchmark::kMicrosecond);
-    BENCHMARK(BM_CascadeEffectsFrame)->Unit(benchmark::kMillisecond);
+    // The argument is the number of group outlines kept on screen.
+    BENCHMARK(BM_CascadeEffectsUpdate)->Arg(40)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_CascadeEffectsFrame)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond);
 } // namespace
