@@ -12,6 +12,7 @@
 #include "screens/GotTrophyWnd.h"
 #include "screens/LevelBeginWnd.h"
 #include "screens/LevelCompleteWnd.h"
+#include "screens/LevelStatsWnd.h"
 #include "screens/LoadingScreen.h"
 #include "screens/NoMovesWnd.h"
 #include "screens/ReadyGoWnd.h"
@@ -55,6 +56,7 @@ void QuilloryLoader::CreateWindows()
     g_gui->AddWindow(WND_READY_GO, new ReadyGoWnd());
     g_gui->AddWindow(WND_NO_MOVES, new NoMovesWnd());
     g_gui->AddWindow(WND_LEVEL_COMPLETE, new LevelCompleteWnd());
+    g_gui->AddWindow(WND_LEVEL_STATS, new LevelStatsWnd());
     g_gui->AddWindow(WND_CONGRATULATIONS, new CongratulationsWnd());
     g_gui->AddWindow(WND_GOT_TROPHY, new GotTrophyWnd());
     g_gui->AddWindow(WND_BONUS_GAME1_INFO, new BonusGame1InfoWnd());
