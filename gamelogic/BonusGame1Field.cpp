@@ -9,6 +9,7 @@
 #include "gamelogic/GameLogic.h"
 
 #include <cmath>
+#include <exception>
 
 namespace
 {
@@ -42,7 +43,14 @@ BonusGame1Field::BonusGame1Field(FieldStats* stats, const LevelProps& level)
         throw FormattedExceptionWithFileLineInfo("BonusGame1Field", 14).Format("Cannot load configuration");
     for (int side = 0; side < NUM_SIDES; ++side)
     {
-        m_sides[side] = LoadSpawnSide(m_config.GetSection(SIDE_SECTIONS[side]));
+        try
+        {
+            m_sides[side] = LoadSpawnSide(m_config.GetSection(SIDE_SECTIONS[side]));
+        }
+        catch (const std::exception& e)
+        {
+            throw FormattedException("%s [%s]: %s", CONFIG_FILE, SIDE_SECTIONS[side], e.what());
+        }
         const bool horizontal = IsHorizontalDirection(side);
         m_sides[side].lifeTime = horizontal ? level.BonusGame1FishkaLifeTime.x : level.BonusGame1FishkaLifeTime.y;
         m_sides[side].spread = horizontal ? level.BonusGame1Angles.x : level.BonusGame1Angles.y;

@@ -38,7 +38,8 @@ public:
     };
 
     // Reads "bonusgame1.cfg" and the level's bonus values; the catches score into
-    // stats (null: nothing is scored). Throws on a bad file or a bad level value.
+    // stats (null: nothing is scored). Throws on a bad file (naming the side and key)
+    // or a bad level value.
     BonusGame1Field(FieldStats* stats, const LevelProps& level);
     ~BonusGame1Field() override;
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "framework/FileServer.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "platform/EngineTesting.h"
@@ -172,6 +175,48 @@ TEST_F(BonusGame1Test, ReadsTheFourSidesAndTheLevelsTimesAndSpreads)
     } OPPOSITES[] = {{0, 1}, {1, 0}, {2, 3}, {3, 2}, {-1, -1}, {4, -1}};
     for (const auto& c : OPPOSITES)
         EXPECT_EQ(BonusGame1Field::OppositeDirection(c.side), c.opposite) << c.side;
+}
+
+TEST_F(BonusGame1Test, ABrokenSidesFileIsNamedWithItsSideAndKey)
+{
+    const std::string sides = "[Top]\nSpawnPoint1 = 0 -40\nSpawnPoint2 = 700 -40\nDirection = 0 1\n"
+                              "[Bottom]\nSpawnPoint1 = 0 808\nSpawnPoint2 = 700 808\nDirection = 0 -1\n"
+                              "[Left]\nSpawnPoint1 = -40 0\nSpawnPoint2 = -40 700\nDirection = 1 0\n";
+    const struct
+    {
+        const char* name;
+        std::string text; // none: no file at all
+        std::vector<std::string> named;
+    } CASES[] = {
+        {"missing", "", {"BonusGame1Field:14: Cannot load configuration"}},
+        {"not the format", "a line without an equals sign\n", {"BonusGame1Field:14: Cannot load configuration"}},
+        {"a side missing", sides, {"bonusgame1.cfg", "Right"}},
+        {"a key missing", sides + "[Right]\nSpawnPoint1 = 1064 0\nSpawnPoint2 = 1064 700\n",
+         {"bonusgame1.cfg", "Right", "Direction"}},
+    };
+    const std::string folder = Root() + "/data";
+    std::filesystem::create_directories(folder);
+    FileServer* shipped = g_fileServer;
+    for (const auto& c : CASES)
+    {
+        std::filesystem::remove(folder + "/bonusgame1.cfg");
+        if (!c.text.empty())
+            std::ofstream(folder + "/bonusgame1.cfg") << c.text;
+        g_fileServer = new FileServer(nullptr, folder.c_str());
+        std::string message;
+        try
+        {
+            BonusGame1Field broken(stats.get(), *level);
+        }
+        catch (const std::exception& e)
+        {
+            message = e.what();
+        }
+        delete g_fileServer;
+        g_fileServer = shipped;
+        for (const std::string& part : c.named)
+            EXPECT_NE(message.find(part), std::string::npos) << c.name << ": " << message;
+    }
 }
 
 TEST_F(BonusGame1Test, ANewWaveComesOnlyOnceTheScreenIsEmpty)
