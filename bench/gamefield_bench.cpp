@@ -116,7 +116,8 @@ private:
     int m_turns = 0;
 };
 
-void BM_GameUpdate(benchmark::State& state)
+// Scripted play for the measured frames; render adds the software drawing of each.
+void PlayFrames(benchmark::State& state, bool render)
 {
     Game game;
     int frame = 0;
@@ -124,25 +125,22 @@ void BM_GameUpdate(benchmark::State& state)
     {
         game.Script();
         g_gui->Update(STEP);
+        if (render)
+            g_app->Render();
         if (++frame % 600 == 0)
             game.KeepPlaying();
     }
     state.counters["turns"] = game.GetTurns();
 }
 
+void BM_GameUpdate(benchmark::State& state)
+{
+    PlayFrames(state, false);
+}
+
 void BM_FullFrame(benchmark::State& state)
 {
-    Game game;
-    int frame = 0;
-    for (auto _ : state)
-    {
-        game.Script();
-        g_gui->Update(STEP);
-        g_app->Render();
-        if (++frame % 600 == 0)
-            game.KeepPlaying();
-    }
-    state.counters["turns"] = game.GetTurns();
+    PlayFrames(state, true);
 }
 } // namespace
 

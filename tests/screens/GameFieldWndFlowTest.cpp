@@ -17,6 +17,8 @@ TEST_F(GameFieldWndFlowTest, StartShowsCaptionThenReadyThenPlay)
     ASSERT_TRUE(UntilState(GameFieldWnd::STATE_PLAYING));
     EXPECT_EQ(0.0f, screen->GetElapsedTime());
     ASSERT_TRUE(PlayUntilIdle());
+    Draw(true);
+    Frames(1);
     SaveScreenshot("gamefield_rest");
 }
 } // namespace

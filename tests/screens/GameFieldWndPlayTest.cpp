@@ -3,23 +3,12 @@
 // after sublevel through the pop-ups and the statistics, at a fixed frame step,
 // headless and without drawing.
 #include "GameFieldWndWorld.h"
-#include "framework/EngineConfig.h"
 
 namespace
 {
 class GameFieldWndPlayTest : public GameFieldWndWorld
 {
 protected:
-    void SetUp() override
-    {
-        GameFieldWndWorld::SetUp();
-        // The game's frame without the drawing, so a whole level plays in seconds.
-        m_hge->System_SetState(HGE_FRAMEFUNC, [] {
-            g_gui->Update(g_app->GetHge()->Timer_GetDelta() * g_app->GetEngineConfig()->GetTimeScale());
-            return false;
-        });
-    }
-
     bool GoalReached() const { return screen->GetLevelState() >= GameFieldWnd::STATE_GOAL_REACHED; }
 
     // One hinted turn by the mouse; false when the board offered none.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "framework/EngineConfig.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Field.h"
 #include "gamelogic/FieldStats.h"
@@ -26,6 +27,16 @@ protected:
         m_loader.Load();
         screen = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
         ASSERT_NE(nullptr, screen);
+        Draw(false);
+    }
+
+    // With draw off a frame only updates the game: what it shows is not looked at, and
+    // the software drawing is most of a frame's time.
+    void Draw(bool on)
+    {
+        if (!m_gameFrame)
+            m_gameFrame = m_hge->System_GetState(HGE_FRAMEFUNC);
+        m_hge->System_SetState(HGE_FRAMEFUNC, on ? m_gameFrame : &UpdateOnlyFrame);
     }
 
     Player& ThePlayer() { return g_gameLogic->GetPlayer(); }
@@ -99,6 +110,13 @@ protected:
     GameFieldWnd* screen = nullptr;
 
 private:
+    static bool UpdateOnlyFrame()
+    {
+        g_gui->Update(g_app->GetHge()->Timer_GetDelta() * g_app->GetEngineConfig()->GetTimeScale());
+        return false;
+    }
+
     QuilloryLoader m_loader;
+    hgeCallback m_gameFrame = nullptr;
     Vector2 m_hand = ZERO_VECTOR;
 };
