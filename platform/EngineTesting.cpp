@@ -39,6 +39,11 @@ void EngineTesting::SetFixedStep(float seconds)
     Engine().SetFixedStep(seconds);
 }
 
+void EngineTesting::SetDrawing(bool drawing)
+{
+    Engine().GetGraphics().SetDrawing(drawing);
+}
+
 bool EngineTesting::RunFrames(int n)
 {
     return Engine().RunFrames(n);

@@ -20,6 +20,8 @@ namespace EngineTesting
     bool RunFrames(int n);
     // Stops System_Start after this many more passes (0 = never).
     void StopAfterFrames(int n);
+    // Off: frames still run, but nothing is drawn into them (long scripted games run faster).
+    void SetDrawing(bool drawing);
 
     // Injected input, delivered at the next frame's event pump. Positions in window pixels.
     void MouseMoveTo(float x, float y);

@@ -97,6 +97,7 @@ void SdlEngine::ResetState()
     m_injected.clear();
     m_injectedPointer = SDL_Point{0, 0};
     m_input.Reset();
+    m_gfx.SetDrawing(true);
     s_signalled = 0;
 }
 

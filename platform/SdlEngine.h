@@ -128,6 +128,7 @@ public:
     SDL_Point MoveInjectedPointer(int x, int y);
     SDL_Point GetInjectedPointer() const { return m_injectedPointer; }
     const SdlGraphics& GetGraphics() const { return m_gfx; }
+    SdlGraphics& GetGraphics() { return m_gfx; }
     SDL_Window* GetWindow() const { return m_window; }
 
 private:

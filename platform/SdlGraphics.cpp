@@ -165,7 +165,7 @@ void SdlGraphics::Clear(DWORD color)
 
 void SdlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color)
 {
-    if (!m_renderer)
+    if (!m_renderer || !m_drawing)
         return;
     m_transform.Apply(&x1, &y1);
     m_transform.Apply(&x2, &y2);
@@ -176,7 +176,7 @@ void SdlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color
 
 void SdlGraphics::RenderQuad(const hgeQuad& quad)
 {
-    if (!m_renderer)
+    if (!m_renderer || !m_drawing)
         return;
     // Untextured quads draw with a white texel, so every blend mode takes the same road.
     SDL_Texture* sdlTex = m_white;

@@ -35,6 +35,8 @@ public:
     void SetTextureFilter(bool linear);
     // Keeps a copy of every presented frame (for tests and screenshots).
     void SetCapture(bool capture) { m_capture = capture; }
+    // Off: quads and lines are dropped (scenes, clears and presents still run).
+    void SetDrawing(bool drawing) { m_drawing = drawing; }
 
     bool BeginScene(HTARGET target);
     void EndScene();
@@ -95,6 +97,7 @@ private:
     HTARGET m_sceneTarget = 0;
     Transform m_transform;
     bool m_capture = false;
+    bool m_drawing = true;
     uint32_t m_windowFormat = 0;
     std::vector<uint32_t> m_rawFrame;  // the last frame in m_frameFormat
     uint32_t m_frameFormat = 0;

@@ -265,3 +265,14 @@ TEST_F(GraphicsTest, SavedFrameIsAPngOfTheWindow)
     EXPECT_EQ(w, WIDTH);
     EXPECT_EQ(frame.size(), size_t(WIDTH * HEIGHT));
 }
+
+TEST_F(GraphicsTest, DrawingSwitchedOffDropsQuadsButStillClearsAndPresents)
+{
+    const hgeQuad quad = ColorQuad(0, 0, 20, 20, RED);
+    EngineTesting::SetDrawing(false);
+    DrawFrame([&] { m_hge->Gfx_RenderQuad(&quad); });
+    EXPECT_EQ(Pixel(5, 5), BLACK);
+    EngineTesting::SetDrawing(true);
+    DrawFrame([&] { m_hge->Gfx_RenderQuad(&quad); });
+    EXPECT_EQ(Pixel(5, 5), RED);
+}
