@@ -272,4 +272,44 @@ TEST_F(BaseRotatorTest, LettingGoBetweenSectorsLeavesEveryPieceOnACellWithItsEle
         EXPECT_FALSE(ring[d]->IsOrbitActive());
     }
 }
+
+TEST_F(BaseRotatorTest, TheRingIsDrawnOnlyWhenShownAndNotAboveTheTopOfTheBoard)
+{
+    const struct
+    {
+        float y;
+        bool shown;
+        bool drawn;
+    } cases[] = {{300.0f, true, true}, {60.0f, true, true}, {59.0f, true, false}, {300.0f, false, false}};
+    BaseRotator* rotator = AddRotator();
+    for (const auto& c : cases) {
+        rotator->SetPos(Vector2(500.0f, c.y));
+        if (c.shown)
+            rotator->Show();
+        else
+            rotator->Detach(true);
+        DrawFrame();
+        EXPECT_EQ(InkAround(rotator->GetPos(), 100.0f) > 0, c.drawn) << "at y " << c.y;
+    }
+}
+
+TEST_F(BaseRotatorTest, APieceWrappingRoundAnOpenRunIsDrawnAtBothEnds)
+{
+    PlaceRing("0123");
+    BaseRotator* rotator = AddRotator();
+    ASSERT_TRUE(rotator->Attach(field->GetCellPos(CENTRE)));
+    rotator->Detach(true);
+    ASSERT_TRUE(rotator->Attach(field->GetCellPos(CENTRE)));
+    rotator->SetAngle(1.5f * SECTOR);
+    Fishka* leaving = rotator->GetFishka(2);
+    ASSERT_TRUE(leaving->IsOrbitActive());
+    // Half a sector before the run's start, between directions 5 and 0, no piece stands but
+    // the second image (the ring's line passes there too).
+    const Vector2 entering = leaving->GetOrbitPos();
+    DrawFrame();
+    const int withImage = InkAround(entering, 10.0f);
+    leaving->ClearOrbit();
+    DrawFrame();
+    EXPECT_GT(withImage, InkAround(entering, 10.0f) + 100);
+}
 } // namespace

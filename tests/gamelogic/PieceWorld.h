@@ -294,6 +294,34 @@ protected:
         return StepUntil([&] { return IsSettled(); }, limit);
     }
 
+    // Draws the container alone on a plain background, as the window would.
+    void DrawFrame()
+    {
+        HGE* hge = g_app->GetHge();
+        hge->Gfx_BeginScene();
+        hge->Gfx_Clear(BACKGROUND);
+        g_app->ApplyScreenTransform();
+        container.Render();
+        hge->Gfx_EndScene();
+    }
+
+    // Pixels of the last frame within radius of a design point that differ from the background.
+    static int InkAround(const Vector2& centre, float radius)
+    {
+        float ox = 0.0f, oy = 0.0f, scale = 1.0f;
+        g_app->GetScreenTransform(&ox, &oy, &scale);
+        int width = 0, height = 0;
+        const std::vector<DWORD> frame = EngineTesting::ReadFrame(&width, &height);
+        const float cx = ox + centre.x * scale, cy = oy + centre.y * scale, r = radius * scale;
+        int ink = 0;
+        for (int y = std::max(0, int(cy - r)); y < std::min(height, int(cy + r) + 1); ++y)
+            for (int x = std::max(0, int(cx - r)); x < std::min(width, int(cx + r) + 1); ++x)
+                ink += (frame[size_t(y) * width + x] & 0xFFFFFF) != (BACKGROUND & 0xFFFFFF);
+        return ink;
+    }
+
+    static constexpr DWORD BACKGROUND = 0xFF203040;
+
     // Adds a cursor rotator (published as g_cursorRotator) for the test's board.
     PlayerRotator* AddCursorRotator()
     {
