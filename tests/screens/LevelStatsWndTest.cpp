@@ -33,6 +33,8 @@ protected:
     {
         WidgetsWorld::SetUp();
         EngineTesting::SetFixedStep(TICK);
+        // Only the screenshot looks at the frame.
+        EngineTesting::SetDrawing(false);
         ConfigSection& section = g_gui->GetConfig().GetSection("LevelStatsWnd");
         section.SetFloat(BETWEEN, "TimeBetweenScores");
         section.SetFloat(IDEAMETER_TIME, "TimeForIdeameter");
@@ -309,6 +311,7 @@ TEST_F(LevelStatsLeaveTest, LeavingStartsTheNextSublevelAndSavesIt)
     FinishSublevel(1);
     Ok(wnd);
     ASSERT_TRUE(FramesUntil([this] { return wnd->IsShown(); }, 200));
+    EngineTesting::SetDrawing(true);
     Frames(1);
     SaveScreenshot("level_stats");
     Leave();
