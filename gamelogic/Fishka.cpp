@@ -161,11 +161,6 @@ const float* Fishka::GetPitchTable()
     return s_pitchTable;
 }
 
-int Fishka::GetFlightDepthCounter()
-{
-    return s_flightDepthCounter;
-}
-
 void Fishka::PlayFishkaSound(int slot, float pitch) const
 {
     if (s_sounds[slot] != -1 && g_app)
@@ -236,12 +231,8 @@ void Fishka::SetMoveState(int state)
         return;
     m_moveState = state;
     SetScale(1.0f);
-    if (state == EMERGING) {
-        SetScale(0.0f);
-        m_emergeTime = 0.0f;
-    } else if (state == BLOCKED_SHAKE) {
+    if (state == BLOCKED_SHAKE)
         m_blockedShowTimer = Cfg().FishkaBlockedShowTime;
-    }
 }
 
 void Fishka::SetAnimState(int state)
@@ -417,11 +408,6 @@ void Fishka::StartFinalBlesk()
 {
     m_shakeThenDrop = true;
     SetAnimState(ANIM_GROUP);
-}
-
-void Fishka::StartEmerge()
-{
-    SetMoveState(EMERGING);
 }
 
 void Fishka::StartBlockedShake()
@@ -619,15 +605,13 @@ void Fishka::Update(float dt)
     if (m_moveState != STANDING)
         m_bleskTimer = NEVER;
     switch (m_moveState) {
-    case EMERGING:
-        UpdateEmerging(dt);
-        break;
     case STANDING:
         UpdateStanding(dt);
         break;
     case FALLING:
         UpdateFalling(dt);
         break;
+    case EMERGING: // nothing in the game makes a piece emerge
     case ROTATING:
         break;
     case BLOWING:
@@ -660,19 +644,6 @@ void Fishka::UpdateOnecoloredFade(float dt)
         if (m_onecoloredFadeTimer < 0.001f)
             m_anim.SetAnimAlpha(LAYER_WHITE, 0.0f);
     }
-}
-
-void Fishka::UpdateEmerging(float dt)
-{
-    const float emergeTime = Cfg().EmergeTime;
-    m_emergeTime += dt;
-    if (m_emergeTime > emergeTime) {
-        m_emergeTime = emergeTime;
-        SetMoveState(STANDING);
-        if (m_field)
-            m_field->FishkaHasBlown(m_field->GetCellAt(GetPos(), CELL_RADIUS), true);
-    }
-    SetScale(Cfg().FishkaScale * m_emergeTime / emergeTime);
 }
 
 void Fishka::UpdateStanding(float dt)

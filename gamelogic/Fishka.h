@@ -113,7 +113,6 @@ public:
     int GetCode() const { return m_elem.GetCode(); }
     int GetKind() const { return m_elem.GetKind(); }
     bool IsWhite() const { return m_white; }
-    int GetAnimState() const { return m_animState; }
     // Held by a rotator.
     bool IsAttached() const { return m_rotatorId != INVALID_ID; }
     // The pair link joining the piece, -1 when none (or it has gone).
@@ -151,16 +150,12 @@ public:
     void ShowBlesk();
     // Shows the touch of a rotator.
     void ShowTouched();
-    // Grows from nothing in its cell, then tells the board the cell is filled.
-    void StartEmerge();
     // Stops shaking and drops the group outline.
     void ResetShake();
     bool IsShaking() const { return m_shakePhase != -1; }
     bool IsOrbitActive() const { return m_orbitActive; }
     const Vector2& GetOrbitPos() const { return m_orbitPos; }
     float GetOrbitFraction() const { return m_orbitFraction; }
-    // The depth blowing pieces take, 15 plus a counter shared by all of them.
-    static int GetFlightDepthCounter();
 
 private:
     enum SoundSlot
@@ -194,7 +189,6 @@ private:
     float ScreenHeight() const;
 
     void UpdateOnecoloredFade(float dt);
-    void UpdateEmerging(float dt);
     void UpdateStanding(float dt);
     void UpdateFalling(float dt);
     void UpdateBlowing(float dt);
@@ -216,7 +210,6 @@ private:
     float m_blowDelay = 0.0f;
     float m_blownReportTimer = 0.0f;
     float m_blowUpTimer = 0.0f;
-    float m_emergeTime = 0.0f;
     bool m_exploding = false;
     int m_rotatorId = INVALID_ID;
     bool m_orbitActive = false;
@@ -245,5 +238,5 @@ private:
 
     static int s_sounds[NUM_SOUNDS];
     static float s_pitchTable[NUM_PITCHES];
-    static int s_flightDepthCounter;
+    static int s_flightDepthCounter; // blowing pieces take depths 15 + counter / 1000
 };

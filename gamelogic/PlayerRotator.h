@@ -41,7 +41,6 @@ public:
     void SetState(int state);
     int GetState() const { return m_state; }
     float GetTargetAngle() const { return m_targetAngle; }
-    float GetSpeed() const { return m_speed; }
 
 private:
     void StartTurn(bool allowed);
