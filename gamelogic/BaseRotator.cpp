@@ -16,10 +16,8 @@
 
 namespace
 {
-constexpr float CELL_RADIUS = 0.1f;
 constexpr float ROTATOR_Z = 10.0f;
 constexpr float MIN_DRAWN_Y = 60.0f;
-constexpr float SECTOR_TOLERANCE = 0.001f;
 constexpr float SECTOR = static_cast<float>(BaseRotator::SECTOR);
 constexpr double PI = 3.14159265358979;
 // A second rotator jumps straight to its target.

@@ -16,10 +16,8 @@ PlayerRotator* g_mainRotator = nullptr;
 
 namespace
 {
-constexpr float CELL_RADIUS = 0.1f;
 constexpr float ARMING_TIME = 0.2f;
 constexpr float TURN_BACK_SPEED_FACTOR = 2.0f;
-constexpr float SECTOR_TOLERANCE = 0.001f;
 constexpr float SECTOR = static_cast<float>(BaseRotator::SECTOR);
 
 const GameLogicConfig& Cfg()

@@ -46,6 +46,17 @@ protected:
 
     static float Delta() { return g_gameLogic->GetConfig().DeltaMouseToStartRotate; }
 
+    // Grabs the ring, turns it a sector on, lets go without a group and steps into the turn back.
+    void StartTurningBack()
+    {
+        Grab();
+        TurnOnce(1.0f);
+        ASSERT_FALSE(rotator->TryRelease());
+        rotator->RotateBack();
+        Step();
+        ASSERT_EQ(rotator->GetState(), PlayerRotator::STATE_TURNING_BACK);
+    }
+
     // The piece standing where ring slot d began, by its cell.
     Fishka* AtSlot(int d) { return PieceOn(CENTRE + NEIGHBOURS[d]); }
 
@@ -243,12 +254,7 @@ TEST_F(PlayerRotatorTest, AGoldenClickWhileTheRingTurnsBackLeavesNoPieceBetweenC
 {
     PlaceRing("012345");
     Fishka* golden = Place(Pointi(4, 4), ELEM_GOLDEN);
-    Grab();
-    TurnOnce(1.0f);
-    ASSERT_FALSE(rotator->TryRelease());
-    rotator->RotateBack();
-    Step();
-    ASSERT_EQ(rotator->GetState(), PlayerRotator::STATE_TURNING_BACK);
+    StartTurningBack();
     ASSERT_FALSE(rotator->IsAtSector());
     golden->OnClicked();
     EXPECT_EQ(rotator->GetState(), PlayerRotator::STATE_DETACHED);
@@ -275,11 +281,7 @@ TEST_F(PlayerRotatorTest, AGoldenPieceRidingTheRingWaitsToStandBeforeAClickBlows
     Place(Pointi(3, 0), 3);
     Place(Pointi(3, 3), 4);
     Place(Pointi(3, 4), 1);
-    Grab();
-    TurnOnce(1.0f);
-    ASSERT_FALSE(rotator->TryRelease());
-    rotator->RotateBack();
-    Step();
+    StartTurningBack();
     ASSERT_EQ(golden->GetMoveState(), Fishka::ROTATING);
     EXPECT_NO_THROW(golden->OnClicked());
     EXPECT_TRUE(field->IsIdle());
