@@ -32,6 +32,8 @@
 namespace
 {
 const Vector2 MOUSE_HOME(844.0f, 479.0f);
+// Above the level frame (11), below the displays (12).
+const float PANEL_PICTURE_Z = 11.5f;
 
 const GameLogicConfig& Cfg()
 {
@@ -119,6 +121,10 @@ void GameFieldWnd::CreateObjects()
     g_piggie->SetScale(m_piggieScale);
     AddObj(g_piggie);
 
+    // The names of the figures and the stripe's empty bar, under the displays.
+    AddPanelPicture(s.GetString("HudLabelsImg"), s.GetVector2("HudLabelsPos"), ZERO_VECTOR);
+    AddPanelPicture(s.GetString("StarStripeBackImg"), s.GetVector2("StarStripePos"), s.GetVector2("StarStripeSize"));
+
     g_scoreDisplayer = new ScoreDisplayer();
     g_scoreDisplayer->SetPos(s.GetVector2("ScoreWndPos"));
     AddObj(g_scoreDisplayer);
@@ -144,6 +150,15 @@ void GameFieldWnd::CreateObjects()
     m_hintButton = new Button(s.GetString("BtnHintPath"), s.GetVector2("BtnHintPos"), 20.0f, true);
     AddControl(m_hintButton);
     SetCancelControl(m_menuButton);
+}
+
+void GameFieldWnd::AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size)
+{
+    auto* picture = size == ZERO_VECTOR ? new StaticSpriteObj(path, ZERO_VECTOR) : new StaticSpriteObj(path, topLeft, size);
+    if (size == ZERO_VECTOR)
+        picture->SetPos(topLeft + picture->GetSize() * 0.5f);
+    picture->SetZ(PANEL_PICTURE_Z);
+    AddObj(picture);
 }
 
 void GameFieldWnd::StartLevel()

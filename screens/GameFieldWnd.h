@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "framework/Pointi.h"
@@ -119,6 +120,8 @@ public:
 
 private:
     void CreateObjects();
+    // A picture of the side panel from its top left corner, at its own size when size is zero.
+    void AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size);
     void ResetLevel();
     void RefillField();
     void UpdateQueues();

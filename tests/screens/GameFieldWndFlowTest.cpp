@@ -131,16 +131,8 @@ TEST_F(GameFieldWndLevelTest, StoredSublevelScoreHoldsPointsStillCountingUp)
 
 TEST_F(GameFieldWndLevelTest, ANewSublevelTakesPairLinksAndFlightsWithThePieces)
 {
-    const RotationMove move = TheField().FindHint();
-    ASSERT_FALSE(move.IsEmpty());
-    // A pair away from the hinted ring, so it survives the blow.
     InGameScene::AddPair(FishkaAt(Pointi(4, 0)), FishkaAt(Pointi(5, 0)));
-    MouseToPoint(CellPos(move.GetCentre()));
-    Frames(1);
-    MouseButton(true);
-    Frames(1);
-    ASSERT_TRUE(TurnHeldRing(move.GetSteps()));
-    MouseButton(false);
+    ASSERT_TRUE(PlayHintByMouse());
     ASSERT_TRUE(FramesUntil([this] { return CountAlive<ParabolicMover>() > 0; }, 3 * SECOND));
     ASSERT_GT(CountAlive<PairedFishkas>(), 0);
 

@@ -11,21 +11,11 @@ class GameFieldWndPlayTest : public GameFieldWndWorld
 protected:
     bool GoalReached() const { return screen->GetLevelState() >= GameFieldWnd::STATE_GOAL_REACHED; }
 
-    // One hinted turn by the mouse; false when the board offered none.
+    // One hinted turn by the mouse, waiting for its group to blow; false when none worked.
     bool PlayHintedTurn()
     {
-        const RotationMove move = TheField().FindHint();
-        if (move.IsEmpty())
+        if (!PlayHintByMouse())
             return false;
-        MouseToPoint(CellPos(move.GetCentre()));
-        Frames(1);
-        MouseButton(true);
-        Frames(1);
-        EXPECT_EQ(GameFieldWnd::DRAG_HOLDING, screen->GetDragState());
-        EXPECT_TRUE(TurnHeldRing(move.GetSteps()));
-        MouseButton(false);
-        Frames(1);
-        // The group blows once its short timer has run.
         FramesUntil([this] { return !TheField().IsIdle(); }, SECOND / 2);
         return true;
     }

@@ -80,6 +80,23 @@ protected:
         }
         return true;
     }
+    // Plays the board's hint by mouse: hover, press, turn, release; false when there is none.
+    bool PlayHintByMouse()
+    {
+        const RotationMove move = TheField().FindHint();
+        if (move.IsEmpty())
+            return false;
+        MouseToPoint(CellPos(move.GetCentre()));
+        Frames(1);
+        MouseButton(true);
+        Frames(1);
+        // The shown count may reach the goal meanwhile: the press then finds play over.
+        const bool turned = screen->GetLevelState() != GameFieldWnd::STATE_PLAYING ||
+                            (screen->GetDragState() == GameFieldWnd::DRAG_HOLDING && TurnHeldRing(move.GetSteps()));
+        MouseButton(false);
+        Frames(1);
+        return turned;
+    }
     // The live pieces of the screen, in container order.
     std::vector<Fishka*> Fishkas()
     {

@@ -1,0 +1,37 @@
+// Screenshots of the in-game screen for a look (build folder, "screenshots"): the
+// board at rest with the first tutorial, mid-cascade with banners, and with
+// special pieces. The test checks only that the frames were drawn and saved.
+#include "GameFieldWndWorld.h"
+
+namespace
+{
+using GameFieldWndLookTest = GameFieldWndWorld;
+
+TEST_F(GameFieldWndLookTest, BoardAtRestMidCascadeAndWithSpecialPieces)
+{
+    ASSERT_TRUE(PlayUntilIdle());
+    Frames(SECOND / 2);
+    Draw(true);
+    Frames(1);
+    SaveScreenshot("gamefield_tutorial");
+    Draw(false);
+
+    for (int kind : {EXTRA_BOMB, EXTRA_BLOCKED, EXTRA_WHITE, EXTRA_ONECOLORED, EXTRA_PAIRED, EXTRA_PAIRED})
+        screen->DebugForceExtraElem(kind);
+    screen->HideTutorial();
+    screen->HideHint();
+    Frames(SECOND);
+    Draw(true);
+    Frames(1);
+    SaveScreenshot("gamefield_special");
+    Draw(false);
+
+    ASSERT_TRUE(PlayHintByMouse());
+    FramesUntil([this] { return !TheField().IsIdle(); }, SECOND);
+    Frames(SECOND / 3);
+    Draw(true);
+    Frames(1);
+    SaveScreenshot("gamefield_cascade");
+    EXPECT_TRUE(std::filesystem::exists(std::string(GAME_BUILD_DIR) + "/screenshots/gamefield_cascade.png"));
+}
+} // namespace
