@@ -1,5 +1,7 @@
 #include "gamelogic/GameLogicConfig.h"
 
+#include "gamelogic/NumberPattern.h"
+
 #include "framework/FormattedException.h"
 #include "framework/Helpers.h"
 
@@ -131,24 +133,12 @@ void GameLogicConfig::CheckColorsCover(int levelNum, int colourCode) const
     }
 }
 
-// The pattern comes from a data file, so it is never handed to printf: it may hold exactly one
-// "%d" (the trophy number) and "%%" for a percent sign.
+// The pattern comes from a data file, so it is never handed to printf.
 void GameLogicConfig::CheckTrophyImgPattern() const
 {
-    int numConversions = 0;
-    for (size_t i = 0; i < TrophyImgPattern.size(); ++i)
-    {
-        if (TrophyImgPattern[i] != '%')
-            continue;
-        const char next = i + 1 < TrophyImgPattern.size() ? TrophyImgPattern[i + 1] : '\0';
-        if (next == 'd')
-            ++numConversions;
-        else if (next != '%')
-            FailValue("TrophyImgPattern", "may hold only \"%d\" and \"%%\"");
-        ++i;
-    }
-    if (numConversions != 1)
-        FailValue("TrophyImgPattern", "must hold exactly one \"%d\"");
+    const std::string problem = NumberPatternProblem(TrophyImgPattern);
+    if (!problem.empty())
+        FailValue("TrophyImgPattern", problem);
 }
 
 const std::string& GameLogicConfig::GetIdeaQualityImagePath(int32_t quality) const
@@ -161,18 +151,7 @@ const std::string& GameLogicConfig::GetIdeaQualityImagePath(int32_t quality) con
 
 std::string GameLogicConfig::GetTrophyImgPath(int trophyType) const
 {
-    std::string path;
-    for (size_t i = 0; i < TrophyImgPattern.size(); ++i)
-    {
-        if (TrophyImgPattern[i] != '%')
-        {
-            path += TrophyImgPattern[i];
-            continue;
-        }
-        ++i;
-        path += TrophyImgPattern[i] == 'd' ? std::to_string(trophyType + 1) : "%";
-    }
-    return path;
+    return FormatNumberPattern(TrophyImgPattern, trophyType + 1);
 }
 
 void GameLogicConfig::FailValue(const char* key, const std::string& problem) const

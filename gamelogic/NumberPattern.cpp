@@ -14,7 +14,7 @@ namespace
     }
 }
 
-void CheckNumberPattern(const std::string& pattern, const std::string& where)
+std::string NumberPatternProblem(const std::string& pattern)
 {
     int numbers = 0;
     for (size_t i = pattern.find('%'); i != std::string::npos; i = pattern.find('%', i + 2))
@@ -23,10 +23,16 @@ void CheckNumberPattern(const std::string& pattern, const std::string& where)
         if (conversion == 'd')
             ++numbers;
         else if (conversion != '%')
-            throw FormattedException("%s: '%s' may hold only \"%%d\" and \"%%%%\"", where.c_str(), pattern.c_str());
+            return "may hold only \"%d\" and \"%%\"";
     }
-    if (numbers != 1)
-        throw FormattedException("%s: '%s' must hold exactly one \"%%d\"", where.c_str(), pattern.c_str());
+    return numbers == 1 ? std::string() : "must hold exactly one \"%d\"";
+}
+
+void CheckNumberPattern(const std::string& pattern, const std::string& where)
+{
+    const std::string problem = NumberPatternProblem(pattern);
+    if (!problem.empty())
+        throw FormattedException("%s: '%s' %s", where.c_str(), pattern.c_str(), problem.c_str());
 }
 
 std::string FormatNumberPattern(const std::string& pattern, int number)

@@ -5,7 +5,9 @@
 
 #include <string>
 
-// Throws "<where> must hold exactly one "%d"" (or names the stray conversion)
+// What is wrong with the pattern ("must hold exactly one "%d"" or "may hold only ..."), empty when nothing.
+std::string NumberPatternProblem(const std::string& pattern);
+// Throws "<where>: '<pattern>' must hold exactly one "%d"" (or names the stray conversion)
 // unless the pattern is one the game can number; where names the file and key.
 void CheckNumberPattern(const std::string& pattern, const std::string& where);
 // The pattern with its "%d" replaced by the number and each "%%" by "%".
