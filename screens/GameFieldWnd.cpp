@@ -11,6 +11,8 @@
 #include "framework/MusicServer.h"
 #include "framework/SoundsServer.h"
 #include "gamelogic/BigScoreObj.h"
+#include "gamelogic/BonusGame1Field.h"
+#include "gamelogic/BonusGame1Fishka.h"
 #include "gamelogic/Field.h"
 #include "gamelogic/FieldConfig.h"
 #include "gamelogic/FieldStats.h"
@@ -58,8 +60,8 @@ const Vector2& ScreenSize()
 // What a level leaves behind on the screen besides the effects the scene kills.
 bool IsLevelObject(Obj* o)
 {
-    return dynamic_cast<Fishka*>(o) || dynamic_cast<ParabolicMover*>(o) || dynamic_cast<GroupScoreObj*>(o) ||
-           dynamic_cast<MaxComboObj*>(o) || dynamic_cast<BigScoreObj*>(o);
+    return dynamic_cast<Fishka*>(o) || dynamic_cast<ParabolicMover*>(o) || dynamic_cast<BonusGame1Fishka*>(o) ||
+           dynamic_cast<GroupScoreObj*>(o) || dynamic_cast<MaxComboObj*>(o) || dynamic_cast<BigScoreObj*>(o);
 }
 } // namespace
 
@@ -271,8 +273,8 @@ void GameFieldWnd::UpdateLevelState(float dt)
         }
         break;
     case STATE_BONUS_GAME:
-        // The bonus game joins here; until it exists it is over as soon as it starts.
-        FinishBonusGame();
+        if (m_bonusGameField->IsOver())
+            FinishBonusGame();
         break;
     default:
         ASSERT(0);
@@ -364,7 +366,7 @@ void GameFieldWnd::FinishBonusGame()
     player.SetSublevelStats(static_cast<int32_t>(std::nearbyint(m_elapsedTime)),
                             m_stats->GetTargetScore(), m_stats->GetCombo());
     m_levelState = STATE_BONUS_GAME_COMPLETE;
-    static_cast<BonusGame1CompleteWnd*>(g_gui->GetWindow(WND_BONUS_GAME1_COMPLETE))->SetSuccess(true);
+    static_cast<BonusGame1CompleteWnd*>(g_gui->GetWindow(WND_BONUS_GAME1_COMPLETE))->SetSuccess(m_bonusGameField->IsWon());
     g_gui->PushWindow(WND_BONUS_GAME1_COMPLETE, false, false);
     g_app->GetMusicServer()->PlayNumber(MUSIC_MAIN_GAME, CurrentMusicTrack(), FadeTime(), FadeTime());
 }
@@ -423,6 +425,10 @@ void GameFieldWnd::Show(Wnd* from)
         m_field->ResumeBombSound();
         break;
     case WND_BONUS_GAME1_INFO:
+        // The last sublevel's finished game goes now rather than living on in the container.
+        KillBonusGame();
+        m_bonusGameField = new BonusGame1Field(m_stats.get(), ThePlayer().GetCurLevelProps());
+        AddObj(m_bonusGameField);
         QueueTutorial(TUTORIAL_BONUS_GAME);
         m_levelState = STATE_BONUS_GAME;
         break;
@@ -448,7 +454,16 @@ void GameFieldWnd::ResetState()
     HideHint();
     HideTutorial();
     m_field->ResetBombSound();
+    KillBonusGame();
     Wnd::ResetState();
+}
+
+void GameFieldWnd::KillBonusGame()
+{
+    if (!m_bonusGameField)
+        return;
+    m_bonusGameField->Kill();
+    m_bonusGameField = nullptr;
 }
 
 void GameFieldWnd::OnControlClicked(Obj* o)

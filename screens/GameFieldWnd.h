@@ -14,6 +14,7 @@
 #include "framework/Wnd.h"
 #include "gamelogic/FieldHost.h"
 
+class BonusGame1Field;
 class Button;
 class Field;
 class FieldConfig;
@@ -117,6 +118,7 @@ public:
     Button* GetMenuButton() const { return m_menuButton; }
     Button* GetHintButton() const { return m_hintButton; }
     const Vector2& GetPiggiePos() const { return m_piggiePos; }
+    BonusGame1Field* GetBonusGameField() const { return m_bonusGameField; }
 
 private:
     void CreateObjects();
@@ -134,6 +136,7 @@ private:
     void UpdateGoalReached();
     void FinishBonusGame();
     void LeaveLevelStats();
+    void KillBonusGame();
     // Ends a ring still held when play stops, so the turn cannot outlive the sublevel.
     void EndHold();
     void OnFieldClick(bool down);
@@ -197,6 +200,7 @@ private:
     float m_bleskWaveTimer = 0.0f;
     float m_fallTimer = 0.0f;
     float m_bonusGameTimer = 0.0f;
+    BonusGame1Field* m_bonusGameField = nullptr;
     // Scratch lists, kept so hovering and grabbing allocate nothing once grown.
     std::vector<Fishka*> m_candidates;
     std::vector<Fishka*> m_nearFishkas;

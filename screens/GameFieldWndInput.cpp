@@ -8,6 +8,7 @@
 #include "framework/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/ScreenOptions.h"
+#include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/Field.h"
 #include "gamelogic/Fishka.h"
 #include "gamelogic/GameLogic.h"
@@ -195,8 +196,10 @@ void GameFieldWnd::ReorderZAroundCell(const Pointi& cell)
     AssignZ(m_nearFishkas, 3.0f);
 }
 
-bool GameFieldWnd::ClickBonusFishkas(bool /*down*/)
+bool GameFieldWnd::ClickBonusFishkas(bool down)
 {
-    // The bonus game's flying pieces take their catches here once they exist.
-    return false;
+    const Vector2 m = GetGameMousePos();
+    if (!down || !g_gameLogic->GetConfig().BonusGame1FieldBounds.Contains(m))
+        return false;
+    return BonusGame1Field::ClickFishkas(GetObjContainer(), m) > 0;
 }

@@ -3,6 +3,8 @@
 // after sublevel through the pop-ups and the statistics, at a fixed frame step,
 // headless and without drawing.
 #include "GameFieldWndWorld.h"
+#include "gamelogic/BonusGame1Field.h"
+#include "gamelogic/BonusGame1Fishka.h"
 
 namespace
 {
@@ -39,6 +41,36 @@ protected:
         return -1;
     }
 
+    // Clicks good flying bonus pieces until the bonus game is over; the number caught.
+    int PlayBonusGame()
+    {
+        int clicks = 0;
+        for (int i = 0; i < 120 * SECOND && screen->GetLevelState() == GameFieldWnd::STATE_BONUS_GAME; ++i)
+        {
+            if (BonusGame1Fishka* target = GoodFlyingBonusFishka())
+            {
+                MouseToPoint(target->GetPos());
+                Frames(1);
+                MouseButton(true);
+                Frames(1);
+                MouseButton(false);
+                ++clicks;
+            }
+            Frames(1);
+        }
+        return screen->GetBonusGameField() ? screen->GetBonusGameField()->GetCaught() : clicks;
+    }
+    BonusGame1Fishka* GoodFlyingBonusFishka()
+    {
+        for (Obj* o : screen->GetObjContainer())
+            if (auto* f = dynamic_cast<BonusGame1Fishka*>(o); f && f->IsAlive() && f->IsGood() &&
+                f->GetState() == BonusGame1Fishka::STATE_FLYING &&
+                g_gameLogic->GetConfig().BonusGame1FieldBounds.Contains(f->GetPos()) &&
+                f->GetPos().x > 40.0f && f->GetPos().x < 984.0f && f->GetPos().y > 40.0f && f->GetPos().y < 728.0f)
+                return f;
+        return nullptr;
+    }
+
     // Ok on the statistics until they leave (the first Ok shows all, the second leaves).
     void PassStatistics()
     {
@@ -64,6 +96,8 @@ TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
         SCOPED_TRACE(testing::Message() << "sublevel " << sublevel);
         ASSERT_EQ(sublevel, ThePlayer().GetLevelNumSublevel());
         ASSERT_GE(PlayToGoal(300), 0);
+        ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME, 30 * SECOND));
+        EXPECT_GT(PlayBonusGame(), 0) << "bonus pieces caught by clicks";
         ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME_COMPLETE, 30 * SECOND))
             << "level state " << screen->GetLevelState() << ", top window " << g_gui->GetTopWindowId();
         EXPECT_GE(screen->GetStats().GetTargetBlown(), ThePlayer().GetCurLevelProps().MaxNumBlownFishkas);
