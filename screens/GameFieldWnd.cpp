@@ -197,6 +197,7 @@ void GameFieldWnd::ResetLevel()
             o->Kill();
     // Pair links, outlines and rays hold pieces by id; they go with them.
     InGameScene::KillLevelEffects(GetObjContainer());
+    KillBonusGame();
     m_hoveredFishkaId = INVALID_ID;
     RefillField();
     char text[32];
@@ -425,8 +426,6 @@ void GameFieldWnd::Show(Wnd* from)
         m_field->ResumeBombSound();
         break;
     case WND_BONUS_GAME1_INFO:
-        // The last sublevel's finished game goes now rather than living on in the container.
-        KillBonusGame();
         m_bonusGameField = new BonusGame1Field(m_stats.get(), ThePlayer().GetCurLevelProps());
         AddObj(m_bonusGameField);
         QueueTutorial(TUTORIAL_BONUS_GAME);
@@ -446,6 +445,9 @@ void GameFieldWnd::Show(Wnd* from)
 
 void GameFieldWnd::ResetState()
 {
+    // Leaving mid-turn (the game menu takes Escape while the button is held) must not
+    // keep the ring or leave the cursor hidden.
+    EndHold();
     if (m_levelBg)
     {
         m_levelBg->Kill();

@@ -164,6 +164,9 @@ TEST_F(GameFieldWndInputTest, PressOnAGoldenPieceBlowsItWithoutTakingTheRing)
     auto* still = static_cast<Fishka*>(screen->GetObjContainer().GetEntityByObjId(goldenId));
     EXPECT_TRUE(!still || still->GetMoveState() == Fishka::BLOWING);
     Release();
+    // It flies to the pig and the board refills, as after any blow.
+    EXPECT_TRUE(FramesUntil([this] { return screen->AreAllFishkasIdle(); }, 10 * SECOND));
+    EXPECT_EQ(nullptr, screen->GetObjContainer().GetEntityByObjId(goldenId));
 }
 
 TEST_F(GameFieldWndInputTest, PressOnThePigPokesIt)
@@ -187,5 +190,17 @@ TEST_F(GameFieldWndInputTest, PressOnAButtonBelongsToTheButtonAlone)
     EXPECT_EQ(GameFieldWnd::DRAG_NONE, screen->GetDragState());
     Release();
     EXPECT_NE(nullptr, screen->GetHintDisplayer()) << "the hint button shows a hint";
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameFieldWndInputTest, LeavingTheScreenMidTurnLetsTheRingGo)
+{
+    PressOn(centre);
+    ASSERT_EQ(GameFieldWnd::DRAG_HOLDING, screen->GetDragState());
+    g_gui->PopWindow(WND_GAME_FIELD);
+    EXPECT_NE(GameFieldWnd::DRAG_HOLDING, screen->GetDragState());
+    EXPECT_NE(PlayerRotator::STATE_READY, g_cursorRotator->GetState());
 }
 } // namespace

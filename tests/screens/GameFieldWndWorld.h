@@ -86,12 +86,14 @@ protected:
         const RotationMove move = TheField().FindHint();
         if (move.IsEmpty())
             return false;
+        // A hint may turn the ring round a golden piece: the press then blows the piece instead.
+        const bool golden = TheField().GetElem(move.GetCentre()).GetCode() == ELEM_GOLDEN;
         MouseToPoint(CellPos(move.GetCentre()));
         Frames(1);
         MouseButton(true);
         Frames(1);
         // The shown count may reach the goal meanwhile: the press then finds play over.
-        const bool turned = screen->GetLevelState() != GameFieldWnd::STATE_PLAYING ||
+        const bool turned = screen->GetLevelState() != GameFieldWnd::STATE_PLAYING || golden ||
                             (screen->GetDragState() == GameFieldWnd::DRAG_HOLDING && TurnHeldRing(move.GetSteps()));
         MouseButton(false);
         Frames(1);
