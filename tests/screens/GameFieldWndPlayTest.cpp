@@ -11,7 +11,6 @@ namespace
 class GameFieldWndPlayTest : public GameFieldWndWorld
 {
 protected:
-
     bool GoalReached() const { return screen->GetLevelState() >= GameFieldWnd::STATE_GOAL_REACHED; }
 
     // One hinted turn by the mouse, waiting for its group to blow; false when none worked.
