@@ -12,6 +12,7 @@
 #include "gamelogic/FieldStats.h"
 #include "gamelogic/Fishka.h"
 #include "gamelogic/PlayerRotator.h"
+#include "framework/Helpers.h"
 #include "screens/GameFieldWnd.h"
 #include "screens/QuilloryLoader.h"
 
@@ -23,7 +24,8 @@ protected:
     void SetUp() override
     {
         GameWorld::SetUp();
-        srand(12345);
+        // The same boards on every run, whatever ran before in this process.
+        SeedRandom(12345);
         m_loader.Load();
         screen = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
         ASSERT_NE(nullptr, screen);
