@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "HeadlessGame.h"
 #include "framework/Application.h"
+#include "framework/Helpers.h"
 #include "framework/FileServer.h"
 #include "framework/GameGui.h"
 #include "framework/ScreenOptions.h"
@@ -22,26 +24,17 @@
 
 namespace
 {
-const float STEP = 1.0f / 60.0f;
+const float STEP = HeadlessGame::STEP;
 
 // The whole game loaded headless with the in-game screen in play.
-class Game
+class Game : public HeadlessGame
 {
 public:
     Game()
+        : HeadlessGame("gamefield-bench")
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_root = std::filesystem::temp_directory_path() / "gamefield-bench";
-        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-        m_hge = hgeCreate(HGE_VERSION);
-        g_fileServer = new FileServer(m_hge, GAME_DATA_DIR);
-        g_app = new Application(m_hge);
-        g_gameLogic = new GameLogic();
-        g_app->Init();
-        EngineTesting::SetFixedStep(STEP);
         g_gui = new GameGui();
-        srand(777);
+        SeedRandom(777);
         m_loader.Load();
         m_screen = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
         for (int i = 0; i < 600 && m_screen->GetLevelState() != GameFieldWnd::STATE_PLAYING; ++i)
@@ -50,16 +43,7 @@ public:
     ~Game()
     {
         delete g_gui;
-        delete g_gameLogic;
-        delete g_app;
-        delete g_fileServer;
         g_gui = nullptr;
-        g_gameLogic = nullptr;
-        g_app = nullptr;
-        g_fileServer = nullptr;
-        m_hge->System_Shutdown();
-        m_hge->Release();
-        std::filesystem::remove_all(m_root);
     }
 
     // One step of a scripted turn, driven through the screen's mouse handlers: on an idle
@@ -92,7 +76,7 @@ public:
         m_sign = move.GetSteps() > 0 ? 1.0f : -1.0f;
         m_stepsLeft = std::abs(move.GetSteps());
         MoveTo(m_press.x, m_press.y);
-        m_hge->Input_SetMousePos(m_press.x * Scale().x, m_press.y * Scale().y);
+        Hge()->Input_SetMousePos(m_press.x * Scale().x, m_press.y * Scale().y);
         m_screen->MouseLButton(true);
         m_holding = m_screen->GetDragState() == GameFieldWnd::DRAG_HOLDING;
         m_turns += m_holding ? 1 : 0;
@@ -105,8 +89,6 @@ private:
     static const Vector2& Scale() { return g_app->GetScreenOptions()->GetScale(); }
     void MoveTo(float x, float y) { m_screen->MouseMove(x * Scale().x, y * Scale().y); }
 
-    std::filesystem::path m_root;
-    HGE* m_hge;
     QuilloryLoader m_loader;
     GameFieldWnd* m_screen = nullptr;
     Vector2 m_press;

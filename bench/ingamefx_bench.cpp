@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/ObjContainer.h"
@@ -28,50 +29,26 @@
 
 namespace
 {
-    const float STEP = 1.0f / 60.0f;
+    const float STEP = HeadlessGame::STEP;
     const int FLIGHTS = 40;
-        const int BANNERS = 12;
+    const int BANNERS = 12;
     const bool ALL_EDGES[6] = {true, true, true, true, true, true};
 
-    // The game's data behind a headless engine, with a profile folder of its own.
-    class Game
+    // The game's data and resources behind a headless engine, with the in-game scene.
+    class Game : public HeadlessGame
     {
     public:
         Game()
+            : HeadlessGame("ingamefx-bench")
         {
-            setenv("SDL_VIDEODRIVER", "dummy", 0);
-            setenv("SDL_AUDIODRIVER", "dummy", 0);
-            m_root = std::filesystem::temp_directory_path() / "ingamefx-bench";
-            setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-            m_hge = hgeCreate(HGE_VERSION);
-            g_fileServer = new FileServer(m_hge, GAME_DATA_DIR);
-            g_app = new Application(m_hge);
-            g_gameLogic = new GameLogic();
-            g_app->Init();
-            EngineTesting::SetFixedStep(STEP);
             g_app->LoadAnimations();
             g_gameLogic->LoadResources();
             m_scene.emplace();
             g_fishkaScene = &*m_scene;
         }
-        ~Game()
-        {
-            g_fishkaScene = nullptr;
-            delete g_gameLogic;
-            delete g_app;
-            delete g_fileServer;
-            g_gameLogic = nullptr;
-            g_app = nullptr;
-            g_fileServer = nullptr;
-            m_hge->System_Shutdown();
-            m_hge->Release();
-            std::filesystem::remove_all(m_root);
-        }
-        HGE* Hge() const { return m_hge; }
+        ~Game() { g_fishkaScene = nullptr; }
 
     private:
-        std::filesystem::path m_root;
-        HGE* m_hge;
         std::optional<InGameScene> m_scene; // made once the application is up
     };
 
