@@ -150,6 +150,7 @@ TEST_F(FishkaTest, BlowsReportTheirCellsAndCreditTheStatistics)
             ASSERT_TRUE(field->BlowGroups());
             field->LaunchBlownFishkas();
         }
+        const int goldenId = golden ? golden->GetId() : INVALID_ID;
         int reportFrame = 0;
         int doneFrame = 0;
         for (int frame = 1; frame <= 60; ++frame) {
@@ -170,8 +171,11 @@ TEST_F(FishkaTest, BlowsReportTheirCellsAndCreditTheStatistics)
         EXPECT_EQ(stats->GetTargetScore(), c.score);
         EXPECT_EQ(stats->GetTargetBlown(), c.blown);
         EXPECT_EQ(stats->GetCombo(), c.combo);
-        if (golden)
-            EXPECT_FALSE(golden->IsAlive() && golden->GetMoveState() != Fishka::BLOWING);
+        // The golden piece may be gone by now: look it up by id, never through the old pointer.
+        if (goldenId != INVALID_ID) {
+            auto* left = dynamic_cast<Fishka*>(container.GetEntityByObjId(goldenId));
+            EXPECT_FALSE(left && left->IsAlive() && left->GetMoveState() != Fishka::BLOWING);
+        }
     }
 }
 
