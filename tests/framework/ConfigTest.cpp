@@ -162,7 +162,9 @@ TEST(ConfigTest, SaveReportsFailuresAndNeedsDiskMode)
     EXPECT_EQ(back.GetInt("Level", "Player"), 5);
     EXPECT_FALSE(config.Save(folder / "missing/profile"));
     if (access("/dev/full", W_OK) == 0)
+    {
         EXPECT_FALSE(config.Save("/dev/full"));
+    }
     EXPECT_THROW(Config(false).Save(path), FormattedException);
     EXPECT_FALSE(back.Load(folder / "none"));
 }

@@ -151,7 +151,9 @@ TEST(FileServerEngineTest, TexturesFromLooseFilesAndPackedBytes)
         const HTEXTURE texture = FileServer::TextureLoadHook(c.name, false);
         EXPECT_EQ(texture != 0, c.width != 0) << c.name;
         if (texture != 0)
+        {
             EXPECT_EQ(engine.Hge()->Texture_GetWidth(texture), c.width) << c.name;
+        }
     }
 }
 

@@ -39,9 +39,13 @@ namespace
             EXPECT_FALSE(IsRed(right + 1, midY));
             EXPECT_FALSE(IsRed(midX, bottom + 1));
             if (left > 0)
+            {
                 EXPECT_FALSE(IsRed(left - 1, midY));
+            }
             if (top > 0)
+            {
                 EXPECT_FALSE(IsRed(midX, top - 1));
+            }
         }
     };
 }

@@ -80,7 +80,9 @@ TEST_F(FieldStatsTest, ACascadeScoresEachGroupByItsSizeAndItsStep)
         for (const auto& group : groups)
             for (FieldPiece* piece : group)
                 if (piece != groups[0][0])
+                {
                     EXPECT_EQ(Share(piece), wave.otherShare);
+                }
         EXPECT_EQ(stats->GetComboIndex(), wave.comboIndex);
         EXPECT_EQ(stats->GetCombo(), wave.combo);
         EXPECT_EQ(stats->GetTurnScore(), wave.turnScore);

@@ -33,7 +33,9 @@ namespace
             }
             EXPECT_EQ(c.good, message.empty()) << c.pattern << ": " << message;
             if (!c.good)
+            {
                 EXPECT_EQ(0u, message.find("gui.cfg [W] Key: '")) << message;
+            }
         }
     }
 

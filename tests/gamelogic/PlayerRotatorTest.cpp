@@ -270,7 +270,9 @@ TEST_F(PlayerRotatorTest, AGoldenClickWhileTheRingTurnsBackLeavesNoPieceBetweenC
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 5; ++y)
             if (Fishka* f = PieceOn(Pointi(x, y)))
+            {
                 EXPECT_EQ(field->GetElem(Pointi(x, y)), f->GetElem()) << x << ", " << y;
+            }
 }
 
 TEST_F(PlayerRotatorTest, AGoldenPieceRidingTheRingWaitsToStandBeforeAClickBlowsIt)

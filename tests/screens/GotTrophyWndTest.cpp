@@ -41,7 +41,9 @@ namespace
         {
             for (Obj* o : m_wnd->GetObjContainer())
                 if (o->IsAlive())
+                {
                     EXPECT_FLOAT_EQ(alpha, o->GetAlpha()) << where;
+                }
         }
 
         GotTrophyWnd* m_wnd = nullptr;

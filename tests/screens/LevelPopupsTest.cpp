@@ -195,7 +195,9 @@ namespace
             wnd->SetSuccess(false);
             EXPECT_EQ(Texture(cfg.GetString("ImageBad")), TextureOf(wnd->GetImage()));
             if (lost == 1)
+            {
                 EXPECT_EQ(before, wnd->GetImage()) << "the second loss made a new picture";
+            }
             const HCHANNEL cheer = ChannelOf("idea_found.ogg"), sigh = ChannelOf("no_moves.ogg");
             g_gui->PushWindow(WND_BONUS_GAME1_COMPLETE, false, false);
             EXPECT_NE(sigh, ChannelOf("no_moves.ogg"));

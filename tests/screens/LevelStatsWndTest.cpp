@@ -110,7 +110,9 @@ TEST_F(LevelStatsWndTest, RevealsTimeScoresAndComboOneByOneWithTheirClicks)
         EXPECT_EQ(r.text()->GetText(), r.shown);
         EXPECT_EQ(r.text()->GetZ(), 3.0f);
         if (r.phase != LevelStatsWnd::PHASE_IDEAMETER)
+        {
             EXPECT_NE(ChannelOf("statistics.ogg"), before) << r.shown;
+        }
     }
     EXPECT_TRUE(IsPlaying("ideametr.ogg"));
     EXPECT_EQ(wnd->GetIdeaQualityPicture(), nullptr);
