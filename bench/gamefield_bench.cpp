@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "HeadlessGame.h"
+#include "tests/HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/Helpers.h"
 #include "framework/FileServer.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "HeadlessGame.h"
+#include "tests/HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/ObjContainer.h"

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/ObjContainer.h"
@@ -39,39 +40,14 @@ protected:
 
     static void SetUpTestSuite()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ingamefx-XXXXXX";
-        s_root = mkdtemp(pattern.data());
-        if (const char* oldXdg = std::getenv("XDG_DATA_HOME"))
-            s_oldXdg = oldXdg;
-        setenv("XDG_DATA_HOME", (s_root + "/xdg").c_str(), 1);
-        s_hge = hgeCreate(HGE_VERSION);
-        g_fileServer = new FileServer(s_hge, GAME_DATA_DIR);
-        g_app = new Application(s_hge);
-        g_gameLogic = new GameLogic();
-        s_started = g_app->Init();
-        EngineTesting::SetFixedStep(STEP);
+        s_game.emplace("ingamefx", STEP);
+        s_hge = s_game->Hge();
+        s_started = s_game->IsStarted();
         g_app->LoadAnimations();
         g_gameLogic->LoadResources();
     }
 
-    static void TearDownTestSuite()
-    {
-        delete g_gameLogic;
-        g_gameLogic = nullptr;
-        delete g_app;
-        g_app = nullptr;
-        delete g_fileServer;
-        g_fileServer = nullptr;
-        EngineTesting::SetFixedStep(0.0f);
-        s_hge->System_Shutdown();
-        s_hge->Release();
-        if (s_oldXdg)
-            setenv("XDG_DATA_HOME", s_oldXdg->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(s_root);
-    }
+    static void TearDownTestSuite() { s_game.reset(); }
 
     void SetUp() override
     {
@@ -143,6 +119,5 @@ private:
 
     static inline HGE* s_hge = nullptr;
     static inline bool s_started = false;
-    static inline std::string s_root;
-    static inline std::optional<std::string> s_oldXdg;
+    static inline std::optional<HeadlessGame> s_game;
 };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/GameGui.h"
@@ -26,19 +27,9 @@ protected:
 
     void SetUp() override
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/gameworld-XXXXXX";
-        m_root = mkdtemp(pattern.data());
-        if (const char* oldXdg = std::getenv("XDG_DATA_HOME"))
-            m_oldXdg = oldXdg;
-        setenv("XDG_DATA_HOME", (m_root + "/xdg").c_str(), 1);
-
-        m_hge = hgeCreate(HGE_VERSION);
-        g_fileServer = new FileServer(m_hge, GAME_DATA_DIR);
-        g_app = new Application(m_hge);
-        g_gameLogic = new GameLogic();
-        ASSERT_TRUE(g_app->Init());
-        EngineTesting::SetFixedStep(STEP);
+        m_game.emplace("gameworld", STEP);
+        m_hge = m_game->Hge();
+        ASSERT_TRUE(m_game->IsStarted());
         g_gui = new GameGui();
     }
 
@@ -46,20 +37,7 @@ protected:
     {
         delete g_gui;
         g_gui = nullptr;
-        delete g_gameLogic;
-        g_gameLogic = nullptr;
-        delete g_app;
-        g_app = nullptr;
-        delete g_fileServer;
-        g_fileServer = nullptr;
-        EngineTesting::SetFixedStep(0.0f);
-        m_hge->System_Shutdown();
-        m_hge->Release();
-        if (m_oldXdg)
-            setenv("XDG_DATA_HOME", m_oldXdg->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(m_root);
+        m_game.reset();
     }
 
     // Runs whole frames of the game loop (update, draw) at the fixed step.
@@ -95,8 +73,8 @@ protected:
         Frames(1);
     }
 
-    std::string Root() const { return m_root; }
-    std::string ProfileDir() const { return m_root + "/xdg/DerediziDivo/"; }
+    std::string Root() const { return m_game->Root(); }
+    std::string ProfileDir() const { return Root() + "/xdg/DerediziDivo/"; }
     // Saves the last frame beside the tests in the build folder, for a look.
     static void SaveScreenshot(const std::string& name)
     {
@@ -107,6 +85,5 @@ protected:
     HGE* m_hge = nullptr;
 
 private:
-    std::string m_root;
-    std::optional<std::string> m_oldXdg;
+    std::optional<HeadlessGame> m_game;
 };

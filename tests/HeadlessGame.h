@@ -1,0 +1,71 @@
+// Test and benchmark helper: the game's engine, file server, application and
+// game logic started headless on the built data the way the program entry
+// starts them, with a temporary profile folder (XDG_DATA_HOME) and a fixed
+// frame step; torn down in the reverse order, the environment put back.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "framework/Application.h"
+#include "framework/FileServer.h"
+#include "gamelogic/GameLogic.h"
+#include "platform/EngineTesting.h"
+#include "platform/hge.h"
+
+class HeadlessGame
+{
+public:
+    static constexpr float STEP = 1.0f / 60.0f;
+
+    // name: the temporary folder's prefix.
+    explicit HeadlessGame(const std::string& name, float step = STEP)
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-XXXXXX";
+        m_root = mkdtemp(pattern.data());
+        if (const char* oldXdg = std::getenv("XDG_DATA_HOME"))
+            m_oldXdg = oldXdg;
+        setenv("XDG_DATA_HOME", (m_root + "/xdg").c_str(), 1);
+        m_hge = hgeCreate(HGE_VERSION);
+        g_fileServer = new FileServer(m_hge, GAME_DATA_DIR);
+        g_app = new Application(m_hge);
+        g_gameLogic = new GameLogic();
+        m_started = g_app->Init();
+        EngineTesting::SetFixedStep(step);
+    }
+    ~HeadlessGame()
+    {
+        delete g_gameLogic;
+        g_gameLogic = nullptr;
+        delete g_app;
+        g_app = nullptr;
+        delete g_fileServer;
+        g_fileServer = nullptr;
+        EngineTesting::SetFixedStep(0.0f);
+        m_hge->System_Shutdown();
+        m_hge->Release();
+        if (m_oldXdg)
+            setenv("XDG_DATA_HOME", m_oldXdg->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::filesystem::remove_all(m_root);
+    }
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    HGE* Hge() const { return m_hge; }
+    // The engine started (Application::Init succeeded).
+    bool IsStarted() const { return m_started; }
+    const std::string& Root() const { return m_root; }
+
+private:
+    std::string m_root;
+    std::optional<std::string> m_oldXdg;
+    HGE* m_hge;
+    bool m_started = false;
+};
