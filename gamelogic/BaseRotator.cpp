@@ -49,7 +49,7 @@ bool BaseRotator::Attach(const Vector2& pos)
 {
     m_blockers.clear();
     SetPos(pos);
-    const Pointi centre = m_field->GetCellAt(GetPos(), CELL_RADIUS);
+    const Pointi centre = m_field->GetCellAt(GetPos(), Field::CELL_RADIUS);
     SetAngle(0.0f);
     if (centre == INVALID_POINT)
         return false;
@@ -85,7 +85,7 @@ void BaseRotator::CollectRingSlots(const Pointi& centre, int (&slots)[NUM_DIRS],
         auto* fishka = dynamic_cast<Fishka*>(obj);
         if (!fishka || !fishka->IsAlive() || fishka->GetMoveState() != Fishka::STANDING)
             continue;
-        const Pointi cell = m_field->GetCellAt(fishka->GetPos(), CELL_RADIUS);
+        const Pointi cell = m_field->GetCellAt(fishka->GetPos(), Field::CELL_RADIUS);
         if (cell == centre) {
             centrePairId = fishka->GetPairId();
             continue;

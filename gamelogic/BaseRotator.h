@@ -22,8 +22,6 @@ public:
     static constexpr double HALF_SECTOR = 0.5235987901687622;
     // How near an angle must come to a sector (or a half ring) to count as there.
     static constexpr float SECTOR_TOLERANCE = 0.001f;
-    // Pieces are found on a cell within this distance of its centre.
-    static constexpr float CELL_RADIUS = 0.1f;
 
     // A hidden rotator holding nothing.
     explicit BaseRotator(Field* field);

@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr float CELL_RADIUS = 0.1f;
 constexpr float HEX_ANGLE = 0.5235988f;
 constexpr float BLOW_TIMER_AFTER_LANDING = 0.1f;
 constexpr float BLOW_TIMER_NEVER = 1e8f;

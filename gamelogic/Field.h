@@ -30,6 +30,9 @@ struct ColumnFallInfo
 class Field
 {
 public:
+    // A piece stands on the cell whose centre lies within this distance of it.
+    static constexpr float CELL_RADIUS = 0.1f;
+
     enum State
     {
         STATE_IDLE = 0,

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr float CELL_RADIUS = 0.1f;
 constexpr float BLOWN_REPORT_TIME = 0.1f;
 constexpr float ONECOLORED_FADE_TIME = 0.5f;
 constexpr float BLOW_DELAY_DONE = 1e6f;
@@ -323,7 +322,7 @@ void Fishka::WriteElemToCell(FieldElem elem)
 {
     if (!m_field || !m_placed)
         return;
-    const Pointi cell = m_field->GetCellAt(GetPos(), CELL_RADIUS);
+    const Pointi cell = m_field->GetCellAt(GetPos(), Field::CELL_RADIUS);
     if (m_field->IsInside(cell))
         m_field->SetElem(cell, elem);
 }
@@ -461,7 +460,7 @@ void Fishka::SetZAroundCell(const Pointi& cell)
 {
     const Vector2 d = GetPos() - m_field->GetCellPos(cell);
     const float a = std::atan2(d.y, d.x) + PI;
-    const int n = HexDistance(cell, m_field->GetCellAt(GetPos(), CELL_RADIUS));
+    const int n = HexDistance(cell, m_field->GetCellAt(GetPos(), Field::CELL_RADIUS));
     SetZ(2.0f - (static_cast<float>(n) / 100.0f + a / (2000.0f * PI)));
 }
 
@@ -475,7 +474,7 @@ void Fishka::SetSoundPitch(int step)
 void Fishka::ShowGroupLinks()
 {
     bool open[6];
-    const Pointi cell = m_field->GetCellAt(GetPos(), CELL_RADIUS);
+    const Pointi cell = m_field->GetCellAt(GetPos(), Field::CELL_RADIUS);
     for (int i = 0; i < 6; ++i) {
         const FieldPiece* other = m_field->GetFishkaAt(cell + NEIGHBOURS[i]);
         open[i] = !other || other->GetElem().GetCode() != GetCode();
@@ -571,7 +570,7 @@ void Fishka::ReportBlown()
     m_blownReported = true;
     m_blownReportTimer = NEVER;
     if (m_field)
-        m_field->FishkaHasBlown(m_field->GetCellAt(m_blowPos, CELL_RADIUS), false);
+        m_field->FishkaHasBlown(m_field->GetCellAt(m_blowPos, Field::CELL_RADIUS), false);
 }
 
 void Fishka::OnClicked()

@@ -52,7 +52,7 @@ void PlayerRotator::Show()
 {
     BaseRotator::Show();
     if (this == g_mainRotator)
-        GetField()->SetRotatorCell(GetField()->GetCellAt(GetPos(), CELL_RADIUS));
+        GetField()->SetRotatorCell(GetField()->GetCellAt(GetPos(), Field::CELL_RADIUS));
 }
 
 void PlayerRotator::Detach(bool notifyField)

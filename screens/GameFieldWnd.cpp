@@ -537,7 +537,7 @@ void GameFieldWnd::StartBleskWave()
     CollectFishkas(m_candidates);
     for (Fishka* f : m_candidates)
     {
-        const Pointi c = m_field->GetCellAt(f->GetPos(), 0.1f);
+        const Pointi c = m_field->GetCellAt(f->GetPos(), Field::CELL_RADIUS);
         f->SetBleskTimeout(static_cast<float>(c.x + c.y) / Cfg().BleskWaveSpeed);
     }
 }

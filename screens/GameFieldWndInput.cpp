@@ -77,7 +77,7 @@ void GameFieldWnd::Hover(const Vector2& m)
         f->ShowBlesk();
         m_bleskTimer = g_gameLogic->GetConfig().TimeoutBetweenFishkaBlesk;
     }
-    if (f && m_field->IsValidCell(m_field->GetCellAt(f->GetPos(), 0.1f)) && m_field->IsIdle() &&
+    if (f && m_field->IsValidCell(m_field->GetCellAt(f->GetPos(), Field::CELL_RADIUS)) && m_field->IsIdle() &&
         f->GetCode() != ELEM_GOLDEN)
     {
         g_cursorRotator->SetAngle(0.0f);
@@ -117,7 +117,7 @@ void GameFieldWnd::OnFieldPress(const Vector2& m)
     if (!f)
         return;
     HideHint();
-    const Pointi c = m_field->GetCellAt(f->GetPos(), 0.1f);
+    const Pointi c = m_field->GetCellAt(f->GetPos(), Field::CELL_RADIUS);
     if (m_dragState != DRAG_NONE || !m_field->IsValidCell(c) || !m_field->IsIdle() || f->GetCode() == ELEM_GOLDEN)
     {
         // A golden piece is blown by any press on it while it stands.
@@ -182,7 +182,7 @@ void GameFieldWnd::ReorderZAroundCell(const Pointi& cell)
         auto* f = dynamic_cast<Fishka*>(o);
         if (!f || !f->IsAlive())
             continue;
-        if (HexDistance(cell, m_field->GetCellAt(f->GetPos(), 0.1f)) <= 1)
+        if (HexDistance(cell, m_field->GetCellAt(f->GetPos(), Field::CELL_RADIUS)) <= 1)
         {
             f->SetZAroundCell(cell);
             m_nearFishkas.push_back(f);
