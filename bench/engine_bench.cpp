@@ -13,89 +13,95 @@
 
 namespace
 {
-    class Engine
+class Engine
+{
+public:
+    Engine()
     {
-    public:
-        Engine()
-        {
-            setenv("SDL_VIDEODRIVER", "dummy", 0);
-            setenv("SDL_AUDIODRIVER", "dummy", 0);
-            m_hge = hgeCreate(HGE_VERSION);
-            m_hge->System_SetState(HGE_WINDOWED, true);
-            m_hge->System_SetState(HGE_USESOUND, false);
-            m_hge->System_SetState(HGE_SCREENWIDTH, 1024);
-            m_hge->System_SetState(HGE_SCREENHEIGHT, 768);
-            m_hge->System_Initiate();
-            EngineTesting::SetFixedStep(1.0f / 60.0f);
-            m_texture = m_hge->Texture_Create(64, 64);
-        }
-        ~Engine() { m_hge->Release(); }
-        HGE* Hge() const { return m_hge; }
-        HTEXTURE Texture() const { return m_texture; }
-
-    private:
-        HGE* m_hge;
-        HTEXTURE m_texture;
-    };
-
-    void DrawSprites(benchmark::State& state, bool turned)
-    {
-        Engine engine;
-        HGE* hge = engine.Hge();
-        hgeSprite sprite(engine.Texture(), 0, 0, 64, 64);
-        sprite.SetHotSpot(32, 32);
-        const int count = int(state.range(0));
-        for (auto _ : state)
-        {
-            hge->Gfx_BeginScene();
-            hge->Gfx_Clear(0xFF000000);
-            for (int i = 0; i < count; ++i)
-                sprite.RenderEx(float((i * 37) % 1024), float((i * 53) % 768), turned ? float(i) * 0.1f : 0.0f, 1.0f);
-            hge->Gfx_EndScene();
-        }
-        state.SetItemsProcessed(state.iterations() * count);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        m_hge = hgeCreate(HGE_VERSION);
+        m_hge->System_SetState(HGE_WINDOWED, true);
+        m_hge->System_SetState(HGE_USESOUND, false);
+        m_hge->System_SetState(HGE_SCREENWIDTH, 1024);
+        m_hge->System_SetState(HGE_SCREENHEIGHT, 768);
+        m_hge->System_Initiate();
+        EngineTesting::SetFixedStep(1.0f / 60.0f);
+        m_texture = m_hge->Texture_Create(64, 64);
     }
+    ~Engine() { m_hge->Release(); }
+    HGE* Hge() const { return m_hge; }
+    HTEXTURE Texture() const { return m_texture; }
 
-    void BM_UprightSprites(benchmark::State& state) { DrawSprites(state, false); }
-    void BM_TurnedSprites(benchmark::State& state) { DrawSprites(state, true); }
+private:
+    HGE* m_hge;
+    HTEXTURE m_texture;
+};
+
+void DrawSprites(benchmark::State& state, bool turned)
+{
+    Engine engine;
+    HGE* hge = engine.Hge();
+    hgeSprite sprite(engine.Texture(), 0, 0, 64, 64);
+    sprite.SetHotSpot(32, 32);
+    const int count = int(state.range(0));
+    for (auto _ : state)
+    {
+        hge->Gfx_BeginScene();
+        hge->Gfx_Clear(0xFF000000);
+        for (int i = 0; i < count; ++i)
+            sprite.RenderEx(float((i * 37) % 1024), float((i * 53) % 768), turned ? float(i) * 0.1f : 0.0f, 1.0f);
+        hge->Gfx_EndScene();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
 }
+
+void BM_UprightSprites(benchmark::State& state)
+{
+    DrawSprites(state, false);
+}
+void BM_TurnedSprites(benchmark::State& state)
+{
+    DrawSprites(state, true);
+}
+} // namespace
 
 BENCHMARK(BM_UprightSprites)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnedSprites)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 namespace
 {
-    // Whole-screen work of a fading screen: a plain colour over everything, and a large picture stretched.
-    void BM_ScreenFill(benchmark::State& state)
+// Whole-screen work of a fading screen: a plain colour over everything, and a large picture stretched.
+void BM_ScreenFill(benchmark::State& state)
+{
+    Engine engine;
+    HGE* hge = engine.Hge();
+    hgeSprite plain(0, 0, 0, 1, 1);
+    plain.SetColor(0x80FFFFFF);
+    for (auto _ : state)
     {
-        Engine engine;
-        HGE* hge = engine.Hge();
-        hgeSprite plain(0, 0, 0, 1, 1);
-        plain.SetColor(0x80FFFFFF);
-        for (auto _ : state)
-        {
-            hge->Gfx_BeginScene();
-            plain.RenderStretch(0, 0, 1024, 768);
-            hge->Gfx_EndScene();
-        }
-    }
-
-    void BM_StretchedPicture(benchmark::State& state)
-    {
-        Engine engine;
-        HGE* hge = engine.Hge();
-        hge->System_SetState(HGE_TEXTUREFILTER, state.range(0) != 0);
-        const HTEXTURE tex = hge->Texture_Create(512, 512);
-        hgeSprite picture(tex, 0, 0, 512, 512);
-        picture.SetColor(0xC0FFFFFF);
-        for (auto _ : state)
-        {
-            hge->Gfx_BeginScene();
-            picture.RenderStretch(100, 100, 100 + 512 * 1.15f, 100 + 512 * 1.15f);
-            hge->Gfx_EndScene();
-        }
+        hge->Gfx_BeginScene();
+        plain.RenderStretch(0, 0, 1024, 768);
+        hge->Gfx_EndScene();
     }
 }
+
+void BM_StretchedPicture(benchmark::State& state)
+{
+    Engine engine;
+    HGE* hge = engine.Hge();
+    hge->System_SetState(HGE_TEXTUREFILTER, state.range(0) != 0);
+    const HTEXTURE tex = hge->Texture_Create(512, 512);
+    hgeSprite picture(tex, 0, 0, 512, 512);
+    picture.SetColor(0xC0FFFFFF);
+    for (auto _ : state)
+    {
+        hge->Gfx_BeginScene();
+        picture.RenderStretch(100, 100, 100 + 512 * 1.15f, 100 + 512 * 1.15f);
+        hge->Gfx_EndScene();
+    }
+}
+} // namespace
 
 BENCHMARK(BM_ScreenFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchedPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

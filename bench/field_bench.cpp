@@ -21,10 +21,12 @@ std::vector<int> Colours(int n)
 void FillWithoutMoves(Field& f)
 {
     for (int m = 7; m <= MAX_COLOR_CODE; ++m)
-        for (int a = 0; a < m; ++a) {
+        for (int a = 0; a < m; ++a)
+        {
             bool ok = true;
             for (int dx = -2; dx <= 2 && ok; ++dx)
-                for (int dy = -2; dy <= 2 && ok; ++dy) {
+                for (int dy = -2; dy <= 2 && ok; ++dy)
+                {
                     const int d = HexDistance(Pointi(0, 0), Pointi(dx, dy));
                     ok = d == 0 || d > 2 || ((dx + a * dy) % m + m) % m != 0;
                 }
@@ -41,7 +43,8 @@ std::unique_ptr<TestWorld> GameBoardWorld()
 {
     static std::string text;
     static std::unique_ptr<FieldConfig> config;
-    if (!config) {
+    if (!config)
+    {
         ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text);
         config = std::make_unique<FieldConfig>(text, "field.cfg");
     }
@@ -55,7 +58,8 @@ void BM_FindGroups(benchmark::State& state)
     SeedRandom(1);
     world.field->FillRandomNoGroups();
     FieldGroups groups;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         world.field->FindGroups(groups);
         benchmark::DoNotOptimize(groups.data());
     }
@@ -74,7 +78,8 @@ void BM_BlowDropSpawn(benchmark::State& state)
         for (int y = 0; y < LARGEST; ++y)
             f.SetElem(Pointi(x, y), FieldElem(f.GetRandomColor(), EXTRA_NONE));
     const Field board(f);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         state.PauseTiming();
         for (int x = 0; x < LARGEST; ++x)
             for (int y = 0; y < LARGEST; ++y)
@@ -104,7 +109,8 @@ BENCHMARK(BM_FillRandomNoGroups)->Unit(benchmark::kMicrosecond);
 void FindHintWithoutMoves(benchmark::State& state, TestWorld& world)
 {
     FillWithoutMoves(*world.field);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         const RotationMove& hint = world.field->FindHint();
         if (!hint.IsEmpty())
             state.SkipWithError("the board has a move");
@@ -132,11 +138,13 @@ void BM_FindHintNoMoveCopyPerTry(benchmark::State& state)
     Field& f = *world.field;
     FillWithoutMoves(f);
     FieldGroups groups;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         bool found = false;
         for (int x = 0; x < LARGEST && !found; ++x)
             for (int y = 0; y < LARGEST && !found; ++y)
-                for (int steps : {0, -1, 1, -2, 2, -3}) {
+                for (int steps : {0, -1, 1, -2, 2, -3})
+                {
                     Field copy(f);
                     RotationMove move(Pointi(x, y), steps);
                     if (!move.ApplyTo(copy))
@@ -148,4 +156,4 @@ void BM_FindHintNoMoveCopyPerTry(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FindHintNoMoveCopyPerTry)->Unit(benchmark::kMicrosecond);
-}
+} // namespace

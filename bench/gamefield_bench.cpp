@@ -30,8 +30,7 @@ const float STEP = HeadlessGame::STEP;
 class Game : public HeadlessGame
 {
 public:
-    Game()
-        : HeadlessGame("gamefield-bench")
+    Game() : HeadlessGame("gamefield-bench")
     {
         g_gui = new GameGui();
         SeedRandom(777);

@@ -11,46 +11,43 @@
 
 namespace
 {
-    const char BLOCK_BEGIN[] = "[AnimatedModel]";
-    const char BLOCK_END[] = "[/AnimatedModel]";
-    // Longer lines are read in pieces of this many bytes, as the configuration reader does.
-    const size_t MAX_LINE = 999;
+const char BLOCK_BEGIN[] = "[AnimatedModel]";
+const char BLOCK_END[] = "[/AnimatedModel]";
+// Longer lines are read in pieces of this many bytes, as the configuration reader does.
+const size_t MAX_LINE = 999;
 
-    // The next line of the text with its line break; false at the end of the text.
-    bool ReadLine(const char*& text, std::string& line)
+// The next line of the text with its line break; false at the end of the text.
+bool ReadLine(const char*& text, std::string& line)
+{
+    line.clear();
+    if (!*text)
+        return false;
+    while (*text && line.size() < MAX_LINE)
     {
-        line.clear();
-        if (!*text)
-            return false;
-        while (*text && line.size() < MAX_LINE)
-        {
-            line += *text;
-            if (*text++ == '\n')
-                break;
-        }
-        return true;
+        line += *text;
+        if (*text++ == '\n')
+            break;
     }
-
-    bool BeginsWith(const std::string& line, const char* prefix)
-    {
-        return line.compare(0, std::strlen(prefix), prefix) == 0;
-    }
-
-    // Reads the next value of the stream into the field only when it reads, so a
-    // missing or broken value keeps the default and ends the line's scan.
-    template <typename T>
-    void ScanField(std::istringstream& in, T& field)
-    {
-        T value;
-        if (in >> value)
-            field = value;
-    }
+    return true;
 }
 
+bool BeginsWith(const std::string& line, const char* prefix)
+{
+    return line.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// Reads the next value of the stream into the field only when it reads, so a
+// missing or broken value keeps the default and ends the line's scan.
+template <typename T> void ScanField(std::istringstream& in, T& field)
+{
+    T value;
+    if (in >> value)
+        field = value;
+}
+} // namespace
+
 AnimationsServer::AnimationsServer(HGE* hge, SpritesServer* spritesServer)
-    : m_count(0)
-    , m_hge(hge)
-    , m_spritesServer(spritesServer)
+    : m_count(0), m_hge(hge), m_spritesServer(spritesServer)
 {
 }
 
@@ -69,7 +66,8 @@ int AnimationsServer::AddAnimation(const std::string& texture, int frames, float
     entry.spriteId = spriteId;
     entry.width = width;
     entry.height = height;
-    entry.animation = std::make_unique<hgeAnimation>(m_spritesServer->GetSprite(spriteId)->GetTexture(), frames, fps, 0.0f, 0.0f, width, height);
+    entry.animation = std::make_unique<hgeAnimation>(m_spritesServer->GetSprite(spriteId)->GetTexture(), frames, fps,
+                                                     0.0f, 0.0f, width, height);
     entry.animation->SetMode(HGEANIM_FWD | HGEANIM_NOLOOP | HGEANIM_NOPINGPONG);
     return m_count++;
 }
@@ -81,7 +79,8 @@ hgeAnimation* AnimationsServer::GetAnimation(int animationId) const
     return m_entries[animationId].animation.get();
 }
 
-void AnimationsServer::RenderAnimation(hgeAnimation* animation, const Vector2& centre, float angle, float scaleX, float scaleY, DWORD color)
+void AnimationsServer::RenderAnimation(hgeAnimation* animation, const Vector2& centre, float angle, float scaleX,
+                                       float scaleY, DWORD color)
 {
     const Vector2 half(animation->GetWidth() * scaleX * 0.5f, animation->GetHeight() * scaleY * 0.5f);
     const Vector2 corner = centre - half.Rotated(angle);
@@ -111,13 +110,14 @@ void AnimatedModel::Load(const char*& text, const char* fileName)
     if (ReadLine(text, line))
         std::istringstream(line) >> m_name;
     if (m_name.empty() || BeginsWith(m_name, BLOCK_END))
-        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("%s: an animated model without a name", fileName);
+        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+            .Format("%s: an animated model without a name", fileName);
     while (ReadLine(text, line) && !BeginsWith(line, BLOCK_END))
     {
         std::istringstream in(line);
         std::string texture;
         if (!(in >> texture))
-            continue;  // a blank line would otherwise repeat the texture before it
+            continue; // a blank line would otherwise repeat the texture before it
         int frames = 1;
         float width = 256.0f;
         float height = -1.0f;
@@ -138,10 +138,7 @@ hgeAnimation* AnimatedModel::GetAnimation(unsigned animIndex) const
     return m_animationsServer->GetAnimation(m_animations[animIndex]);
 }
 
-AnimatedModelsServer::AnimatedModelsServer(AnimationsServer* animationsServer)
-    : m_animationsServer(animationsServer)
-{
-}
+AnimatedModelsServer::AnimatedModelsServer(AnimationsServer* animationsServer) : m_animationsServer(animationsServer) {}
 
 AnimatedModelsServer::~AnimatedModelsServer() = default;
 
@@ -161,7 +158,10 @@ void AnimatedModelsServer::Parse(const char* text, const char* fileName)
             continue;
         m_models.push_back(std::make_unique<AnimatedModel>(m_animationsServer));
         m_models.back()->Load(text, fileName);
+        // The assertion text keeps the spacing of the original condition.
+        // clang-format off
         ASSERT(m_nameToIndex.find( m_models.back()->GetName() ) == m_nameToIndex.end());
+        // clang-format on
         m_nameToIndex[m_models.back()->GetName()] = m_models.size() - 1;
     }
 }

@@ -32,12 +32,13 @@ public:
     hgeAnimation* GetAnimation(int animationId) const;
     // Draws the animation's current frame centred on the point and turned about it;
     // a colour other than 0xFFFFFFFF replaces the animation's own for this draw.
-    void RenderAnimation(hgeAnimation* animation, const Vector2& centre, float angle, float scaleX, float scaleY, DWORD color = 0xFFFFFFFF);
+    void RenderAnimation(hgeAnimation* animation, const Vector2& centre, float angle, float scaleX, float scaleY,
+                         DWORD color = 0xFFFFFFFF);
 
 private:
     struct Entry
     {
-        int spriteId = -1;  // kept with the sprites server for the whole run
+        int spriteId = -1; // kept with the sprites server for the whole run
         float width = 0.0f;
         float height = 0.0f;
         std::unique_ptr<hgeAnimation> animation;
@@ -63,11 +64,11 @@ public:
     hgeAnimation* GetAnimation(unsigned animIndex) const;
 
 private:
-    friend class AnimationsServer;  // forgets itself here when it goes
+    friend class AnimationsServer; // forgets itself here when it goes
 
     std::string m_name;
-    std::vector<int> m_animations;  // AnimationsServer ids, index = animation index
-    static AnimationsServer* m_animationsServer;  // one server for all models
+    std::vector<int> m_animations;               // AnimationsServer ids, index = animation index
+    static AnimationsServer* m_animationsServer; // one server for all models
 };
 
 class AnimatedModelsServer
@@ -84,7 +85,7 @@ public:
     AnimatedModel* GetModel(const char* name) const;
 
 private:
-    std::vector<std::unique_ptr<AnimatedModel>> m_models;  // in file order
+    std::vector<std::unique_ptr<AnimatedModel>> m_models; // in file order
     std::map<std::string, size_t> m_nameToIndex;
     AnimationsServer* m_animationsServer;
 };

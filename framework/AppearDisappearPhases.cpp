@@ -7,10 +7,8 @@
 #include "framework/Wnd.h"
 
 AppearDisappearPhases::AppearDisappearPhases(ConfigSection* section)
-    : m_section(section)
-    , m_appearTime(section->GetFloat("AppearTime"))
-    , m_disappearTime(section->GetFloat("DisappearTime"))
-    , m_disappearScale(section->GetFloat("DisappearScale"))
+    : m_section(section), m_appearTime(section->GetFloat("AppearTime")),
+      m_disappearTime(section->GetFloat("DisappearTime")), m_disappearScale(section->GetFloat("DisappearScale"))
 {
     // A missing key would otherwise stop the game in the middle of play.
     section->GetFloat("LifeTime");

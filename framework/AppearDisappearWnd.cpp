@@ -7,9 +7,7 @@
 #include "framework/GameGui.h"
 #include "framework/Obj.h"
 
-AppearDisappearWnd::AppearDisappearWnd(const char* section)
-    : Wnd(section, false)
-    , m_phases(_ConfigSection())
+AppearDisappearWnd::AppearDisappearWnd(const char* section) : Wnd(section, false), m_phases(_ConfigSection())
 {
     ConfigSection* cfg = _ConfigSection();
     try

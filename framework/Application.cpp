@@ -18,23 +18,20 @@ Application* g_app = nullptr;
 
 namespace
 {
-    const char SYSTEM_CONFIG_FILE[] = "sysconfig.cfg";
-    const char ANIMATIONS_FILE[] = "animations.cfg";
-    // Tolerance within which the screen and design aspects count as equal.
-    const float ASPECT_TOLERANCE = 0.001f;
-}
+const char SYSTEM_CONFIG_FILE[] = "sysconfig.cfg";
+const char ANIMATIONS_FILE[] = "animations.cfg";
+// Tolerance within which the screen and design aspects count as equal.
+const float ASPECT_TOLERANCE = 0.001f;
+} // namespace
 
 Application::Application(HGE* hge)
-    : m_hge(hge)
-    , m_engineConfig(std::make_unique<EngineConfig>(SYSTEM_CONFIG_FILE))
-    , m_spritesServer(std::make_unique<SpritesServer>(hge))
-    , m_animationsServer(std::make_unique<AnimationsServer>(hge, m_spritesServer.get()))
-    , m_animatedModelsServer(std::make_unique<AnimatedModelsServer>(m_animationsServer.get()))
-    , m_fontServer(std::make_unique<FontServer>())
-    , m_soundsServer(std::make_unique<SoundsServer>(hge))
-    , m_musicServer(std::make_unique<MusicServer>(hge))
-    , m_screenOptions(std::make_unique<ScreenOptions>(m_engineConfig.get()))
-    , m_minFrameTime(-1.0f)
+    : m_hge(hge), m_engineConfig(std::make_unique<EngineConfig>(SYSTEM_CONFIG_FILE)),
+      m_spritesServer(std::make_unique<SpritesServer>(hge)),
+      m_animationsServer(std::make_unique<AnimationsServer>(hge, m_spritesServer.get())),
+      m_animatedModelsServer(std::make_unique<AnimatedModelsServer>(m_animationsServer.get())),
+      m_fontServer(std::make_unique<FontServer>()), m_soundsServer(std::make_unique<SoundsServer>(hge)),
+      m_musicServer(std::make_unique<MusicServer>(hge)),
+      m_screenOptions(std::make_unique<ScreenOptions>(m_engineConfig.get())), m_minFrameTime(-1.0f)
 {
 }
 
@@ -120,7 +117,8 @@ void Application::ApplyScreenTransform()
     GetScreenTransform(&ox, &oy, &s);
     const Vector2& size = m_screenOptions->GetScreenSize();
     m_hge->Gfx_SetTransform(0.0f, 0.0f, ox, oy, 0.0f, s, s);
-    m_hge->Gfx_SetClipping(RoundToInt(ox), RoundToInt(oy), RoundToInt(size.x - 2.0f * ox), RoundToInt(size.y - 2.0f * oy));
+    m_hge->Gfx_SetClipping(RoundToInt(ox), RoundToInt(oy), RoundToInt(size.x - 2.0f * ox),
+                           RoundToInt(size.y - 2.0f * oy));
 }
 
 void Application::ApplyScreenTransform(const Vector2& point, float angle)

@@ -72,7 +72,7 @@ public:
 
 private:
     // Members in construction order; destroyed in reverse.
-    HGE* m_hge;  // not owned: the entry creates and releases it
+    HGE* m_hge; // not owned: the entry creates and releases it
     std::unique_ptr<EngineConfig> m_engineConfig;
     std::unique_ptr<SpritesServer> m_spritesServer;
     std::unique_ptr<AnimationsServer> m_animationsServer;
@@ -81,7 +81,7 @@ private:
     std::unique_ptr<SoundsServer> m_soundsServer;
     std::unique_ptr<MusicServer> m_musicServer;
     std::unique_ptr<ScreenOptions> m_screenOptions;
-    float m_minFrameTime;  // fixed at the first frame; negative until then
+    float m_minFrameTime; // fixed at the first frame; negative until then
 };
 
 // The application, set and cleared by the program entry.

@@ -78,7 +78,7 @@ std::string Formatted(const char* format, ...)
 {
     throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format(message, key.c_str());
 }
-}
+} // namespace
 
 const std::string& ConfigSection::_GetRawStr(const std::string& key) const
 {
@@ -270,8 +270,8 @@ bool Config::Save(const std::string& path) const
     FILE* file = fopen(path.c_str(), "w");
     if (file == nullptr)
         return false;
-    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0 &&
-                         fsync(fileno(file)) == 0;
+    const bool written =
+        fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0 && fsync(fileno(file)) == 0;
     return fclose(file) == 0 && written;
 }
 
@@ -318,10 +318,22 @@ void Config::Clear()
     m_sections.clear();
 }
 
-int Config::GetInt(const std::string& key, const char* section) const { return GetSection(section).GetInt(key); }
-float Config::GetFloat(const std::string& key, const char* section) const { return GetSection(section).GetFloat(key); }
-bool Config::GetBool(const std::string& key, const char* section) const { return GetSection(section).GetBool(key); }
-unsigned Config::GetHex(const std::string& key, const char* section) const { return GetSection(section).GetHex(key); }
+int Config::GetInt(const std::string& key, const char* section) const
+{
+    return GetSection(section).GetInt(key);
+}
+float Config::GetFloat(const std::string& key, const char* section) const
+{
+    return GetSection(section).GetFloat(key);
+}
+bool Config::GetBool(const std::string& key, const char* section) const
+{
+    return GetSection(section).GetBool(key);
+}
+unsigned Config::GetHex(const std::string& key, const char* section) const
+{
+    return GetSection(section).GetHex(key);
+}
 Vector2 Config::GetVector2(const std::string& key, const char* section) const
 {
     return GetSection(section).GetVector2(key);

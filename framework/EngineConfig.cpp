@@ -7,21 +7,20 @@
 
 namespace
 {
-    Vector2 Inverse(const Vector2& v)
-    {
-        return Vector2(1.0f / v.x, 1.0f / v.y);
-    }
-
-    Vector2 DesktopSize(const Vector2& fallback)
-    {
-        const Vector2 desktop(float(GetSystemMetrics(SM_CXSCREEN)), float(GetSystemMetrics(SM_CYSCREEN)));
-        // Without a display there is no desktop; the window size keeps every scale finite.
-        return desktop.x > 0.0f && desktop.y > 0.0f ? desktop : fallback;
-    }
+Vector2 Inverse(const Vector2& v)
+{
+    return Vector2(1.0f / v.x, 1.0f / v.y);
 }
 
-EngineConfig::EngineConfig(const char* fileName)
-    : m_config(std::make_unique<Config>())
+Vector2 DesktopSize(const Vector2& fallback)
+{
+    const Vector2 desktop(float(GetSystemMetrics(SM_CXSCREEN)), float(GetSystemMetrics(SM_CYSCREEN)));
+    // Without a display there is no desktop; the window size keeps every scale finite.
+    return desktop.x > 0.0f && desktop.y > 0.0f ? desktop : fallback;
+}
+} // namespace
+
+EngineConfig::EngineConfig(const char* fileName) : m_config(std::make_unique<Config>())
 {
     if (!m_config->Load(fileName))
         throw std::runtime_error("Cannot load system configuration");
@@ -32,9 +31,11 @@ EngineConfig::EngineConfig(const char* fileName)
     m_defaultAspect = m_defaultScreenSize.x / m_defaultScreenSize.y;
     m_windowedAspect = m_windowedScreenSize.x / m_windowedScreenSize.y;
     m_desktopAspect = m_desktopScreenSize.x / m_desktopScreenSize.y;
-    m_windowedScale = Vector2(m_windowedScreenSize.x / m_defaultScreenSize.x, m_windowedScreenSize.y / m_defaultScreenSize.y);
+    m_windowedScale =
+        Vector2(m_windowedScreenSize.x / m_defaultScreenSize.x, m_windowedScreenSize.y / m_defaultScreenSize.y);
     m_windowedInvScale = Inverse(m_windowedScale);
-    m_fullScreenScale = Vector2(m_desktopScreenSize.x / m_defaultScreenSize.x, m_desktopScreenSize.y / m_defaultScreenSize.y);
+    m_fullScreenScale =
+        Vector2(m_desktopScreenSize.x / m_defaultScreenSize.x, m_desktopScreenSize.y / m_defaultScreenSize.y);
     m_fullScreenInvScale = Inverse(m_fullScreenScale);
     m_fullScreenByDefault = m_config->GetBool("FullScreenByDefault");
     m_maxFps = m_config->GetInt("MaxFps");

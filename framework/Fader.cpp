@@ -5,9 +5,7 @@
 #include "framework/Helpers.h"
 #include "platform/hgesprite.h"
 
-Fader::Fader(const Vector2& size)
-    : m_size(size)
-    , m_sprite(std::make_unique<hgeSprite>(0, 0.0f, 0.0f, 1.0f, 1.0f))
+Fader::Fader(const Vector2& size) : m_size(size), m_sprite(std::make_unique<hgeSprite>(0, 0.0f, 0.0f, 1.0f, 1.0f))
 {
     m_sprite->SetColor(0);
 }

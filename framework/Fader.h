@@ -36,8 +36,8 @@ private:
 
     Vector2 m_size;
     std::unique_ptr<hgeSprite> m_sprite;
-    float m_level = 0.0f;  // 0 clear .. 1 black
-    float m_speed = 0.0f;  // level change per second
+    float m_level = 0.0f; // 0 clear .. 1 black
+    float m_speed = 0.0f; // level change per second
     // The update that starts a fade leaves the level where it was.
     bool m_skipNextStep = false;
 };

@@ -29,7 +29,7 @@ uintptr_t LoadEffectFrom(HGE* hge, const char* data, DWORD size, bool)
 {
     return hge->Effect_Load(data, size);
 }
-}
+} // namespace
 
 FileServer::FileServer(HGE* hge, const char* folder) : m_hge(hge), m_folder(folder)
 {

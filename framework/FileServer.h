@@ -27,7 +27,8 @@ public:
     bool FileExists(const std::string& name) const;
     // The whole file as text (up to its first zero byte); false, logged, when it is nowhere.
     bool ReadFile(const std::string& name, std::string& text) const;
-    // An engine texture, 0 (logged) when the file is nowhere or empty; a file that cannot be decoded throws in the engine.
+    // An engine texture, 0 (logged) when the file is nowhere or empty; a file that cannot be decoded throws in the
+    // engine.
     HTEXTURE LoadTexture(const std::string& name, bool mipmap);
     // An engine sound effect, as LoadTexture.
     HEFFECT LoadEffect(const std::string& name);

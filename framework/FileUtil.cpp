@@ -30,7 +30,7 @@ struct Descriptor
     }
     int fd;
 };
-}
+} // namespace
 
 std::string ToLowerAscii(std::string text)
 {
@@ -51,13 +51,17 @@ void ListFilesRecursive(const std::string& folder, std::map<std::string, std::st
         if (entryName == "." || entryName == "..")
             continue;
         const std::string path = folder + "/" + entryName;
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (stat(path.c_str(), &info) != 0)
             continue;
         if (S_ISDIR(info.st_mode))
         {
             // A linked folder could lead back up the tree and never end.
-            struct stat link {};
+            struct stat link
+            {
+            };
             if (lstat(path.c_str(), &link) != 0 || S_ISLNK(link.st_mode))
                 continue;
             ListFilesRecursive(path, names, prefixLength);
@@ -89,7 +93,9 @@ bool ReadWholeFile(const std::string& path, std::vector<char>& data)
 {
     data.clear();
     const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (file.fd < 0 || fstat(file.fd, &info) != 0)
     {
         LOG("Couldn't read file '%s'", path.c_str());

@@ -27,5 +27,5 @@ public:
     Vector2 GetTextSize(int fontId, const char* text) const;
 
 private:
-    std::vector<std::unique_ptr<hgeFont>> m_fonts;  // index = font id
+    std::vector<std::unique_ptr<hgeFont>> m_fonts; // index = font id
 };

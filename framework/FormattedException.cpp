@@ -35,8 +35,7 @@ void FormattedException::FormatV(const char* format, va_list args)
         m_message[0] = '\0';
 }
 
-FormattedExceptionWithFileLineInfo::FormattedExceptionWithFileLineInfo(const char* file, int line)
-    : m_line(line)
+FormattedExceptionWithFileLineInfo::FormattedExceptionWithFileLineInfo(const char* file, int line) : m_line(line)
 {
     snprintf(m_file, sizeof(m_file), "%s", file != nullptr ? file : "");
     snprintf(m_message, sizeof(m_message), " ");
@@ -51,8 +50,8 @@ FormattedExceptionWithFileLineInfo& FormattedExceptionWithFileLineInfo::Format(c
 
     const std::string_view name = SourceName(m_file);
     char prefix[64];
-    const int prefixLength = snprintf(prefix, sizeof(prefix), "%.*s:%d: ",
-                                      static_cast<int>(std::min<size_t>(name.size(), 30)), name.data(), m_line);
+    const int prefixLength = snprintf(
+        prefix, sizeof(prefix), "%.*s:%d: ", static_cast<int>(std::min<size_t>(name.size(), 30)), name.data(), m_line);
     const size_t kept = std::min(strlen(m_message), static_cast<size_t>(MAX_MESSAGE - prefixLength));
     memmove(m_message + prefixLength, m_message, kept);
     memcpy(m_message, prefix, prefixLength);

@@ -49,8 +49,9 @@ private:
 std::string_view SourceName(const char* file);
 
 // Throws "name:line: Debug assertion failed: <condition>" when the condition is false.
-#define ASSERT(cond)                                                                                     \
-    do {                                                                                                 \
-        if (!(cond))                                                                                     \
-            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Debug assertion failed: %s", #cond); \
+#define ASSERT(cond)                                                                                                   \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(cond))                                                                                                   \
+            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Debug assertion failed: %s", #cond);  \
     } while (0)

@@ -18,8 +18,7 @@
 
 GameGui* g_gui = nullptr;
 
-GameGui::GameGui(IKeyListener* keyListener)
-    : m_keyListener(keyListener)
+GameGui::GameGui(IKeyListener* keyListener) : m_keyListener(keyListener)
 {
     if (!m_config.Load("gui.cfg"))
         throw std::runtime_error("Cannot load GUI configuration");

@@ -16,8 +16,7 @@ const char* const LIST_SEPARATORS = "(), ;\t";
 uint32_t g_randomState = 1;
 std::function<int()> g_randomSource;
 
-template <typename T, typename Parse>
-void ParseList(const std::string& text, std::vector<T>& out, Parse parse)
+template <typename T, typename Parse> void ParseList(const std::string& text, std::vector<T>& out, Parse parse)
 {
     std::vector<std::string> items;
     Tokenize(text, items, LIST_SEPARATORS);
@@ -26,7 +25,7 @@ void ParseList(const std::string& text, std::vector<T>& out, Parse parse)
     for (const std::string& item : items)
         out.push_back(parse(item));
 }
-}
+} // namespace
 
 float Sqr(float v)
 {

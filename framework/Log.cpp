@@ -36,7 +36,7 @@ std::string TempFolder()
 
 // Made before the program entry runs, gone after it returns.
 LogHolder s_logHolder;
-}
+} // namespace
 
 void Log(const char* file, int line, const char* format, ...)
 {
@@ -81,7 +81,7 @@ void LogFile::Write(const char* file, int line, const char* format, va_list args
 
     const unsigned ms = MillisecondClock() % 1000;
     const time_t now = time(nullptr);
-    tm local {};
+    tm local{};
     localtime_r(&now, &local);
     char buffer[MAX_MESSAGE + 2];
     snprintf(buffer, sizeof(buffer), "%02d/%02d %02d:%02d:%02d:%03u ", local.tm_mday, local.tm_mon + 1, local.tm_hour,
@@ -99,7 +99,9 @@ void LogFile::Write(const char* file, int line, const char* format, va_list args
 std::string LogFile::DefaultPath()
 {
     const std::string folder = TempFolder();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (stat(folder.c_str(), &info) == 0)
     {
         if (!S_ISDIR(info.st_mode))

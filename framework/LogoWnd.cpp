@@ -12,9 +12,7 @@
 #include "framework/Obj.h"
 #include "framework/SpritesServer.h"
 
-LogoWnd::LogoWnd()
-    : Wnd("LogoWnd", false)
-    , m_phases(_ConfigSection())
+LogoWnd::LogoWnd() : Wnd("LogoWnd", false), m_phases(_ConfigSection())
 {
     ReadStages();
     ASSERT(!m_stages.empty());
@@ -77,9 +75,8 @@ void LogoWnd::Render()
     // After the last stage the window pops in the same update; keep to the last colour.
     const Stage& stage = m_stages[std::min<size_t>(m_currentStage, m_stages.size() - 1)];
     const int alpha = Clamp(int(m_image->GetAlpha() * 255.0f), 0, 255);
-    g_app->GetSpritesServer()->RenderSprite(EMPTY_SPRITE_ID, ZERO_VECTOR,
-                                           g_app->GetEngineConfig()->GetDefaultScreenSize(),
-                                           SETA(stage.bgColor, alpha));
+    g_app->GetSpritesServer()->RenderSprite(
+        EMPTY_SPRITE_ID, ZERO_VECTOR, g_app->GetEngineConfig()->GetDefaultScreenSize(), SETA(stage.bgColor, alpha));
     Wnd::Render();
 }
 

@@ -7,17 +7,17 @@
 
 namespace
 {
-    // Fades shorter than this are no fade: the change happens at once.
-    constexpr float MIN_FADE_TIME = 0.001f;
-    const char* const SERIES_MARK = "%d";
+// Fades shorter than this are no fade: the change happens at once.
+constexpr float MIN_FADE_TIME = 0.001f;
+const char* const SERIES_MARK = "%d";
 
-    FormattedExceptionWithFileLineInfo InvalidType(const char* file, int line, const std::string& type)
-    {
-        FormattedExceptionWithFileLineInfo error(file, line);
-        error.Format("Invalid music type: '%s'", type.c_str());
-        return error;
-    }
+FormattedExceptionWithFileLineInfo InvalidType(const char* file, int line, const std::string& type)
+{
+    FormattedExceptionWithFileLineInfo error(file, line);
+    error.Format("Invalid music type: '%s'", type.c_str());
+    return error;
 }
+} // namespace
 
 MusicServer::MusicServer(HGE* hge) : m_hge(hge)
 {
@@ -49,7 +49,8 @@ void MusicServer::Init()
     {
         const auto it = m_tracks.find(played);
         if (it != m_tracks.end() && it->second.empty())
-            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Invalid music index: %d for music '%s'", 0, played);
+            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+                .Format("Invalid music index: %d for music '%s'", 0, played);
     }
 }
 
@@ -154,7 +155,8 @@ void MusicServer::PlayTrack(const std::string& type, int index, float fadeOutTim
         return;
     }
     if (static_cast<unsigned>(index) >= GetTracks(type).size())
-        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Invalid music index: %d for music '%s'", index, type.c_str());
+        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+            .Format("Invalid music index: %d for music '%s'", index, type.c_str());
     if (m_state == STATE_PLAYING && type == m_currentType)
         return;
     m_queuedType = type;

@@ -70,14 +70,14 @@ private:
 
     State m_state = STATE_STOPPED;
     std::map<std::string, std::vector<HSTREAM>> m_tracks;
-    std::map<std::string, int> m_lastTrack;  // -1 until the type has started
+    std::map<std::string, int> m_lastTrack; // -1 until the type has started
     HGE* m_hge;
     HCHANNEL m_channel = 0;
     bool m_enabled = false;
     std::string m_currentType;
-    std::string m_queuedType;  // the track to start when the fade-out ends; empty for silence
+    std::string m_queuedType; // the track to start when the fade-out ends; empty for silence
     int m_queuedIndex = -1;
-    float m_timeLeft = 0.0f;  // of the running fade
+    float m_timeLeft = 0.0f; // of the running fade
     float m_fadeOutTime = 0.0f;
     float m_fadeInTime = 0.0f;
 };

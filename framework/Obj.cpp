@@ -10,10 +10,6 @@ void Obj::Kill()
         m_container->ScheduleRemoval(m_id);
 }
 
-void Obj::Update(float)
-{
-}
+void Obj::Update(float) {}
 
-void Obj::OnAnimationFinished(int, int)
-{
-}
+void Obj::OnAnimationFinished(int, int) {}

@@ -66,7 +66,7 @@ public:
     virtual void OnAnimationFinished(int layer, int animIndex);
 
 private:
-    friend class ObjContainer;  // sets the id and container when adding
+    friend class ObjContainer; // sets the id and container when adding
 
     int m_id = INVALID_ID;
     ObjContainer* m_container = nullptr;
@@ -96,7 +96,7 @@ public:
 
 private:
     int m_spriteId;
-    Vector2 m_spriteScale;  // maps the sprite's pixel size onto the drawn size
+    Vector2 m_spriteScale; // maps the sprite's pixel size onto the drawn size
     Vector2 m_size;
 };
 

@@ -6,18 +6,18 @@
 
 namespace
 {
-    const int SLOT_MASK = MAX_OBJECTS - 1;
-    // A slot that has held this many objects is retired, so no id ever turns negative.
-    const int LAST_GENERATION = 0x1FFFF;
-    const size_t REMOVAL_QUEUE_RESERVE = 1000;
+const int SLOT_MASK = MAX_OBJECTS - 1;
+// A slot that has held this many objects is retired, so no id ever turns negative.
+const int LAST_GENERATION = 0x1FFFF;
+const size_t REMOVAL_QUEUE_RESERVE = 1000;
 
-    // The float's bits turned so that unsigned order is numeric order; both zeros are one.
-    uint32_t OrderedBits(float z)
-    {
-        const uint32_t bits = std::bit_cast<uint32_t>(z == 0.0f ? 0.0f : z);
-        return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-    }
+// The float's bits turned so that unsigned order is numeric order; both zeros are one.
+uint32_t OrderedBits(float z)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(z == 0.0f ? 0.0f : z);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
+} // namespace
 
 ObjRecords::ObjRecords()
 {
@@ -210,7 +210,8 @@ void ObjContainer::Clear()
     for (iterator iter = begin(); iter != end(); ++iter)
     {
         ASSERT(*iter);
-        ASSERT(GetEntityByObjId( iter.m_nodeId + ( m_allObjects.m_records[ iter.m_nodeId ].m_totalObjects << BITS_IN_MAX_OBJECTS ) ));
+        ASSERT(GetEntityByObjId(iter.m_nodeId +
+                                (m_allObjects.m_records[iter.m_nodeId].m_totalObjects << BITS_IN_MAX_OBJECTS)));
         (*iter)->Kill();
     }
     DeleteQueued();

@@ -14,12 +14,12 @@ const int MAX_OBJECTS = 1 << BITS_IN_MAX_OBJECTS;
 // One slot of the pool.
 struct ObjRecord
 {
-    int m_nodeId = -1;  // the slot's own number
-    int m_prev = -1;    // neighbours in the live list, -1 for none
+    int m_nodeId = -1; // the slot's own number
+    int m_prev = -1;   // neighbours in the live list, -1 for none
     int m_next = -1;
     Obj* m_obj = nullptr;
     bool m_used = false;
-    int m_totalObjects = 0;  // objects held before the current one: the id's generation
+    int m_totalObjects = 0; // objects held before the current one: the id's generation
 };
 
 // The slots, the free-slot stack and the live list (in the order of adding).
@@ -39,12 +39,12 @@ public:
     int GetLiveCount() const { return m_liveCount; }
     int GetFirst() const { return m_first; }
 
-    std::vector<ObjRecord> m_records;  // MAX_OBJECTS, never resized, so records keep their addresses
+    std::vector<ObjRecord> m_records; // MAX_OBJECTS, never resized, so records keep their addresses
 
 private:
     void Unlink(ObjRecord& record);
 
-    std::vector<int> m_freeSlots;  // back is the top: freed slots are reused first
+    std::vector<int> m_freeSlots; // back is the top: freed slots are reused first
     int m_liveCount = 0;
     int m_first = -1;
     int m_last = -1;
@@ -55,8 +55,7 @@ class ObjContainer
 public:
     // Walks the live objects oldest first; the next slot is read when stepping,
     // so objects added meanwhile are reached too.
-    template <typename ObjPtr>
-    class Iterator
+    template <typename ObjPtr> class Iterator
     {
     public:
         Iterator(int nodeId, const std::vector<ObjRecord>& records) : m_nodeId(nodeId), m_records(records) {}
@@ -68,7 +67,7 @@ public:
         }
         bool operator==(const Iterator& other) const { return m_nodeId == other.m_nodeId; }
 
-        int m_nodeId;  // -1 at the end
+        int m_nodeId; // -1 at the end
 
     private:
         const std::vector<ObjRecord>& m_records;
@@ -117,6 +116,6 @@ private:
     std::vector<uint32_t> m_drawKeys;
     std::vector<Obj*> m_sortedOrder;
     std::vector<uint32_t> m_sortedKeys;
-    bool m_updating = false;          // removals asked for during the update pass wait for its end
+    bool m_updating = false; // removals asked for during the update pass wait for its end
     bool m_removalsDeferred = false;
 };

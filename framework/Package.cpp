@@ -77,7 +77,7 @@ struct FileCloser
     }
     int fd;
 };
-}
+} // namespace
 
 Package::Package(const std::string& path) : m_path(path) {}
 
@@ -90,7 +90,9 @@ void Package::Open()
 {
     Close();
     m_file = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (m_file < 0 || fstat(m_file, &info) != 0)
         Refuse("it cannot be opened");
     unsigned char header[HEADER_SIZE];
@@ -179,7 +181,8 @@ bool Package::ReadStored(const std::string& name, std::vector<char>& buffer) con
     const auto it = m_directory.find(name);
     if (!IsOpen() || it == m_directory.end())
         return false;
-    const uint64_t position = HEADER_SIZE + static_cast<uint64_t>(DirectorySize(m_packageHeader)) + StoredOffset(it->second);
+    const uint64_t position =
+        HEADER_SIZE + static_cast<uint64_t>(DirectorySize(m_packageHeader)) + StoredOffset(it->second);
     buffer.resize(StoredSize(it->second));
     if (!ReadAt(m_file, position, buffer.data(), buffer.size()))
         return false;
@@ -203,10 +206,11 @@ void Package::Create(const std::string& folder)
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
     const Sources sources = BuildDirectory(root);
-    const FileCloser out {open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+    const FileCloser out{open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
     if (out.fd < 0)
         throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
-            .Format("Couldn't create package '%s': %s", m_path.c_str(), errno == EEXIST ? "Package already exists" : strerror(errno));
+            .Format("Couldn't create package '%s': %s", m_path.c_str(),
+                    errno == EEXIST ? "Package already exists" : strerror(errno));
     try
     {
         WritePackage(out.fd, sources);
@@ -228,9 +232,12 @@ Package::Sources Package::BuildDirectory(const std::string& folder)
     for (const auto& [name, onDisk] : names)
     {
         const std::string path = folder + "/" + onDisk;
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (stat(path.c_str(), &info) != 0)
-            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Couldn't read file '%s'", path.c_str());
+            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+                .Format("Couldn't read file '%s'", path.c_str());
         const uint64_t fileSizeHigh = static_cast<uint64_t>(info.st_size) >> 32;
         ASSERT(fileSizeHigh == 0);
         const uint32_t size = static_cast<uint32_t>(info.st_size);
@@ -271,16 +278,19 @@ void Package::WritePackage(int fd, const Sources& sources) const
     {
         std::vector<char> data;
         if (!ReadWholeFile(source.path, data) || data.size() != source.size)
-            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Couldn't read file '%s'", source.path.c_str());
+            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+                .Format("Couldn't read file '%s'", source.path.c_str());
         ScrambleData(data.data(), data.size());
         written = written && WriteBlock(fd, data.data(), data.size());
     }
     if (!written || fsync(fd) != 0)
-        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Couldn't write package '%s': %m", m_path.c_str());
+        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+            .Format("Couldn't write package '%s': %m", m_path.c_str());
 }
 
 void Package::Refuse(const char* reason)
 {
     Close();
-    throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Damaged package '%s': %s", m_path.c_str(), reason);
+    throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+        .Format("Damaged package '%s': %s", m_path.c_str(), reason);
 }

@@ -53,7 +53,8 @@ public:
     // Every byte of the stored file; false when not held or unreadable (the buffer is then untouched).
     bool ReadFileToBuffer(const std::string& name, std::vector<char>& buffer) const;
     // Writes a new package at the path from every file under the folder; names are
-    // lower case and relative to the folder. Throws when a file cannot be read or the package exists or cannot be written.
+    // lower case and relative to the folder. Throws when a file cannot be read or the package exists or cannot be
+    // written.
     void Create(const std::string& folder);
 
     // XOR of every whole word within the first length bytes; its own inverse.

@@ -8,7 +8,7 @@ namespace
 {
 // A full turn is about 6.283; a point outside sums to about 0.
 const float INSIDE_ANGLE_SUM = 6.0f;
-}
+} // namespace
 
 Polygon::Polygon(const std::vector<Vector2>& points)
 {

@@ -8,35 +8,35 @@
 
 namespace
 {
-    const DWORD OPAQUE_WHITE = 0xFFFFFFFF;
-    const float SIMPLE_ANIMATED_OBJ_Z = 13.0f;
+const DWORD OPAQUE_WHITE = 0xFFFFFFFF;
+const float SIMPLE_ANIMATED_OBJ_Z = 13.0f;
 
-    bool IsLayerInRange(int layer)
-    {
-        return unsigned(layer) < unsigned(MAX_LAYERS);
-    }
-
-    // An alpha byte from a 0..255 value, cut toward zero; a NaN counts as 0.
-    DWORD AlphaByte(double value)
-    {
-        if (!(value > 0.0))
-            return 0;
-        return value < 255.0 ? DWORD(value) : 255;
-    }
-
-    DWORD WithAlpha(DWORD color, DWORD alphaByte)
-    {
-        return (color & 0xFFFFFF) + (alphaByte << 24);
-    }
-
-    // The engine's SetMode jumps to the mode's first frame; keeping the end must not move the picture.
-    void AddKeepAtEndFlag(hgeAnimation* instance)
-    {
-        const int frame = instance->GetFrame();
-        instance->SetMode(instance->GetMode() | KEEP_AT_END_FLAG);
-        instance->SetFrame(frame);
-    }
+bool IsLayerInRange(int layer)
+{
+    return unsigned(layer) < unsigned(MAX_LAYERS);
 }
+
+// An alpha byte from a 0..255 value, cut toward zero; a NaN counts as 0.
+DWORD AlphaByte(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    return value < 255.0 ? DWORD(value) : 255;
+}
+
+DWORD WithAlpha(DWORD color, DWORD alphaByte)
+{
+    return (color & 0xFFFFFF) + (alphaByte << 24);
+}
+
+// The engine's SetMode jumps to the mode's first frame; keeping the end must not move the picture.
+void AddKeepAtEndFlag(hgeAnimation* instance)
+{
+    const int frame = instance->GetFrame();
+    instance->SetMode(instance->GetMode() | KEEP_AT_END_FLAG);
+    instance->SetFrame(frame);
+}
+} // namespace
 
 RenderEntity::Layer& RenderEntity::CheckedLayer(int layer)
 {

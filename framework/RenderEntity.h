@@ -57,11 +57,11 @@ public:
 private:
     struct Layer
     {
-        std::unique_ptr<hgeAnimation> instance;  // the layer's own copy of the model's animation
+        std::unique_ptr<hgeAnimation> instance; // the layer's own copy of the model's animation
         int animIndex = 0;
         DWORD color = 0;
         float scale = 0.0f;
-        AnimatedModel* model = nullptr;  // not owned
+        AnimatedModel* model = nullptr; // not owned
     };
 
     // The layer of that number; 6 or more (or negative) throws "layer out of range".

@@ -7,10 +7,7 @@
 HGE* RenderTarget::s_hge = nullptr;
 
 RenderTarget::RenderTarget(float side, const Vector2& drawSize)
-    : m_target(0)
-    , m_sprite(nullptr)
-    , m_side(side)
-    , m_drawSize(drawSize)
+    : m_target(0), m_sprite(nullptr), m_side(side), m_drawSize(drawSize)
 {
     if (!s_hge)
         s_hge = hgeCreate(HGE_VERSION);

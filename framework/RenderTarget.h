@@ -25,10 +25,10 @@ public:
     void Render();
 
 private:
-    static HGE* s_hge;  // shared by all targets, taken on first use
+    static HGE* s_hge; // shared by all targets, taken on first use
 
     HTARGET m_target;
-    hgeSprite* m_sprite;  // owned, over the target's texture
+    hgeSprite* m_sprite; // owned, over the target's texture
     float m_side;
     Vector2 m_drawSize;
 };

@@ -6,9 +6,7 @@
 #include "framework/LogoWnd.h"
 
 RootWnd::RootWnd(ILoader* loader)
-    : Wnd("RootWnd", true)
-    , m_showLogo(_ConfigSection()->GetBool("ShowLogo"))
-    , m_loader(loader)
+    : Wnd("RootWnd", true), m_showLogo(_ConfigSection()->GetBool("ShowLogo")), m_loader(loader)
 {
 }
 

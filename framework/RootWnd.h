@@ -18,5 +18,5 @@ private:
     void RunLoader();
 
     bool m_showLogo;
-    ILoader* m_loader;  // not owned
+    ILoader* m_loader; // not owned
 };

@@ -3,9 +3,7 @@
 #include "framework/EngineConfig.h"
 #include "framework/FormattedException.h"
 
-ScreenOptions::ScreenOptions(const EngineConfig* engineConfig)
-    : m_isFullScreen(false)
-    , m_engineConfig(engineConfig)
+ScreenOptions::ScreenOptions(const EngineConfig* engineConfig) : m_isFullScreen(false), m_engineConfig(engineConfig)
 {
     ResetFullScreen();
 }

@@ -8,9 +8,9 @@
 
 namespace
 {
-    // Pitches this close to 1 leave the channel at its natural rate.
-    constexpr float PITCH_TOLERANCE = 0.001f;
-}
+// Pitches this close to 1 leave the channel at its natural rate.
+constexpr float PITCH_TOLERANCE = 0.001f;
+} // namespace
 
 SoundsServer::SoundsServer(HGE* hge) : m_hge(hge) {}
 

@@ -46,7 +46,7 @@ private:
     struct Sound
     {
         HEFFECT effect = 0;
-        HCHANNEL channel = 0;  // where it last played; 0 when none is known
+        HCHANNEL channel = 0; // where it last played; 0 when none is known
     };
 
     // Throws the caller's text for an id that was never given out; false for NO_SOUND.

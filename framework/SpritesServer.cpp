@@ -8,12 +8,7 @@
 #include "framework/Helpers.h"
 #include "platform/hgesprite.h"
 
-SpritesServer::SpritesServer(HGE* hge)
-    : m_textures()
-    , m_sprites()
-    , m_numTextures(0)
-    , m_numSprites(0)
-    , m_hge(hge)
+SpritesServer::SpritesServer(HGE* hge) : m_textures(), m_sprites(), m_numTextures(0), m_numSprites(0), m_hge(hge)
 {
     const int spriteId = AllocSpriteId();
     ASSERT(spriteId == EMPTY_SPRITE_ID);
@@ -36,7 +31,8 @@ HTEXTURE SpritesServer::GetTexture(const std::string& path)
     ASSERT(m_numTextures < MAX_SPRITES);
     const HTEXTURE texture = g_fileServer->LoadTexture(path.c_str(), false);
     if (!texture)
-        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Invalid path for texture: %s", path.c_str());
+        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+            .Format("Invalid path for texture: %s", path.c_str());
     m_textures[m_numTextures] = texture;
     m_textureIndexByPath[path] = m_numTextures;
     ++m_numTextures;
@@ -46,7 +42,8 @@ HTEXTURE SpritesServer::GetTexture(const std::string& path)
 int SpritesServer::CreateSprite(const std::string& path)
 {
     const HTEXTURE texture = GetTexture(path);
-    return CreateSprite(path, Pointi(0, 0), Pointi(m_hge->Texture_GetWidth(texture), m_hge->Texture_GetHeight(texture)));
+    return CreateSprite(path, Pointi(0, 0),
+                        Pointi(m_hge->Texture_GetWidth(texture), m_hge->Texture_GetHeight(texture)));
 }
 
 int SpritesServer::CreateSprite(const std::string& path, const Pointi& pos, const Pointi& size)
@@ -81,7 +78,8 @@ Pointi SpritesServer::GetSpriteSize(int spriteId) const
     return Pointi(RoundToInt(sprite->GetWidth()), RoundToInt(sprite->GetHeight()));
 }
 
-void SpritesServer::RenderSprite(int spriteId, const Vector2& centre, float angle, float scaleX, float scaleY, float alpha)
+void SpritesServer::RenderSprite(int spriteId, const Vector2& centre, float angle, float scaleX, float scaleY,
+                                 float alpha)
 {
     hgeSprite* sprite = LiveSprite(spriteId, "SpritesServer::RenderSprite()");
     if (!(scaleY >= 0.0f))

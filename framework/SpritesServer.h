@@ -58,10 +58,10 @@ private:
     void CheckId(int spriteId, const char* caller) const;
 
     HTEXTURE m_textures[MAX_SPRITES];
-    hgeSprite* m_sprites[MAX_SPRITES];  // owned; null for a deleted id
+    hgeSprite* m_sprites[MAX_SPRITES]; // owned; null for a deleted id
     int m_numTextures;
-    int m_numSprites;  // ids handed out so far (highest id + 1)
+    int m_numSprites; // ids handed out so far (highest id + 1)
     HGE* m_hge;
     std::map<std::string, int> m_textureIndexByPath;
-    std::vector<int> m_freeIds;  // deleted ids, reused last in, first out
+    std::vector<int> m_freeIds; // deleted ids, reused last in, first out
 };

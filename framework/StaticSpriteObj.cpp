@@ -5,17 +5,17 @@
 
 namespace
 {
-    SpritesServer* Sprites()
-    {
-        return g_app->GetSpritesServer();
-    }
-
-    Vector2 SpritePixelSize(int spriteId)
-    {
-        const Pointi size = Sprites()->GetSpriteSize(spriteId);
-        return Vector2(float(size.x), float(size.y));
-    }
+SpritesServer* Sprites()
+{
+    return g_app->GetSpritesServer();
 }
+
+Vector2 SpritePixelSize(int spriteId)
+{
+    const Pointi size = Sprites()->GetSpriteSize(spriteId);
+    return Vector2(float(size.x), float(size.y));
+}
+} // namespace
 
 StaticSpriteObj::StaticSpriteObj(const std::string& spritePath, const Vector2& centre)
     : m_spriteId(Sprites()->CreateSprite(spritePath)), m_spriteScale(1.0f, 1.0f), m_size(SpritePixelSize(m_spriteId))

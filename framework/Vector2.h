@@ -56,9 +56,24 @@ struct Vector2
 
 inline constexpr Vector2 ZERO_VECTOR(0.0f, 0.0f);
 
-inline Vector2 operator*(float s, const Vector2& v) { return v * s; }
-inline Vector2 operator/(const Vector2& v, float s) { return v * (1.0f / s); }
-inline float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
-inline float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
+inline Vector2 operator*(float s, const Vector2& v)
+{
+    return v * s;
+}
+inline Vector2 operator/(const Vector2& v, float s)
+{
+    return v * (1.0f / s);
+}
+inline float Dot(const Vector2& a, const Vector2& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+inline float Cross(const Vector2& a, const Vector2& b)
+{
+    return a.x * b.y - a.y * b.x;
+}
 // a + (b - a) * t; t is not clamped.
-inline Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
+inline Vector2 Lerp(const Vector2& a, const Vector2& b, float t)
+{
+    return a + (b - a) * t;
+}

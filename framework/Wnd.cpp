@@ -13,17 +13,16 @@
 
 namespace
 {
-    // A zero fade time shows (or closes) the window at once instead of dividing by zero.
-    float FadeFraction(float timer, float time)
-    {
-        return time > 0.0f ? timer / time : 0.0f;
-    }
+// A zero fade time shows (or closes) the window at once instead of dividing by zero.
+float FadeFraction(float timer, float time)
+{
+    return time > 0.0f ? timer / time : 0.0f;
 }
+} // namespace
 
 Wnd::Wnd(const char* section, bool materialize)
-    : m_materialize(materialize)
-    , m_materializeTime(g_app->GetEngineConfig()->GetWindowMaterializeTime())
-    , m_dematerializeTime(g_app->GetEngineConfig()->GetWindowDematerializeTime())
+    : m_materialize(materialize), m_materializeTime(g_app->GetEngineConfig()->GetWindowMaterializeTime()),
+      m_dematerializeTime(g_app->GetEngineConfig()->GetWindowDematerializeTime())
 {
     rect.Set(0.0f, 0.0f, 1e6f, 1e6f);
     if (section)

@@ -22,7 +22,7 @@ constexpr float SECTOR = static_cast<float>(BaseRotator::SECTOR);
 constexpr double PI = 3.14159265358979;
 // A second rotator jumps straight to its target.
 constexpr float JUMP_TIME = 100.0f;
-}
+} // namespace
 
 BaseRotator::BaseRotator(Field* field) : m_field(field)
 {
@@ -63,13 +63,15 @@ bool BaseRotator::Attach(const Vector2& pos)
     int count = 0;
     FindRingRun(occupied, m_start, count);
     // A ring without pieces has nothing to turn and no cycle to turn back by.
-    if (count == 0) {
+    if (count == 0)
+    {
         m_canTurnNegative = m_canTurnPositive = true;
         m_blockers.clear();
         return false;
     }
     m_count = count;
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < m_count; ++i)
+    {
         m_ids[i] = slots[HexDir(m_start.Get() + i).Get()];
         GetFishka(i)->AttachToRotator(GetId());
     }
@@ -81,12 +83,14 @@ bool BaseRotator::Attach(const Vector2& pos)
 void BaseRotator::CollectRingSlots(const Pointi& centre, int (&slots)[NUM_DIRS], int& centrePairId)
 {
     std::fill(std::begin(slots), std::end(slots), INVALID_ID);
-    for (Obj* obj : *GetContainer()) {
+    for (Obj* obj : *GetContainer())
+    {
         auto* fishka = dynamic_cast<Fishka*>(obj);
         if (!fishka || !fishka->IsAlive() || fishka->GetMoveState() != Fishka::STANDING)
             continue;
         const Pointi cell = m_field->GetCellAt(fishka->GetPos(), Field::CELL_RADIUS);
-        if (cell == centre) {
+        if (cell == centre)
+        {
             centrePairId = fishka->GetPairId();
             continue;
         }
@@ -94,7 +98,8 @@ void BaseRotator::CollectRingSlots(const Pointi& centre, int (&slots)[NUM_DIRS],
         if (d < 0 || fishka->IsAttached())
             continue;
         slots[d] = fishka->GetId();
-        if (fishka->GetKind() == EXTRA_BLOCKED) {
+        if (fishka->GetKind() == EXTRA_BLOCKED)
+        {
             AddBlocker(fishka->GetId());
             m_canTurnNegative = m_canTurnPositive = false;
         }
@@ -110,13 +115,15 @@ void BaseRotator::AddBlocker(int id)
 void BaseRotator::CollectBlockers(int centrePairId)
 {
     std::map<int, std::vector<int>> pairs;
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < m_count; ++i)
+    {
         const int pairId = GetFishka(i)->GetPairId();
         if (pairId != INVALID_ID && pairId != centrePairId)
             pairs[pairId].push_back(m_ids[i]);
     }
     for (const auto& [pairId, members] : pairs)
-        if (members.size() == 1) {
+        if (members.size() == 1)
+        {
             m_canTurnNegative = m_canTurnPositive = false;
             AddBlocker(members.front());
         }
@@ -126,11 +133,13 @@ void BaseRotator::CollectBlockers(int centrePairId)
         const auto found = pairs.find(GetFishka(i)->GetPairId());
         return found != pairs.end() && found->second.size() == 2 ? &found->second : nullptr;
     };
-    if (const std::vector<int>* first = endPair(0)) {
+    if (const std::vector<int>* first = endPair(0))
+    {
         m_canTurnNegative = false;
         m_blockers.insert(m_blockers.end(), first->begin(), first->end());
     }
-    if (const std::vector<int>* last = endPair(m_count - 1)) {
+    if (const std::vector<int>* last = endPair(m_count - 1))
+    {
         m_canTurnPositive = false;
         m_blockers.insert(m_blockers.end(), last->begin(), last->end());
     }
@@ -159,13 +168,15 @@ void BaseRotator::PlaceFishkas()
     const float r = b - std::trunc(b / arc) * arc;
     int s = static_cast<int>(std::trunc(r / SECTOR));
     float f = r - s * SECTOR;
-    if (SECTOR - f < SECTOR_TOLERANCE) {
+    if (SECTOR - f < SECTOR_TOLERANCE)
+    {
         ++s;
         f = 0.0f;
     }
     const HexDir last(m_start.Get() + m_count - 1);
     const HexDir beforeFirst(m_start.Get() - 1);
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < m_count; ++i)
+    {
         Fishka* fishka = GetFishka(i);
         if (!fishka)
             continue;
@@ -232,7 +243,8 @@ void BaseRotator::ShowGroupsAfterTurn()
 {
     if (this == g_mainRotator)
         return;
-    if (g_mainRotator) {
+    if (g_mainRotator)
+    {
         g_mainRotator->StepAngle(JUMP_TIME);
         g_mainRotator->CommitFishkas();
     }

@@ -29,7 +29,8 @@ std::string GroupDigits(int value)
     const std::string digits = std::to_string(value);
     const size_t first = value < 0 ? 1 : 0;
     std::string grouped = digits.substr(0, first);
-    for (size_t i = first; i < digits.size(); ++i) {
+    for (size_t i = first; i < digits.size(); ++i)
+    {
         if (i > first && (digits.size() - i) % DIGITS_PER_GROUP == 0)
             grouped += '\'';
         grouped += digits[i];
@@ -71,12 +72,16 @@ void BigScoreObj::Update(float dt)
     Obj::Update(dt);
     const GameLogicConfig& cfg = Cfg();
     m_timer -= dt;
-    switch (m_state) {
+    switch (m_state)
+    {
     case STATE_APPEARING:
-        if (m_timer < 0.0f) {
+        if (m_timer < 0.0f)
+        {
             SetState(STATE_SHOWN, cfg.BigScoreBannerLifeTime);
             SetAlpha(1.0f);
-        } else {
+        }
+        else
+        {
             SetAlpha(1.0f - m_timer / cfg.BigScoreBannerAppearTime);
         }
         break;
@@ -85,9 +90,12 @@ void BigScoreObj::Update(float dt)
             SetState(STATE_DISAPPEARING, cfg.BigScoreBannerDisappearTime);
         break;
     case STATE_DISAPPEARING:
-        if (m_timer < 0.0f) {
+        if (m_timer < 0.0f)
+        {
             Kill();
-        } else {
+        }
+        else
+        {
             const float t = m_timer / cfg.BigScoreBannerDisappearTime;
             SetScale(Lerp(cfg.BigScoreBannerDisappearScale, cfg.BigScoreBannerInitScale, t));
             SetAlpha(t);

@@ -35,9 +35,7 @@ float SpacingDistance(const Vector2& a, const Vector2& b, bool horizontal)
 } // namespace
 
 BonusGame1Field::BonusGame1Field(FieldStats* stats, const LevelProps& level)
-    : m_stats(stats)
-    , m_level(level)
-    , m_remaining(level.BonusGame1NumFishkas)
+    : m_stats(stats), m_level(level), m_remaining(level.BonusGame1NumFishkas)
 {
     if (!m_config.Load(CONFIG_FILE))
         throw FormattedExceptionWithFileLineInfo("BonusGame1Field", 14).Format("Cannot load configuration");

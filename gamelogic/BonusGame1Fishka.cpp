@@ -32,16 +32,9 @@ int BonusGame1Fishka::s_caughtDepthCounter = 0;
 
 BonusGame1Fishka::BonusGame1Fishka(BonusGame1Field* field, int color, bool good, const Vector2& start,
                                    const Vector2& velocity, float sinCoeff, float sinAmplitude, float lifeTime)
-    : SimpleAnimatedObj("BonusGame1Fishka")
-    , m_fieldId(field ? field->GetId() : INVALID_ID)
-    , m_color(color)
-    , m_good(good)
-    , m_start(start)
-    , m_velocity(velocity)
-    , m_sinCoeff(sinCoeff)
-    , m_sinAmplitude(sinAmplitude)
-    , m_side(Vector2(velocity.y, -velocity.x).Normalized())
-    , m_timer(lifeTime)
+    : SimpleAnimatedObj("BonusGame1Fishka"), m_fieldId(field ? field->GetId() : INVALID_ID), m_color(color),
+      m_good(good), m_start(start), m_velocity(velocity), m_sinCoeff(sinCoeff), m_sinAmplitude(sinAmplitude),
+      m_side(Vector2(velocity.y, -velocity.x).Normalized()), m_timer(lifeTime)
 {
     const GameLogicConfig& cfg = Cfg();
     SetAnimation(0, good ? GOOD_ANIM : BAD_ANIM, true);

@@ -36,7 +36,8 @@ const GameLogicConfig& Cfg()
 
 ExtraFeatureAnimObj::ExtraFeatureAnimObj(int kind) : SimpleAnimatedObj("ExtraFeatures"), m_kind(kind)
 {
-    switch (kind) {
+    switch (kind)
+    {
     case EXTRA_BOMB:
         Play(ANIM_BOMB_BORN, false, 1.0f, false);
         PlaySound(SOUND_BOMB_BORN, true);
@@ -88,7 +89,8 @@ void ExtraFeatureAnimObj::Play(int animIndex, bool loop, float scale, bool keepT
 void ExtraFeatureAnimObj::OnAnimationFinished(int layer, int animIndex)
 {
     SimpleAnimatedObj::OnAnimationFinished(layer, animIndex);
-    switch (animIndex) {
+    switch (animIndex)
+    {
     case ANIM_BOMB_BORN:
         Play(ANIM_BOMB_IDLE, true, 1.0f, false);
         break;
@@ -105,7 +107,8 @@ void ExtraFeatureAnimObj::OnAnimationFinished(int layer, int animIndex)
 
 void ExtraFeatureAnimObj::PlayDeath()
 {
-    switch (m_kind) {
+    switch (m_kind)
+    {
     case EXTRA_BOMB:
         Play(ANIM_BOMB_DIE, false, Cfg().BombDieScale, false);
         PlaySound(SOUND_BOMB_DIE, false);

@@ -29,7 +29,7 @@ const FieldLevelProps& LogicOnlyLevel()
     static const FieldLevelProps level;
     return level;
 }
-}
+} // namespace
 
 Field::Field(const FieldConfig& config, FieldHost* host)
     : m_width(config.GetSize().x), m_height(config.GetSize().y), m_host(host), m_mask(config.GetFieldMask())
@@ -73,7 +73,8 @@ void Field::Reset()
     ResetPostTurn();
     m_state = STATE_IDLE;
     std::fill(std::begin(m_sounds), std::end(m_sounds), -1);
-    if (m_host) {
+    if (m_host)
+    {
         const FieldTuning& tuning = Tuning();
         m_cellSize = tuning.FieldCellSize;
         m_stepX = std::cos(HEX_ANGLE) * m_cellSize;
@@ -83,7 +84,9 @@ void Field::Reset()
         m_sounds[SOUND_FLY] = m_host->LoadSound("ball_fly.ogg");
         m_sounds[SOUND_BOMB] = m_host->LoadSound("bomb.ogg");
         m_sounds[SOUND_WHITE] = m_host->LoadSound("white_die.ogg");
-    } else {
+    }
+    else
+    {
         m_cellSize = m_stepX = m_stepY = 1.0f;
         m_minGroupSize = 3;
     }
@@ -160,7 +163,8 @@ int Field::GetRandomColor() const
 
 Pointi Field::GetRandomCell() const
 {
-    for (;;) {
+    for (;;)
+    {
         const int y = IntRandom(m_height);
         const int x = IntRandom(m_width);
         if (IsValidCell(Pointi(x, y)))
@@ -261,7 +265,8 @@ bool LessFishkaY(const FieldPiece* a, const FieldPiece* b)
 
 int Field::NextStamp() const
 {
-    if (m_stamp == INT_MAX) {
+    if (m_stamp == INT_MAX)
+    {
         std::memset(m_visited, 0, sizeof m_visited);
         m_stamp = 0;
     }
@@ -281,15 +286,18 @@ int Field::FloodGroup(int start, Pointi* out, int stamp, int enough) const
     int size = 0;
     stack[top++] = start;
     m_visited[start] = stamp;
-    while (top > 0) {
+    while (top > 0)
+    {
         const int c = stack[--top];
         if (out)
             out[size] = Pointi(c / PADDED - 1, c % PADDED - 1);
         if (++size >= enough)
             return size;
-        for (int offset : NEIGHBOUR_OFFSETS) {
+        for (int offset : NEIGHBOUR_OFFSETS)
+        {
             const int n = c + offset;
-            if (m_groupable[n] && m_cells[n].GetCode() == code && m_visited[n] != stamp) {
+            if (m_groupable[n] && m_cells[n].GetCode() == code && m_visited[n] != stamp)
+            {
                 m_visited[n] = stamp;
                 stack[top++] = n;
             }
@@ -312,7 +320,8 @@ template <class OnGroup> void Field::ForEachGroup(OnGroup onGroup) const
     const int stamp = NextStamp();
     Pointi cells[MAX_CELLS];
     for (int x = 0; x < m_width; ++x)
-        for (int y = 0; y < m_height; ++y) {
+        for (int y = 0; y < m_height; ++y)
+        {
             const int index = Index(Pointi(x, y));
             if (!StartsGroup(index, stamp))
                 continue;
@@ -344,7 +353,8 @@ void Field::FindGroupsWithOnecolored(FieldGroups& groups) const
     ForEachGroup([&](const Pointi* cells, int size) {
         if (size < m_minGroupSize)
             return true;
-        for (int i = 0; i < size; ++i) {
+        for (int i = 0; i < size; ++i)
+        {
             const FieldElem& e = Cell(cells[i].x, cells[i].y);
             if (e.GetKind() == EXTRA_ONECOLORED)
                 anySwept = swept[e.GetCode()] = true;
@@ -375,7 +385,8 @@ bool Field::HasGroups() const
 bool Field::HasGroupThrough(const int* indices, int count) const
 {
     const int stamp = NextStamp();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const int index = indices[i];
         if (!StartsGroup(index, stamp))
             continue;
@@ -401,12 +412,15 @@ bool Field::BlowGroups()
     static std::vector<Pointi> stack;
     pieceGroups.clear();
     stack.clear();
-    for (const FieldGroup& group : groups) {
+    for (const FieldGroup& group : groups)
+    {
         pieceGroups.emplace_back();
         if (m_host)
             CountExtrasEarned(static_cast<int>(group.size()));
-        for (const Pointi& cell : group) {
-            if (m_host) {
+        for (const Pointi& cell : group)
+        {
+            if (m_host)
+            {
                 FieldPiece* f = GetFishkaAt(cell);
                 ASSERT(f);
                 pieceGroups.back().push_back(f);
@@ -419,7 +433,8 @@ bool Field::BlowGroups()
     BurstGroupsTouched(groups);
     for (int x = 0; x < m_width; ++x)
         for (int y = 0; y < m_height; ++y)
-            if (m_marks[x][y] != 0) {
+            if (m_marks[x][y] != 0)
+            {
                 Cell(x, y) = FieldElem(m_marks[x][y], EXTRA_NONE);
                 ++m_blownInColumn[x];
             }
@@ -440,13 +455,16 @@ void Field::CountExtrasEarned(int groupSize)
 // Bombs burst their colour neighbours and one-coloured pieces sweep their colour; both chain.
 void Field::MarkBlowStack(std::vector<Pointi>& stack)
 {
-    while (!stack.empty()) {
+    while (!stack.empty())
+    {
         const Pointi c = stack.back();
         stack.pop_back();
         const FieldElem e = Cell(c.x, c.y);
-        if (e.GetKind() == EXTRA_BOMB) {
+        if (e.GetKind() == EXTRA_BOMB)
+        {
             m_marks[c.x][c.y] = ELEM_EXPLODED;
-            for (const Pointi& offset : NEIGHBOURS) {
+            for (const Pointi& offset : NEIGHBOURS)
+            {
                 const Pointi n = c + offset;
                 if (!IsGroupCell(n) || !IsColorElem(Cell(n.x, n.y).GetCode()) || m_marks[n.x][n.y] == ELEM_EXPLODED)
                     continue;
@@ -454,13 +472,16 @@ void Field::MarkBlowStack(std::vector<Pointi>& stack)
                     stack.push_back(n);
                 m_marks[n.x][n.y] = ELEM_EXPLODED;
             }
-        } else if (e.GetKind() == EXTRA_ONECOLORED) {
+        }
+        else if (e.GetKind() == EXTRA_ONECOLORED)
+        {
             const int k = e.GetCode();
             if (m_host)
                 m_onecoloredSource[k] = GetFishkaAt(c);
             for (int x = 0; x < m_width; ++x)
                 for (int y = 0; y < m_height; ++y)
-                    if (Cell(x, y).GetCode() == k && m_marks[x][y] == 0) {
+                    if (Cell(x, y).GetCode() == k && m_marks[x][y] == 0)
+                    {
                         m_marks[x][y] = ELEM_BLOWN;
                         stack.push_back(Pointi(x, y));
                     }
@@ -470,7 +491,8 @@ void Field::MarkBlowStack(std::vector<Pointi>& stack)
 
 void Field::BurstGroupsTouched(const FieldGroups& groups)
 {
-    for (const FieldGroup& group : groups) {
+    for (const FieldGroup& group : groups)
+    {
         const bool touched = std::any_of(group.begin(), group.end(),
                                          [this](const Pointi& c) { return m_marks[c.x][c.y] == ELEM_EXPLODED; });
         if (touched)
@@ -487,28 +509,36 @@ void Field::LaunchBlownFishkas()
     float delay = 0.0f;
     bool first = true;
     bool any = false;
-    for (FieldPiece* p : pieces) {
+    for (FieldPiece* p : pieces)
+    {
         const Pointi cell = GetCellAt(p->GetPos(), CELL_RADIUS);
         if (!IsInside(cell))
             continue;
         const int code = Cell(cell.x, cell.y).GetCode();
         const FieldElem piece = p->GetElem();
-        if (code == ELEM_EXPLODED || code == ELEM_BLOWN) {
+        if (code == ELEM_EXPLODED || code == ELEM_BLOWN)
+        {
             if (first)
                 PlaySound(SOUND_FLY, false, true);
             first = false;
             any = true;
             if (piece.GetKind() != EXTRA_NONE)
                 TellTutorial(FishkaFeatureToTutorialType(piece.GetKind()), false);
-            if (code == ELEM_BLOWN) {
+            if (code == ELEM_BLOWN)
+            {
                 const int source = piece.GetCode();
-                p->Blow(delay, false, source >= 0 && source <= MAX_COLOR_CODE + 1 ? m_onecoloredSource[source] : nullptr);
+                p->Blow(delay, false,
+                        source >= 0 && source <= MAX_COLOR_CODE + 1 ? m_onecoloredSource[source] : nullptr);
                 p->SetSoundPitch(m_comboWave);
                 delay += Tuning().IntervalBetweenFly;
-            } else {
+            }
+            else
+            {
                 p->Blow(0.0f, true, nullptr);
             }
-        } else if (code != ELEM_HELD && m_comboWave == 0 && piece.GetCode() == ELEM_GOLDEN) {
+        }
+        else if (code != ELEM_HELD && m_comboWave == 0 && piece.GetCode() == ELEM_GOLDEN)
+        {
             // A golden piece left unclicked until the next turn's first wave is lost.
             Cell(cell.x, cell.y) = FieldElem(ELEM_EXPLODED, EXTRA_NONE);
             ++m_blownInColumn[cell.x];
@@ -526,7 +556,8 @@ void Field::FishkaHasBlown(const Pointi& cell, bool writeBack)
         throw std::out_of_range("Field::FishkaHasBlown(): index out of range");
     if (--m_blownInColumn[cell.x] < 0)
         throw std::logic_error("Field::FishkaHasBlown(): synchronization is corrupt");
-    if (writeBack) {
+    if (writeBack)
+    {
         if (const FieldPiece* f = GetFishkaAt(cell))
             Cell(cell.x, cell.y) = FieldElem(f->GetElem().GetCode(), EXTRA_NONE);
     }
@@ -567,7 +598,8 @@ void Field::RefillColumns()
     for (int x = 0; x < m_width; ++x)
         DropColumn(x, info[x]);
     int golden = -1;
-    if (m_host && m_host->IsGoldenDue()) {
+    if (m_host && m_host->IsGoldenDue())
+    {
         static std::vector<int> columns;
         columns.clear();
         for (int x = 0; x < m_width; ++x)
@@ -589,11 +621,13 @@ void Field::DropColumn(int column, ColumnFallInfo& info)
     bool found = false;
     int below = 0;
     int below2 = 0;
-    for (int y = m_height - 1; y >= 0; --y) {
+    for (int y = m_height - 1; y >= 0; --y)
+    {
         const Pointi cell(column, y);
         if (IsCellInMask(cell) == 0)
             continue;
-        if (IsElemMarkedForBlow(cell)) {
+        if (IsElemMarkedForBlow(cell))
+        {
             ++info.count;
             if (!found)
                 hole = cell;
@@ -601,11 +635,13 @@ void Field::DropColumn(int column, ColumnFallInfo& info)
             continue;
         }
         const int code = Cell(cell.x, cell.y).GetCode();
-        if (IsColorElem(code)) {
+        if (IsColorElem(code))
+        {
             below2 = below;
             below = code;
         }
-        if (found) {
+        if (found)
+        {
             targets.push_back(hole);
             hole.y -= 1;
         }
@@ -615,10 +651,12 @@ void Field::DropColumn(int column, ColumnFallInfo& info)
     Vector2 spawn = GetCellPos(hole);
     static FieldPieces pieces;
     GetColumnFishkas(column, pieces);
-    if (!targets.empty() && !pieces.empty()) {
+    if (!targets.empty() && !pieces.empty())
+    {
         const float top = GetCellPos(targets.front()).y;
         size_t i = 0;
-        for (FieldPiece* p : pieces) {
+        for (FieldPiece* p : pieces)
+        {
             // A piece still falling through from an earlier wave could outnumber the targets: it keeps its course.
             if (p->GetPos().y > top || i >= targets.size())
                 continue;
@@ -629,7 +667,9 @@ void Field::DropColumn(int column, ColumnFallInfo& info)
         spawn = pieces.back()->GetPos();
         below = pieces.back()->GetElem().GetCode();
         below2 = pieces.size() > 1 ? pieces[pieces.size() - 2]->GetElem().GetCode() : 0;
-    } else {
+    }
+    else
+    {
         spawn.y -= (info.count - 1) * m_cellSize;
     }
     info.spawnPos = spawn - Vector2(0.0f, m_cellSize);
@@ -645,13 +685,17 @@ void Field::SpawnColumn(int /*column*/, const ColumnFallInfo& info, bool golden)
     int b1 = info.belowCode;
     int b2 = info.belowCode2;
     const int goldenIndex = golden ? IntRandom(info.count) : -1;
-    for (int i = 0; i < info.count; ++i) {
+    for (int i = 0; i < info.count; ++i)
+    {
         int code;
-        if (i == goldenIndex) {
+        if (i == goldenIndex)
+        {
             ++m_extrasAdded[EXTRA_GOLDEN];
             code = ELEM_GOLDEN;
             TellTutorial(FIELD_TUTORIAL_GOLDEN, true);
-        } else {
+        }
+        else
+        {
             code = PickSpawnColor(cell, b1, b2);
         }
         b2 = b1;
@@ -668,7 +712,8 @@ int Field::PickSpawnColor(const Pointi& cell, int below, int below2) const
 {
     const FieldLevelProps& level = Level();
     int code = 0;
-    for (int attempt = 0; attempt < SPAWN_COLOR_TRIES; ++attempt) {
+    for (int attempt = 0; attempt < SPAWN_COLOR_TRIES; ++attempt)
+    {
         code = GetRandomColor();
         if (code == below && code == below2)
             continue;
@@ -695,7 +740,8 @@ bool Field::HasSameColorNeighbour(const Pointi& cell, int code) const
 {
     if (m_colors.size() < 6)
         return false;
-    for (int d : {0, 1, 2, 3, 5}) {
+    for (int d : {0, 1, 2, 3, 5})
+    {
         const Pointi n = cell + NEIGHBOURS[d];
         if (IsInside(n) && Cell(n.x, n.y).GetCode() == code)
             return true;
@@ -707,14 +753,17 @@ bool Field::HasSameColorNeighbour(const Pointi& cell, int code) const
 
 void Field::ApplyLevelProps()
 {
-    if (m_host) {
+    if (m_host)
+    {
         const FieldLevelProps& level = Level();
         m_colors = level.FishkaColors;
         m_blockedCounter = TurnCounter(level.ExtraBlockedMinTurns, level.ExtraBlockedMaxTurns);
         m_whiteCounter = TurnCounter(level.ExtraWhiteMinTurns, level.ExtraWhiteMaxTurns);
         m_bombsToAdd = level.NumBombsAtBeginning;
         m_onecoloredToAdd = level.NumOnecoloredAtBeginning;
-    } else {
+    }
+    else
+    {
         m_colors.clear();
         for (int code = 1; code <= MAX_COLOR_CODE; ++code)
             m_colors.push_back(code);
@@ -736,7 +785,8 @@ bool Field::AddNextExtra()
     const int kind = ChooseExtraKind(whites);
     if (kind == EXTRA_NONE)
         return false;
-    if (!AddExtraElem(kind)) {
+    if (!AddExtraElem(kind))
+    {
         // Nothing plain was found to carry it: what was owed stays owed.
         if (kind == EXTRA_BOMB)
             ++m_bombsToAdd;
@@ -752,14 +802,17 @@ bool Field::AddNextExtra()
 int Field::ChooseExtraKind(int whites)
 {
     const FieldLevelProps& level = Level();
-    if (m_bombsToAdd > 0) {
-        if (CountFishkasOfKind(EXTRA_BOMB) < level.MaxNumBombs) {
+    if (m_bombsToAdd > 0)
+    {
+        if (CountFishkasOfKind(EXTRA_BOMB) < level.MaxNumBombs)
+        {
             --m_bombsToAdd;
             return EXTRA_BOMB;
         }
         m_bombsToAdd = 0;
     }
-    if (m_onecoloredToAdd > 0) {
+    if (m_onecoloredToAdd > 0)
+    {
         --m_onecoloredToAdd;
         return EXTRA_ONECOLORED;
     }
@@ -773,17 +826,20 @@ int Field::ChooseExtraKind(int whites)
 
 bool Field::AddExtraElem(int kind)
 {
-    for (int attempt = 0; attempt < EXTRA_TRIES; ++attempt) {
+    for (int attempt = 0; attempt < EXTRA_TRIES; ++attempt)
+    {
         const Pointi cell = GetRandomCell();
         FieldPiece* p = GetFishkaAt(cell);
         if (!p || !p->IsPlain())
             continue;
-        if (kind != EXTRA_PAIRED) {
+        if (kind != EXTRA_PAIRED)
+        {
             ++m_extrasAdded[kind];
             p->SetKind(kind);
             return true;
         }
-        if (FieldPiece* q = FindPairPartner(cell)) {
+        if (FieldPiece* q = FindPairPartner(cell))
+        {
             m_host->PairFishkas(p, q);
             ++m_extrasAdded[EXTRA_PAIRED];
             return true;
@@ -829,15 +885,18 @@ bool Field::CheckMove(RotationMove& move)
 RotationMove& Field::FindHint()
 {
     const bool noGroupsBefore = !HasGroups();
-    if (!m_hint.IsEmpty()) {
+    if (!m_hint.IsEmpty())
+    {
         // Landings and new extras leave the cache alone, so it is tried again before it is trusted.
         RotationMove cached(m_hint.GetCentre(), m_hint.GetSteps());
-        if (cached.Evaluate(*this, noGroupsBefore)) {
+        if (cached.Evaluate(*this, noGroupsBefore))
+        {
             m_hint = cached;
             return m_hint;
         }
     }
-    for (int probe = 0; probe < HINT_PROBES; ++probe) {
+    for (int probe = 0; probe < HINT_PROBES; ++probe)
+    {
         const int y = IntRandom(m_height);
         const int x = IntRandom(m_width);
         if (IsValidCell(Pointi(x, y)) && FindHintAt(Pointi(x, y), noGroupsBefore))
@@ -855,7 +914,8 @@ bool Field::FindHintAt(const Pointi& cell, bool noGroupsBefore)
 {
     if (noGroupsBefore && m_rotatorCell == INVALID_POINT)
         return FindHintAtRestingBoard(cell);
-    for (int steps : HINT_STEPS) {
+    for (int steps : HINT_STEPS)
+    {
         m_hint = RotationMove(cell, steps);
         if (m_hint.Evaluate(*this, noGroupsBefore))
             return true;
@@ -878,7 +938,8 @@ bool Field::FindHintAtRestingBoard(const Pointi& centre)
     for (int i = 0; i < count; ++i)
         cells[i] = Index(centre + NEIGHBOURS[(start.Get() + i) % 6]);
     bool tried[6] = {true}; // shift 0 changes nothing
-    for (int steps : HINT_STEPS) {
+    for (int steps : HINT_STEPS)
+    {
         const int shift = RotationMove::ShiftOf(steps, count);
         if (tried[shift])
             continue;
@@ -888,7 +949,8 @@ bool Field::FindHintAtRestingBoard(const Pointi& centre)
         // A new group needs a cell whose code the turn changed.
         int changed[6];
         int numChanged = 0;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
+        {
             m_cells[cells[i]] = turned[i];
             if (turned[i].GetCode() != ring[i].GetCode())
                 changed[numChanged++] = cells[i];
@@ -896,7 +958,8 @@ bool Field::FindHintAtRestingBoard(const Pointi& centre)
         const bool found = HasGroupThrough(changed, numChanged);
         for (int i = 0; i < count; ++i)
             m_cells[cells[i]] = ring[i];
-        if (found) {
+        if (found)
+        {
             m_hint = RotationMove(centre, steps);
             const bool passes = m_hint.Evaluate(*this, true);
             ASSERT(passes);
@@ -910,7 +973,8 @@ void Field::FillRandomNoGroups()
 {
     ApplyLevelProps();
     FillWith(ELEM_EMPTY);
-    for (int refill = 0;; ++refill) {
+    for (int refill = 0;; ++refill)
+    {
         if (refill == MAX_REFILLS)
             throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
                 .Format("No board with a move found in %d fillings: check the level's \"FishkaColors\" (%d colours)",
@@ -928,12 +992,14 @@ void Field::FillRandomOnce()
 {
     static constexpr Pointi EARLIER[3] = {{0, -1}, {-1, 0}, {-1, 1}};
     for (int x = 0; x < m_width; ++x)
-        for (int y = 0; y < m_height; ++y) {
+        for (int y = 0; y < m_height; ++y)
+        {
             const Pointi cell(x, y);
             if (IsCellInMask(cell) == 0)
                 continue;
             int earlier[3];
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 3; ++i)
+            {
                 const Pointi n = cell + EARLIER[i];
                 earlier[i] = IsValidCell(n) ? Cell(n.x, n.y).GetCode() : 0;
             }
@@ -943,28 +1009,32 @@ void Field::FillRandomOnce()
 
 int Field::DrawColorUnlike(const int (&earlier)[3]) const
 {
-    for (int attempt = 0; attempt < MAX_COLOR_TRIES; ++attempt) {
+    for (int attempt = 0; attempt < MAX_COLOR_TRIES; ++attempt)
+    {
         const int code = GetRandomColor();
         if (code != earlier[0] && code != earlier[1] && code != earlier[2])
             return code;
     }
     throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
-        .Format("Too few colours in the level's \"FishkaColors\" (%d) to fill the board without groups; give at least 4",
-                static_cast<int>(m_colors.size()));
+        .Format(
+            "Too few colours in the level's \"FishkaColors\" (%d) to fill the board without groups; give at least 4",
+            static_cast<int>(m_colors.size()));
 }
 
 void Field::CreateFishkas()
 {
     m_hint = RotationMove();
     // Without pieces nothing will land, so the cells keep their colours.
-    if (m_host) {
+    if (m_host)
+    {
         for (int x = 0; x < m_width; ++x)
-            for (int y = 0; y < m_height; ++y) {
+            for (int y = 0; y < m_height; ++y)
+            {
                 const Pointi cell(x, y);
                 if (IsCellInMask(cell) == 0)
                     continue;
-                FieldPiece* p = m_host->CreateFishka(Cell(x, y).GetCode(),
-                                                     GetCellPos(cell + Pointi(0, -CREATE_ROWS_ABOVE)));
+                FieldPiece* p =
+                    m_host->CreateFishka(Cell(x, y).GetCode(), GetCellPos(cell + Pointi(0, -CREATE_ROWS_ABOVE)));
                 p->FallTo(GetCellPos(cell), true);
                 Cell(x, y) = FieldElem();
             }
@@ -978,7 +1048,8 @@ void Field::Update(float dt)
 {
     if (m_host)
         m_host->UpdateStats(dt);
-    switch (m_state) {
+    switch (m_state)
+    {
     case STATE_POST_TURN:
         UpdatePostTurn(dt);
         return;
@@ -990,12 +1061,14 @@ void Field::Update(float dt)
     }
     const int previous = m_state;
     UpdateBlow(dt);
-    if (m_state != STATE_CASCADE) {
+    if (m_state != STATE_CASCADE)
+    {
         if (m_host)
             m_host->ResetComboState();
         m_comboWave = 0;
     }
-    if (previous == STATE_CASCADE && m_state != STATE_CASCADE) {
+    if (previous == STATE_CASCADE && m_state != STATE_CASCADE)
+    {
         m_state = STATE_POST_TURN;
         ResetPostTurn();
     }
@@ -1009,7 +1082,8 @@ void Field::UpdatePostTurn(float dt)
     m_postTurnTimer = POST_TURN_STEP;
     m_blockedCounter.NextTurn();
     m_whiteCounter.NextTurn();
-    if (!AddNextExtra()) {
+    if (!AddNextExtra())
+    {
         m_state = STATE_IDLE;
         if (m_host)
             m_host->ResetFlightSequence();
@@ -1022,7 +1096,8 @@ void Field::UpdateBlow(float dt)
     bool allStanding = true;
     static FieldPieces pieces;
     GetLiveFishkas(pieces);
-    for (const FieldPiece* p : pieces) {
+    for (const FieldPiece* p : pieces)
+    {
         const int state = p->GetMoveState();
         noneTurning = noneTurning && state != FieldPiece::ROTATING;
         allStanding = allStanding && state == FieldPiece::STANDING;
@@ -1062,7 +1137,8 @@ void Field::ShowGroups()
     bool any = false;
     for (const FieldGroup& group : groups)
         for (const Pointi& cell : group)
-            if (FieldPiece* f = GetFishkaAt(cell)) {
+            if (FieldPiece* f = GetFishkaAt(cell))
+            {
                 f->ShowGroupLinks();
                 any = true;
             }

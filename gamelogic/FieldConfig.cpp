@@ -34,13 +34,16 @@ void FieldConfig::Parse(const std::string& text)
     const long long n = static_cast<long long>(width) * height;
     if (width < 1 || height < 1 || width > MAX_FIELD_SIZE || height > MAX_FIELD_SIZE)
         Fail(__LINE__, "the width and height must each be 1 to 25");
-    if (static_cast<long long>(items.size()) != n + 2) {
+    if (static_cast<long long>(items.size()) != n + 2)
+    {
         LOG("Error: wrong number of numbers in field config!");
         Fail(__LINE__, "wrong number of numbers in field config");
     }
     m_mask.resize(n);
-    for (int i = 0; i < n; ++i) {
-        if (sscanf(items[i + 2].c_str(), "%d", &m_mask[i]) != 1) {
+    for (int i = 0; i < n; ++i)
+    {
+        if (sscanf(items[i + 2].c_str(), "%d", &m_mask[i]) != 1)
+        {
             LOG("Error: could not read fieldMask[%d]", i);
             throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
                 .Format("'%s': could not read fieldMask[%d] ('%s')", m_fileName.c_str(), i, items[i + 2].c_str());
@@ -52,11 +55,13 @@ void FieldConfig::Parse(const std::string& text)
 void FieldConfig::CheckShape() const
 {
     bool anyCell = false;
-    for (int x = 0; x < m_size.x; ++x) {
+    for (int x = 0; x < m_size.x; ++x)
+    {
         // The column drop counts rows up from the lowest freed cell, so a column must not break.
         int runs = 0;
         bool previous = false;
-        for (int y = 0; y < m_size.y; ++y) {
+        for (int y = 0; y < m_size.y; ++y)
+        {
             const bool on = m_mask[x * m_size.y + y] != 0;
             if (on && !previous)
                 ++runs;

@@ -22,7 +22,8 @@ int NeighbourDir(const Pointi& from, const Pointi& to)
 
 int FishkaFeatureToTutorialType(int kind)
 {
-    switch (kind) {
+    switch (kind)
+    {
     case EXTRA_BOMB:
         return FIELD_TUTORIAL_BOMB;
     case EXTRA_BLOCKED:

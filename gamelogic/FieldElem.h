@@ -94,7 +94,10 @@ int HexDistance(const Pointi& a, const Pointi& b);
 int NeighbourDir(const Pointi& from, const Pointi& to);
 
 // True for the ordinary colours 1..30.
-inline bool IsColorElem(int code) { return code > 0 && code <= MAX_COLOR_CODE; }
+inline bool IsColorElem(int code)
+{
+    return code > 0 && code <= MAX_COLOR_CODE;
+}
 
 // The tutorial pop-up that introduces a piece of that kind.
 int FishkaFeatureToTutorialType(int kind);

@@ -22,7 +22,7 @@ const GameLogicConfig& Cfg()
 {
     return g_gameLogic->GetConfig();
 }
-}
+} // namespace
 
 FieldStats::FieldStats(ObjContainer* container) : m_container(container)
 {
@@ -45,7 +45,8 @@ void FieldStats::Reset(int baseScore)
 void FieldStats::CountTowards(float& shown, float& speed, int target, float dt)
 {
     const float diff = static_cast<float>(target) - shown;
-    if (std::fabs(diff) <= SNAP_DISTANCE) {
+    if (std::fabs(diff) <= SNAP_DISTANCE)
+    {
         shown = static_cast<float>(target);
         speed = 0.0f;
         return;
@@ -53,7 +54,8 @@ void FieldStats::CountTowards(float& shown, float& speed, int target, float dt)
     const int s = Sign(diff);
     speed = static_cast<float>(s) * std::max(std::fabs(speed), std::fabs(diff) / Cfg().AddScoreTime);
     shown += dt * speed;
-    if (Sign(static_cast<float>(target) - shown) != s) {
+    if (Sign(static_cast<float>(target) - shown) != s)
+    {
         shown = static_cast<float>(target);
         speed = 0.0f;
     }
@@ -97,7 +99,8 @@ void FieldStats::OnGroupsBlown(const PieceGroups& groups)
     const int before = m_groupScoreSum;
     int pieces = 0;
     int bigGroups = 0;
-    for (const std::vector<FieldPiece*>& group : groups) {
+    for (const std::vector<FieldPiece*>& group : groups)
+    {
         const int size = static_cast<int>(group.size());
         if (size < cfg.NumDibsToBlow)
             continue;
@@ -113,7 +116,8 @@ void FieldStats::OnGroupsBlown(const PieceGroups& groups)
     int bonus = static_cast<int>(gain % divisor);
     for (const std::vector<FieldPiece*>& group : groups)
         for (FieldPiece* piece : group)
-            if (auto* fishka = dynamic_cast<Fishka*>(piece)) {
+            if (auto* fishka = dynamic_cast<Fishka*>(piece))
+            {
                 fishka->SetScoreShare(static_cast<int>(gain / divisor) + bonus);
                 bonus = 0;
             }
@@ -130,7 +134,8 @@ void FieldStats::AddGroupScore(int size, const Vector2& pos)
     m_groupScoreSum += g;
     m_turnScore += g;
     ++m_comboIndex;
-    if (m_comboIndex > 0) {
+    if (m_comboIndex > 0)
+    {
         ++m_goldenCounter;
         ++m_totalCombo;
     }
@@ -156,7 +161,8 @@ void FieldStats::ShowBigScore()
     if (m <= m_bigScoreLevel)
         return;
     m_bigScoreLevel = m;
-    if (m < static_cast<int>(bigScores.size())) {
+    if (m < static_cast<int>(bigScores.size()))
+    {
         const float pitch = Fishka::GetPitchTable()[std::min(m - 1, BIG_SCORE_PITCH_MAX)];
         GetFishkaScene().AddBigScoreBanner(m_container, bigScores[m - 1], pitch);
     }

@@ -24,15 +24,15 @@ constexpr int FLIGHT_DEPTH_WRAP = 1000;
 constexpr float FLIGHT_DEPTH = 15.0f;
 constexpr int PITCH_STEP_MAX = Fishka::NUM_PITCHES - 1;
 constexpr const char* SOUND_FILES[] = {
-    nullptr, nullptr, "ball_check.ogg", "ball_finish.ogg", "block_born.ogg", "bomb_born.ogg", "white_born.ogg",
-    nullptr, "golden_die_good.ogg", "golden_die_bad.ogg"};
+    nullptr,         nullptr,          "ball_check.ogg", "ball_finish.ogg",     "block_born.ogg",
+    "bomb_born.ogg", "white_born.ogg", nullptr,          "golden_die_good.ogg", "golden_die_bad.ogg"};
 const Pointi FISHKA_SHAKE_OFFSETS[6] = {{-3, -1}, {0, 0}, {1, -3}, {1, 3}, {3, -1}, {-1, 3}};
 
 const GameLogicConfig& Cfg()
 {
     return g_gameLogic->GetConfig();
 }
-}
+} // namespace
 
 int Fishka::s_sounds[NUM_SOUNDS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 float Fishka::s_pitchTable[NUM_PITCHES] = {};
@@ -45,7 +45,8 @@ void WhitePulse::Set(bool on, bool fromWhite)
     if (IsActive() == on)
         return;
     m_value = 0.0f;
-    if (!on) {
+    if (!on)
+    {
         m_mode = MODE_OFF;
         m_timer = 0.0f;
         return;
@@ -63,7 +64,8 @@ void WhitePulse::Update(float dt)
     if (runOut)
         m_timer = 0.0f;
     m_value = PhaseValue();
-    if (runOut) {
+    if (runOut)
+    {
         m_mode = m_mode % MODE_PLAIN + 1;
         m_timer = PhaseTime(m_mode);
     }
@@ -72,7 +74,8 @@ void WhitePulse::Update(float dt)
 float WhitePulse::PhaseTime(int mode)
 {
     const GameLogicConfig& cfg = Cfg();
-    switch (mode) {
+    switch (mode)
+    {
     case MODE_WHITENING:
         return cfg.ExtraWhiteWhiteningTime;
     case MODE_WHITE:
@@ -89,7 +92,8 @@ float WhitePulse::PhaseTime(int mode)
 
 float WhitePulse::PhaseValue() const
 {
-    switch (m_mode) {
+    switch (m_mode)
+    {
     case MODE_WHITENING:
         return 1.0f - m_timer / PhaseTime(MODE_WHITENING);
     case MODE_WHITE:
@@ -131,10 +135,13 @@ Fishka::~Fishka() = default;
 void Fishka::SetLayerLook(int layer, const char* plainModel, const char* goldenModel, int goldenAnim)
 {
     const int code = GetCode();
-    if (code <= MAX_COLOR_CODE) {
+    if (code <= MAX_COLOR_CODE)
+    {
         m_anim.SetModel(layer, plainModel);
         m_anim.SetAnimation(layer, code, true);
-    } else if (code == ELEM_GOLDEN) {
+    }
+    else if (code == ELEM_GOLDEN)
+    {
         m_anim.SetModel(layer, goldenModel);
         m_anim.SetAnimation(layer, goldenAnim, true);
     }
@@ -151,7 +158,8 @@ void Fishka::LoadSounds()
 
 const float* Fishka::GetPitchTable()
 {
-    if (s_pitchTable[0] == 0.0f) {
+    if (s_pitchTable[0] == 0.0f)
+    {
         const float semitone = std::pow(2.0f, 1.0f / 12.0f);
         s_pitchTable[0] = 1.0f;
         for (int k = 1; k < NUM_PITCHES; ++k)
@@ -239,7 +247,8 @@ void Fishka::SetAnimState(int state)
     if (state == m_animState)
         return;
     m_animState = state;
-    switch (state) {
+    switch (state)
+    {
     case ANIM_IDLE:
         m_anim.SetAnimation(LAYER_EFFECT, 0, true);
         break;
@@ -285,7 +294,8 @@ void Fishka::SetKind(int kind)
 void Fishka::ApplyKind(int kind)
 {
     m_elem.SetKind(kind);
-    switch (kind) {
+    switch (kind)
+    {
     case EXTRA_BOMB:
         PlayFishkaSound(SOUND_BOMB_BORN);
         if (m_field)
@@ -373,7 +383,8 @@ void Fishka::UpdateOneColoredTint(float w)
                                  static_cast<int>(colors.size()), GetCode());
     const uint32_t c = colors[index];
     uint32_t argb = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
+    for (int shift = 0; shift < 32; shift += 8)
+    {
         const float x = static_cast<float>((c >> shift) & 0xFF);
         argb |= static_cast<uint32_t>(Clamp(RoundToInt(Lerp(x, 255.0f, w)), 0, 255)) << shift;
     }
@@ -386,7 +397,8 @@ void Fishka::FallTo(const Vector2& target, bool fast)
 {
     if ((target - GetPos()).LengthSq() < 0.01f)
         return;
-    if (m_moveState != FALLING) {
+    if (m_moveState != FALLING)
+    {
         m_fastFall = fast;
         m_fallSpeed = fast ? Cfg().FastFallInitSpeed : Cfg().FallInitSpeed;
         SetAnimState(ANIM_TOUCHED);
@@ -475,7 +487,8 @@ void Fishka::ShowGroupLinks()
 {
     bool open[6];
     const Pointi cell = m_field->GetCellAt(GetPos(), Field::CELL_RADIUS);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         const FieldPiece* other = m_field->GetFishkaAt(cell + NEIGHBOURS[i]);
         open[i] = !other || other->GetElem().GetCode() != GetCode();
     }
@@ -501,11 +514,14 @@ void Fishka::SetWhite(bool on)
     if (on == m_white)
         return;
     m_white = on;
-    if (on) {
+    if (on)
+    {
         m_whiteningTimer = Cfg().FishkaWhiteningTime;
         if (GetKind() == EXTRA_WHITE)
             AddExtraAnim();
-    } else {
+    }
+    else
+    {
         m_whiteningTimer = Cfg().FishkaUnwhiteningTime;
     }
 }
@@ -518,17 +534,22 @@ void Fishka::Blow(float delay, bool explode, FieldPiece* onecoloredSource)
     FishkaScene& scene = GetFishkaScene();
     FieldStats* stats = scene.GetStats();
     const GameLogicConfig& cfg = Cfg();
-    if (GetKind() == EXTRA_BOMB) {
+    if (GetKind() == EXTRA_BOMB)
+    {
         if (stats)
             stats->AddBlownFishka(cfg.ScoreForBlowingBomb);
         scene.AddGroupScoreBanner(GetContainer(), cfg.ScoreForBlowingBomb, 0, GetPos());
         if (m_field)
             m_field->EndBombSound();
-    } else if (GetKind() == EXTRA_ONECOLORED) {
+    }
+    else if (GetKind() == EXTRA_ONECOLORED)
+    {
         if (stats)
             stats->AddBlownFishka(cfg.ScoreForBlowingOneColored);
         scene.AddGroupScoreBanner(GetContainer(), cfg.ScoreForBlowingOneColored, 0, GetPos());
-    } else if (GetKind() == EXTRA_GOLDEN && explode) {
+    }
+    else if (GetKind() == EXTRA_GOLDEN && explode)
+    {
         PlayFishkaSound(SOUND_GOLDEN_BAD);
     }
     m_pulse.Set(false, m_white);
@@ -550,10 +571,13 @@ void Fishka::OnBlowFinished()
 {
     ReportBlown();
     FieldStats* stats = GetFishkaScene().GetStats();
-    if (GetCode() == ELEM_GOLDEN) {
+    if (GetCode() == ELEM_GOLDEN)
+    {
         if (!m_exploding && stats)
             stats->IncCombo();
-    } else if (stats) {
+    }
+    else if (stats)
+    {
         stats->AddBlownFishka(m_scoreShare);
     }
     if (!m_exploding)
@@ -575,7 +599,8 @@ void Fishka::ReportBlown()
 
 void Fishka::OnClicked()
 {
-    if (GetCode() != ELEM_GOLDEN) {
+    if (GetCode() != ELEM_GOLDEN)
+    {
         SetAnimState(ANIM_PRESSED);
         return;
     }
@@ -603,7 +628,8 @@ void Fishka::Update(float dt)
     UpdateOnecoloredFade(dt);
     if (m_moveState != STANDING)
         m_bleskTimer = NEVER;
-    switch (m_moveState) {
+    switch (m_moveState)
+    {
     case STANDING:
         UpdateStanding(dt);
         break;
@@ -638,7 +664,8 @@ void Fishka::UpdateOnecoloredFade(float dt)
     m_onecoloredFadeTimer = std::max(m_onecoloredFadeTimer - dt, 0.0f);
     const float a = 1.0f - m_onecoloredFadeTimer / ONECOLORED_FADE_TIME;
     m_anim.SetAnimAlpha(LAYER_ONECOLORED, a);
-    if (m_white) {
+    if (m_white)
+    {
         m_anim.SetAnimAlpha(LAYER_ONECOLORED_WHITE, a);
         if (m_onecoloredFadeTimer < 0.001f)
             m_anim.SetAnimAlpha(LAYER_WHITE, 0.0f);
@@ -648,7 +675,8 @@ void Fishka::UpdateOnecoloredFade(float dt)
 void Fishka::UpdateStanding(float dt)
 {
     m_bleskTimer -= dt;
-    if (m_bleskTimer < 0.0f) {
+    if (m_bleskTimer < 0.0f)
+    {
         m_bleskTimer = NEVER;
         ShowBlesk();
     }
@@ -661,11 +689,13 @@ void Fishka::UpdateFalling(float dt)
     const float maxSpeed = m_fastFall ? cfg.FastFallMaxSpeed : cfg.FallMaxSpeed;
     m_fallSpeed = std::min(m_fallSpeed + acceleration * dt, maxSpeed);
     const Vector2 next = GetPos() + m_fallDirection * (m_fallSpeed * dt);
-    if (Dot(GetPos() - m_fallTarget, next - m_fallTarget) > 0.0f) {
+    if (Dot(GetPos() - m_fallTarget, next - m_fallTarget) > 0.0f)
+    {
         SetPos(next);
         return;
     }
-    if (m_shakeThenDrop || m_dropOff) {
+    if (m_shakeThenDrop || m_dropOff)
+    {
         Kill();
         return;
     }
@@ -700,7 +730,8 @@ void Fishka::StartBlowMotion()
     s_flightDepthCounter = (s_flightDepthCounter + 1) % FLIGHT_DEPTH_WRAP;
     if (GetKind() == EXTRA_WHITE && m_field)
         m_field->SetWhiteMode(false);
-    if (m_exploding) {
+    if (m_exploding)
+    {
         m_blowUpTimer = cfg.BlowUpTime;
         return;
     }
@@ -729,7 +760,8 @@ void Fishka::UpdateBlockedShake(float dt)
 {
     const GameLogicConfig& cfg = Cfg();
     m_blockedShowTimer -= dt;
-    if (m_blockedShowTimer < 0.0f) {
+    if (m_blockedShowTimer < 0.0f)
+    {
         m_blockedShowTimer = 0.0f;
         SetMoveState(STANDING);
     }
@@ -747,12 +779,15 @@ void Fishka::UpdateWhitening(float dt)
         return;
     const GameLogicConfig& cfg = Cfg();
     m_whiteningTimer = std::max(m_whiteningTimer - dt, 0.0f);
-    const float w = m_white ? 1.0f - m_whiteningTimer / cfg.FishkaWhiteningTime
-                            : m_whiteningTimer / cfg.FishkaUnwhiteningTime;
-    if (GetKind() == EXTRA_ONECOLORED) {
+    const float w =
+        m_white ? 1.0f - m_whiteningTimer / cfg.FishkaWhiteningTime : m_whiteningTimer / cfg.FishkaUnwhiteningTime;
+    if (GetKind() == EXTRA_ONECOLORED)
+    {
         m_anim.SetAnimAlpha(LAYER_ONECOLORED_WHITE, w);
         UpdateOneColoredTint(w);
-    } else {
+    }
+    else
+    {
         m_anim.SetAnimAlpha(LAYER_WHITE, w);
     }
 }
@@ -777,7 +812,8 @@ void Fishka::UpdateShake(float dt)
 void Fishka::Render()
 {
     Vector2 p = GetPos();
-    if (m_shakePhase != -1) {
+    if (m_shakePhase != -1)
+    {
         const Pointi& offset = FISHKA_SHAKE_OFFSETS[(m_shakePhase + m_shakeSteps) % 6];
         p += Vector2(static_cast<float>(offset.x), static_cast<float>(offset.y));
     }

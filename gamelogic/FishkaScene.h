@@ -44,7 +44,9 @@ public:
     virtual void LoadEffectSounds() {}
 
     // A floating score (kind 0) or combo number (kind 1) at the position.
-    virtual void AddGroupScoreBanner(ObjContainer* /*container*/, int /*value*/, int /*kind*/, const Vector2& /*pos*/) {}
+    virtual void AddGroupScoreBanner(ObjContainer* /*container*/, int /*value*/, int /*kind*/, const Vector2& /*pos*/)
+    {
+    }
     // A milestone score of a cascade, its sound at the pitch.
     virtual void AddBigScoreBanner(ObjContainer* /*container*/, int /*value*/, float /*pitch*/) {}
     // The sublevel's combo on its display; above 0 a banner swells from the display as well.

@@ -56,7 +56,7 @@ void AddFont(FontServer* fontServer, const char* path, int expectedId, int line,
     if (fontId != expectedId)
         throw FormattedExceptionWithFileLineInfo("GameLogic", line).Format("Debug assertion failed: %s", condition);
 }
-}
+} // namespace
 
 std::string CreateProfileDir()
 {
@@ -69,16 +69,10 @@ std::string CreateProfileDir()
     return dir + "/";
 }
 
-GameLogic::GameLogic()
-    : GameLogic(g_app ? g_app->GetScreenOptions() : nullptr)
-{
-}
+GameLogic::GameLogic() : GameLogic(g_app ? g_app->GetScreenOptions() : nullptr) {}
 
 GameLogic::GameLogic(ScreenOptions* screenOptions)
-    : m_config("config.cfg")
-    , m_profileDir(CreateProfileDir())
-    , m_player(m_config)
-    , m_settings(screenOptions)
+    : m_config("config.cfg"), m_profileDir(CreateProfileDir()), m_player(m_config), m_settings(screenOptions)
 {
     CheckLevelColors();
     m_player.Load(m_profileDir + "profile");

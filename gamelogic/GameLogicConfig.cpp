@@ -19,11 +19,9 @@ const size_t MIN_COLORS = 8;
 {
     throw FormattedExceptionWithFileLineInfo("GameLogicConfig", line).Format("Debug assertion failed: %s", condition);
 }
-}
+} // namespace
 
-GameLogicConfig::GameLogicConfig(const char* fileName)
-    : m_fileName(fileName)
-    , m_config(false)
+GameLogicConfig::GameLogicConfig(const char* fileName) : m_fileName(fileName), m_config(false)
 {
     if (!m_config.Load(fileName))
         throw FormattedExceptionWithFileLineInfo("GameLogicConfig", 16).Format("Cannot load configuration");
@@ -68,8 +66,8 @@ void GameLogicConfig::ReadKeys()
     };
 
 #define GAME_LOGIC_CONFIG_READ(kind, name) read##kind(#name, name);
-#define GAME_LOGIC_CONFIG_CHECK(cond, line) \
-    if (!(cond))                            \
+#define GAME_LOGIC_CONFIG_CHECK(cond, line)                                                                            \
+    if (!(cond))                                                                                                       \
         FailAssertion(line, #cond);
     GAME_LOGIC_CONFIG_KEYS(GAME_LOGIC_CONFIG_READ, GAME_LOGIC_CONFIG_CHECK)
 #undef GAME_LOGIC_CONFIG_READ
@@ -125,8 +123,8 @@ void GameLogicConfig::CheckColorsCover(int levelNum, int colourCode) const
     {
         if (list.colors.size() >= static_cast<size_t>(colourCode))
             continue;
-        std::string problem = "holds " + std::to_string(list.colors.size()) + " colours, too few for colour "
-            + std::to_string(colourCode);
+        std::string problem = "holds " + std::to_string(list.colors.size()) + " colours, too few for colour " +
+                              std::to_string(colourCode);
         if (levelNum > 0)
             problem += " of Level" + std::to_string(levelNum) + " in levels.cfg";
         FailValue(list.key, problem);
@@ -144,7 +142,7 @@ void GameLogicConfig::CheckTrophyImgPattern() const
 const std::string& GameLogicConfig::GetIdeaQualityImagePath(int32_t quality) const
 {
     const std::string* const paths[] = {&IdeaQualityTrivialPath, &IdeaQualityGoodPath, &IdeaQualityVerygoodPath,
-                                         &IdeaQualityBrilliantPath, &IdeaQualityInnovativePath};
+                                        &IdeaQualityBrilliantPath, &IdeaQualityInnovativePath};
     const bool known = quality >= 0 && quality < static_cast<int32_t>(std::size(paths));
     return *paths[known ? quality : 0];
 }

@@ -21,7 +21,8 @@ GroupScoreObj::GroupScoreObj(int value, int kind) : m_kind(kind)
     const float step = static_cast<float>(TakeBannerDepthStep(s_depthCounter));
     SetZ(BASE_Z + step * KIND_Z_RANGE / BANNER_DEPTH_STEPS + (kind == KIND_SCORE ? KIND_Z_RANGE : 0.0f));
     const GameLogicConfig& cfg = g_gameLogic->GetConfig();
-    switch (kind) {
+    switch (kind)
+    {
     case KIND_SCORE:
         m_emergeTime = cfg.GroupScoreBannerEmergeTime;
         m_lifeTime = cfg.GroupScoreBannerLifeTime;
@@ -55,17 +56,20 @@ void GroupScoreObj::Update(float dt)
 void GroupScoreObj::UpdateAlpha()
 {
     float t = m_timer;
-    if (t < m_emergeTime) {
+    if (t < m_emergeTime)
+    {
         SetAlpha(m_maxAlpha * t / m_emergeTime);
         return;
     }
     t -= m_emergeTime;
-    if (t < m_lifeTime) {
+    if (t < m_lifeTime)
+    {
         SetAlpha(m_maxAlpha);
         return;
     }
     t -= m_lifeTime;
-    if (t < m_deathTime) {
+    if (t < m_deathTime)
+    {
         SetAlpha((1.0f - t / m_deathTime) * m_maxAlpha);
         return;
     }

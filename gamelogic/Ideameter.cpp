@@ -4,9 +4,7 @@
 #include "framework/Helpers.h"
 
 Ideameter::Ideameter(HGE* hge, const std::string& texturePath)
-    : m_hge(hge)
-    , m_texture(g_fileServer->LoadTexture(texturePath, false))
-    , m_quad()
+    : m_hge(hge), m_texture(g_fileServer->LoadTexture(texturePath, false)), m_quad()
 {
     m_size = Vector2(float(m_hge->Texture_GetWidth(m_texture)), float(m_hge->Texture_GetHeight(m_texture)));
     for (hgeVertex& vertex : m_quad.v)

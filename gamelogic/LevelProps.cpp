@@ -32,7 +32,7 @@ bool IsPowerOfTwoInRange(int32_t n, int32_t least, int32_t greatest)
 {
     return n >= least && n <= greatest && (n & (n - 1)) == 0;
 }
-}
+} // namespace
 
 LevelProps::LevelProps(const ConfigSection& section)
 {
@@ -123,8 +123,7 @@ void LevelProps::CheckBonusGameValues() const
             FailValue("BonusGame1AllowedDirections", "must hold sides from 0 to 3");
 }
 
-LevelPropsCollection::LevelPropsCollection()
-    : m_config(false)
+LevelPropsCollection::LevelPropsCollection() : m_config(false)
 {
     if (!m_config.Load(LEVELS_FILE))
         throw std::runtime_error("Cannot load levels configuration");

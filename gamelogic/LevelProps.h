@@ -15,8 +15,8 @@ public:
     explicit LevelProps(const ConfigSection& section);
 
     int32_t NumSublevels = 0;
-    int32_t MaxNumBlownFishkas = 0;      // pieces to blow to win a sublevel
-    std::vector<int32_t> FishkaColors;   // colour codes, sorted, no repeats, never empty
+    int32_t MaxNumBlownFishkas = 0;    // pieces to blow to win a sublevel
+    std::vector<int32_t> FishkaColors; // colour codes, sorted, no repeats, never empty
     std::string LevelBg;
     std::string LevelInfoTextPicture;
     int32_t MaxNumBombs = 0;
@@ -29,18 +29,18 @@ public:
     int32_t ExtraWhiteMaxTurns = 0;
     int32_t AllowSameFallingColorsOnVertical = 0;
     int32_t AllowSameFallingColorsInNeighbourhood = 0;
-    int32_t MinigameNumPieces = 0;       // strips of the picture: 2, 4, 8, 16, 32 or 64
+    int32_t MinigameNumPieces = 0; // strips of the picture: 2, 4, 8, 16, 32 or 64
     std::string MinigamePicture;
     std::string MinigameSelectPicture;
     float MinigamePieceVerticalDispersion = 0.0f;
     int32_t BonusGame1NumFishkas = 0;
     float BonusGame1DoubleProbability = 0.0f;
     float BonusGame1BadProbability = 0.0f;
-    Vector2 BonusGame1FishkaLifeTime;     // x: left and right sides, y: top and bottom
-    Vector2 BonusGame1Angles;             // radians; x: left and right, y: top and bottom
-    Vector2 BonusGame1SpeedLimits;        // (least, greatest)
-    Vector2 BonusGame1SinCoeffLimits;     // (least, greatest)
-    Vector2 BonusGame1SinAmplitudeLimits; // (least, greatest)
+    Vector2 BonusGame1FishkaLifeTime;                 // x: left and right sides, y: top and bottom
+    Vector2 BonusGame1Angles;                         // radians; x: left and right, y: top and bottom
+    Vector2 BonusGame1SpeedLimits;                    // (least, greatest)
+    Vector2 BonusGame1SinCoeffLimits;                 // (least, greatest)
+    Vector2 BonusGame1SinAmplitudeLimits;             // (least, greatest)
     std::vector<int32_t> BonusGame1AllowedDirections; // 0 top, 1 bottom, 2 left, 3 right
 
     // Largest colour code the level puts on the board.

@@ -29,7 +29,8 @@ void MaxComboObj::Update(float dt)
 {
     Obj::Update(dt);
     m_timer += dt;
-    if (m_timer > m_lifeTime) {
+    if (m_timer > m_lifeTime)
+    {
         m_timer = m_lifeTime;
         Kill();
     }

@@ -21,7 +21,8 @@ NumBlownFishkasDisplayer::NumBlownFishkasDisplayer(HGE* hge, const std::string& 
     : m_hge(hge), m_size(size), m_starPos(starPos), m_texture(g_fileServer->LoadTexture(texturePath, false)), m_quad{}
 {
     SetZ(DISPLAYER_Z);
-    for (hgeVertex& v : m_quad.v) {
+    for (hgeVertex& v : m_quad.v)
+    {
         v.z = QUAD_Z;
         v.col = QUAD_COLOR;
     }
@@ -32,10 +33,13 @@ NumBlownFishkasDisplayer::NumBlownFishkasDisplayer(HGE* hge, const std::string& 
 void NumBlownFishkasDisplayer::SetValue(float value)
 {
     m_value = value;
-    if (m_value >= static_cast<float>(m_max) - FULL_MARGIN) {
+    if (m_value >= static_cast<float>(m_max) - FULL_MARGIN)
+    {
         m_value = static_cast<float>(m_max);
         ShowStar();
-    } else {
+    }
+    else
+    {
         HideStar();
     }
 }
@@ -69,7 +73,8 @@ void NumBlownFishkasDisplayer::Render()
     const float bottom = p.y + m_size.y;
     const float corners[4][4] = {
         {p.x, p.y, 0.0f, 0.0f}, {right, p.y, t, 0.0f}, {right, bottom, t, 1.0f}, {p.x, bottom, 0.0f, 1.0f}};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         m_quad.v[i].x = corners[i][0];
         m_quad.v[i].y = corners[i][1];
         m_quad.v[i].tx = corners[i][2];

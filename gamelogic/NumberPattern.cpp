@@ -7,12 +7,12 @@
 
 namespace
 {
-    // What follows the '%' at i: 'd', '%', or another character ('\0' at the end).
-    char ConversionAt(const std::string& pattern, size_t i)
-    {
-        return i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-    }
+// What follows the '%' at i: 'd', '%', or another character ('\0' at the end).
+char ConversionAt(const std::string& pattern, size_t i)
+{
+    return i + 1 < pattern.size() ? pattern[i + 1] : '\0';
 }
+} // namespace
 
 std::string NumberPatternProblem(const std::string& pattern)
 {

@@ -67,7 +67,8 @@ void PairedFishkas::UpdatePlacement()
 void PairedFishkas::Update(float dt)
 {
     SimpleAnimatedObj::Update(dt);
-    switch (m_state) {
+    switch (m_state)
+    {
     case STATE_APPEARING:
         UpdateAppearing(dt);
         break;
@@ -87,7 +88,8 @@ void PairedFishkas::UpdateAppearing(float dt)
 {
     const float appearTime = Cfg().ExtraPairAppearTime;
     m_timer -= dt;
-    if (m_timer < 0.0f) {
+    if (m_timer < 0.0f)
+    {
         m_timer = 0.0f;
         m_state = STATE_SHOWN;
     }
@@ -100,7 +102,8 @@ void PairedFishkas::UpdateDisappearing(float dt)
 {
     const float disappearTime = Cfg().ExtraPairDisappearTime;
     m_timer -= dt;
-    if (m_timer < 0.0f) {
+    if (m_timer < 0.0f)
+    {
         m_timer = 0.0f;
         Kill();
     }

@@ -42,7 +42,8 @@ void ParabolicMover::Update(float dt)
 {
     Obj::Update(dt);
     Obj* flown = GetContainer()->GetEntityByObjId(m_flownId);
-    if (!flown || flown->IsKilled()) {
+    if (!flown || flown->IsKilled())
+    {
         Kill();
         return;
     }
@@ -57,12 +58,15 @@ void ParabolicMover::Update(float dt)
 
 void ParabolicMover::OnArrived(Obj* flown)
 {
-    if (auto* fishka = dynamic_cast<Fishka*>(flown)) {
+    if (auto* fishka = dynamic_cast<Fishka*>(flown))
+    {
         const int code = fishka->GetCode();
         if (m_sequenceNumber % PIECES_PER_PIG_LIGHT == 0 && IsColorElem(code))
             SpawnPigLightForCode(fishka->IsWhite() ? WHITE_COLOR_CODE : code);
         fishka->OnBlowFinished();
-    } else if (auto* flyer = dynamic_cast<ParabolicFlyer*>(flown)) {
+    }
+    else if (auto* flyer = dynamic_cast<ParabolicFlyer*>(flown))
+    {
         SpawnPigLightForCode(flyer->GetFlightColor());
         flyer->OnFlightArrived();
     }

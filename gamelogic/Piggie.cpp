@@ -70,7 +70,8 @@ void Piggie::SetState(int state)
         return;
     m_state = state;
     m_arrivalCounter = 0;
-    switch (state) {
+    switch (state)
+    {
     case STATE_IDLE:
         Sounds()->StopSound(m_loopSound);
         m_animation.SetAnimation(0, state, true);

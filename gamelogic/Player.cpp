@@ -19,8 +19,7 @@ const char* const TUTORIAL_CHECK = "( size_t )tutorialType < TUTORIAL_NUM_TYPES"
 const char* const TROPHY_CHECK = "( size_t )trophyType < TROPHY_NUM_TYPES";
 
 // The flag of a type; a type outside the flags fails the assertion of that line.
-template <typename Flags>
-auto& FlagOf(Flags& flags, int32_t type, int line, const char* condition)
+template <typename Flags> auto& FlagOf(Flags& flags, int32_t type, int line, const char* condition)
 {
     if (!(static_cast<size_t>(type) < flags.size()))
         FailAssertion(line, condition);
@@ -34,15 +33,13 @@ bool HasKey(const Config& text, const std::string& key)
     return std::binary_search(keys.begin(), keys.end(), key);
 }
 
-template <size_t N>
-std::string FlagsToString(const std::array<bool, N>& flags)
+template <size_t N> std::string FlagsToString(const std::array<bool, N>& flags)
 {
     return IntListToString(std::vector<int>(flags.begin(), flags.end()));
 }
 
 // Fills the flags from a list of exactly N items; false when the count is wrong.
-template <size_t N>
-bool FlagsFromList(const std::vector<int>& items, std::array<bool, N>& flags)
+template <size_t N> bool FlagsFromList(const std::vector<int>& items, std::array<bool, N>& flags)
 {
     flags.fill(false);
     if (items.size() != N)
@@ -51,7 +48,7 @@ bool FlagsFromList(const std::vector<int>& items, std::array<bool, N>& flags)
         flags[i] = items[i] != 0;
     return true;
 }
-}
+} // namespace
 
 IdeaRating Player::RateLevelIdea(const std::vector<int32_t>& combos) const
 {
@@ -72,9 +69,7 @@ IdeaRating Player::RateLevelIdea(const std::vector<int32_t>& combos) const
     return rating;
 }
 
-Player::Player(const GameLogicConfig& config)
-    : m_config(config)
-    , m_profile(true)
+Player::Player(const GameLogicConfig& config) : m_config(config), m_profile(true)
 {
     Reset();
 }
@@ -202,8 +197,8 @@ void Player::CheckProgress(std::vector<std::string>& problems)
         m_levelMustPlayMinigame = false;
     }
     const auto& combos = m_levelComboScoresForSublevels;
-    if (static_cast<int32_t>(combos.size()) > level.NumSublevels
-        || std::any_of(combos.begin(), combos.end(), [](int32_t combo) { return combo < 0; }))
+    if (static_cast<int32_t>(combos.size()) > level.NumSublevels ||
+        std::any_of(combos.begin(), combos.end(), [](int32_t combo) { return combo < 0; }))
     {
         problems.push_back("LevelComboScoresForSublevels out of range");
         m_levelComboScoresForSublevels.clear();
@@ -240,9 +235,9 @@ void Player::WriteProfile()
     m_profile.SetBool(m_levelMustPlayMinigame, "LevelMustPlayMinigame");
     m_profile.SetInt(m_globalScore, "GlobalScore");
     m_profile.SetInt(m_globalNumLevel, "GlobalNumLevel");
-    m_profile.SetString(IntListToString(std::vector<int>(m_globalIdeaRatingsForLevels.begin(),
-                                                         m_globalIdeaRatingsForLevels.end())),
-                        "GlobalIdeaRatingsForLevels");
+    m_profile.SetString(
+        IntListToString(std::vector<int>(m_globalIdeaRatingsForLevels.begin(), m_globalIdeaRatingsForLevels.end())),
+        "GlobalIdeaRatingsForLevels");
     m_profile.SetInt(m_maxGlobalScore, "MaxGlobalScore");
     m_profile.SetInt(m_maxSublevelScore, "MaxSublevelScore");
     m_profile.SetInt(m_maxCombo, "MaxCombo");
@@ -305,8 +300,8 @@ void Player::CompleteLevel()
 
 void Player::SetSublevelStats(int32_t time, int32_t score, int32_t maxCombo)
 {
-    Log("Player", 284, "Level %d-%d stats: score %d, maxCombo %d, time %d", m_globalNumLevel, m_levelNumSublevel,
-        score, maxCombo, time);
+    Log("Player", 284, "Level %d-%d stats: score %d, maxCombo %d, time %d", m_globalNumLevel, m_levelNumSublevel, score,
+        maxCombo, time);
     m_lastSublevelTime = time;
     m_lastSublevelScore = score;
     m_lastSublevelMaxCombo = maxCombo;

@@ -134,7 +134,7 @@ private:
     void SaveProfileFile();
 
     const GameLogicConfig& m_config;
-    std::string m_path;  // empty until Load: nothing is written before then
+    std::string m_path; // empty until Load: nothing is written before then
     Config m_profile;
     LevelPropsCollection m_levels;
     int32_t m_lastSublevelTime = 0;

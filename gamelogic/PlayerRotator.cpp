@@ -24,7 +24,7 @@ const GameLogicConfig& Cfg()
 {
     return g_gameLogic->GetConfig();
 }
-}
+} // namespace
 
 PlayerRotator::PlayerRotator(Field* field) : BaseRotator(field)
 {
@@ -67,7 +67,8 @@ void PlayerRotator::Detach(bool notifyField)
 
 void PlayerRotator::SetState(int state)
 {
-    switch (state) {
+    switch (state)
+    {
     case STATE_READY:
     case STATE_DETACHED:
         m_mouseSum = 0.0f;
@@ -133,11 +134,14 @@ void PlayerRotator::StartTurn(bool allowed)
 {
     const float sign = static_cast<float>(Sign(m_mouseSum));
     const GameLogicConfig& cfg = Cfg();
-    if (allowed) {
+    if (allowed)
+    {
         SetState(STATE_TURNING);
         SetTargetAngle("1", GetAngle() + sign * SECTOR);
         m_speed = sign * cfg.RotationSpeed;
-    } else {
+    }
+    else
+    {
         SetState(STATE_BUMP_OUT);
         SetTargetAngle("2", GetAngle() + sign * cfg.FishkaBlockedRotAngle);
         m_speed = sign * cfg.RotationSpeed * cfg.FishkaBlockedRotSpeedCoeff;
@@ -149,7 +153,8 @@ void PlayerRotator::RotateBack()
     if (m_state == STATE_TURNING_BACK || m_state == STATE_DETACHED)
         return;
     // Without pieces the ring has no cycle to go back by: it just lets go.
-    if (GetNumFishkas() == 0) {
+    if (GetNumFishkas() == 0)
+    {
         Detach(true);
         return;
     }
@@ -170,7 +175,8 @@ void PlayerRotator::RotateBack()
 void PlayerRotator::Update(float dt)
 {
     BaseRotator::Update(dt);
-    switch (m_state) {
+    switch (m_state)
+    {
     case STATE_ARMING:
         m_armTimer += dt;
         if (m_armTimer > ARMING_TIME)
@@ -180,7 +186,8 @@ void PlayerRotator::Update(float dt)
         UpdateReady(dt);
         break;
     case STATE_TURNING:
-        if (StepAngle(dt)) {
+        if (StepAngle(dt))
+        {
             ShowGroupsAfterTurn();
             SetState(STATE_READY);
         }

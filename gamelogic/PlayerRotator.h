@@ -52,7 +52,7 @@ private:
     int m_state = STATE_DETACHED;
     float m_mouseSum = 0.0f; // horizontal motion since the ring was last ready
     float m_targetAngle = 0.0f;
-    float m_speed = 0.0f;    // signed, radians per second
+    float m_speed = 0.0f; // signed, radians per second
     float m_standTimer = 0.0f;
     float m_armTimer = 0.0f;
     float m_pauseTimer = 0.0f;

@@ -5,20 +5,17 @@
 
 namespace
 {
-    // A zero fade time shows (or hides) the picture at once instead of dividing by zero.
-    float FadeFraction(float timer, float time)
-    {
-        return time > 0.0f ? timer / time : 0.0f;
-    }
+// A zero fade time shows (or hides) the picture at once instead of dividing by zero.
+float FadeFraction(float timer, float time)
+{
+    return time > 0.0f ? timer / time : 0.0f;
 }
+} // namespace
 
 PopupImageDisplayer::PopupImageDisplayer(const std::string& modelName, float fadeInTime, float lifeTime,
                                          float fadeOutTime)
-    : SimpleAnimatedObj(modelName)
-    , m_timer(fadeInTime)
-    , m_fadeInTime(fadeInTime)
-    , m_lifeTime(lifeTime)
-    , m_fadeOutTime(fadeOutTime)
+    : SimpleAnimatedObj(modelName), m_timer(fadeInTime), m_fadeInTime(fadeInTime), m_lifeTime(lifeTime),
+      m_fadeOutTime(fadeOutTime)
 {
     SetAnimAlpha(0, 0.0f);
 }

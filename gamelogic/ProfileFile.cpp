@@ -36,7 +36,7 @@ void SyncFolder(const std::string& path)
     fsync(fd);
     close(fd);
 }
-}
+} // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
@@ -69,10 +69,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes)
     return true;
 }
 
-ProfileFile::ProfileFile(const std::string& path)
-    : m_path(path)
-{
-}
+ProfileFile::ProfileFile(const std::string& path) : m_path(path) {}
 
 bool ProfileFile::Load(Config& text)
 {

@@ -36,8 +36,7 @@ private:
 
 // Runs one read of a loaded file; a failure is noted in problems and the value read into
 // keeps what it held.
-template <typename ReadFn>
-void ReadOrNote(std::vector<std::string>& problems, ReadFn read)
+template <typename ReadFn> void ReadOrNote(std::vector<std::string>& problems, ReadFn read)
 {
     try
     {

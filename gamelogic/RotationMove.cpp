@@ -10,7 +10,8 @@ void FindRingRun(const bool occupied[6], HexDir& start, int& count)
     for (int d = 0; d < 6 && firstEmpty < 0; ++d)
         if (!occupied[d])
             firstEmpty = d;
-    if (firstEmpty >= 0) {
+    if (firstEmpty >= 0)
+    {
         int d = firstEmpty;
         for (int i = 0; i < 6 && !occupied[d]; ++i)
             d = (d + 1) % 6;
@@ -26,7 +27,8 @@ void CollectRotationRing(const Field& field, const Pointi& centre, FieldElem rin
 {
     FieldElem slots[6];
     bool occupied[6];
-    for (int d = 0; d < 6; ++d) {
+    for (int d = 0; d < 6; ++d)
+    {
         const Pointi n = centre + NEIGHBOURS[d];
         if (field.IsInside(n) && field.IsCellInMask(n) != 0)
             slots[d] = field.GetElem(n);
@@ -37,9 +39,7 @@ void CollectRotationRing(const Field& field, const Pointi& centre, FieldElem rin
         ring[i] = i < count ? slots[(start.Get() + i) % 6] : FieldElem();
 }
 
-RotationMove::RotationMove(const Pointi& centre, int steps) : m_centre(centre), m_steps(steps), m_empty(false)
-{
-}
+RotationMove::RotationMove(const Pointi& centre, int steps) : m_centre(centre), m_steps(steps), m_empty(false) {}
 
 bool RotationMove::ApplyTo(Field& field)
 {
@@ -53,7 +53,8 @@ bool RotationMove::ApplyTo(Field& field)
     m_shift = ShiftOf(m_steps, m_count);
     FieldElem turned[6];
     TurnRing(m_ring, m_count, m_shift, turned);
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < m_count; ++i)
+    {
         m_ring[i] = turned[i];
         field.SetElem(RingCell(i), m_ring[i]);
     }
@@ -79,7 +80,8 @@ bool RotationMove::Evaluate(Field& field, bool noGroupsBefore)
         return false;
     turned.Add(*this);
     const Pointi& rotatorCell = field.GetRotatorCell();
-    if (rotatorCell != INVALID_POINT && HexDistance(rotatorCell, m_centre) > 2) {
+    if (rotatorCell != INVALID_POINT && HexDistance(rotatorCell, m_centre) > 2)
+    {
         // Both player rotators turn together while the second one is shown.
         RotationMove second(rotatorCell, m_steps);
         if (second.ApplyTo(field))
@@ -89,7 +91,8 @@ bool RotationMove::Evaluate(Field& field, bool noGroupsBefore)
     for (int i = 0; i < turned.count; ++i)
         indices[i] = Field::Index(turned.cells[i]);
     const bool found = noGroupsBefore ? field.HasGroupThrough(indices, turned.count) : field.HasGroups();
-    if (found) {
+    if (found)
+    {
         static FieldGroups groups;
         field.FindGroupsWithOnecolored(groups);
         SetPieceDir(groups);
@@ -100,7 +103,8 @@ bool RotationMove::Evaluate(Field& field, bool noGroupsBefore)
 
 void RotationMove::TurnedCells::Add(const RotationMove& move)
 {
-    for (int i = 0; i < move.m_count; ++i) {
+    for (int i = 0; i < move.m_count; ++i)
+    {
         // The ring holds the turned elements; the one before the turn sits shift places back.
         cells[count] = move.RingCell(i);
         before[count] = move.m_ring[(i + move.m_shift) % move.m_count];
@@ -116,9 +120,11 @@ void RotationMove::TurnedCells::Restore(Field& field) const
 
 void RotationMove::SetPieceDir(const FieldGroups& groups)
 {
-    for (const FieldGroup& group : groups) {
+    for (const FieldGroup& group : groups)
+    {
         bool touches = false;
-        for (const Pointi& cell : group) {
+        for (const Pointi& cell : group)
+        {
             if (HexDistance(cell, m_centre) != 1)
                 continue;
             touches = true;
@@ -143,12 +149,15 @@ void RotationMove::SetPieceDir(const FieldGroups& groups)
 // The shortest turn that brings piece k in: inside the arc for a partial ring, -3..2 for a full one.
 void RotationMove::NormaliseSteps(int k)
 {
-    if (m_count < 6) {
+    if (m_count < 6)
+    {
         while (k + m_steps < 0)
             m_steps += m_count;
         while (k + m_steps >= m_count)
             m_steps -= m_count;
-    } else {
+    }
+    else
+    {
         while (m_steps < -3)
             m_steps += 6;
         while (m_steps > 2)

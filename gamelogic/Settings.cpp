@@ -7,9 +7,7 @@
 
 #include <vector>
 
-Settings::Settings(ScreenOptions* screenOptions)
-    : m_settings(true)
-    , m_screenOptions(screenOptions)
+Settings::Settings(ScreenOptions* screenOptions) : m_settings(true), m_screenOptions(screenOptions)
 {
     ASSERT(m_screenOptions);
     SetDefaults();

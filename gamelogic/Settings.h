@@ -35,7 +35,7 @@ private:
     void Read();
     void StoreToConfig();
 
-    std::string m_path;  // empty until Load: nothing is written before then
+    std::string m_path; // empty until Load: nothing is written before then
     Config m_settings;
     ScreenOptions* m_screenOptions;
     bool m_musicOn = true;

@@ -11,7 +11,8 @@ void TurnCounter::NextTurn()
 {
     ++m_count;
     m_triggered = m_count == m_threshold;
-    if (m_triggered) {
+    if (m_triggered)
+    {
         m_count = 0;
         m_threshold = DrawThreshold();
     }

@@ -2,9 +2,11 @@
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 void MakeHudLabels(Output& out)
 {

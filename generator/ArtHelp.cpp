@@ -6,9 +6,11 @@
 
 #include <cmath>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double PI = 3.14159265358979323846;
 const Rgb DARK{0.3, 0.15, 0.05};
@@ -18,7 +20,8 @@ const Rgb DARK{0.3, 0.15, 0.05};
 void DrawRingArrow(cairo_t* cr, double cx, double cy, double r, int steps, double grow)
 {
     double pulse = grow;
-    if (steps == 0) {
+    if (steps == 0)
+    {
         cairo_arc(cr, cx, cy, r, 0, 2 * PI);
         cairo_set_source_rgba(cr, 1, 0.95, 0.5, 0.5 + 0.4 * pulse);
         cairo_set_line_width(cr, 6);
@@ -59,7 +62,8 @@ void DrawRingArrow(cairo_t* cr, double cx, double cy, double r, int steps, doubl
 
 void MakeHintArrows(Output& out)
 {
-    for (int steps = -3; steps <= 3; ++steps) {
+    for (int steps = -3; steps <= 3; ++steps)
+    {
         std::string path = "gfx/hints/hint" + std::to_string(steps + 3) + ".png";
         DrawStrip(out, path, StripLayout::Make(192, 192, 12), [steps](cairo_t* cr, int f) {
             // Played once and held at its last frame: the arrow grows to its full turn.
@@ -105,7 +109,10 @@ void BlockedPiece(cairo_t* cr, double cx, double cy)
     DrawStoneBlock(cr, cx, cy, 32, 0);
 }
 
-void WhitePiece(cairo_t* cr, double cx, double cy) { DrawSphere(cr, cx, cy, 32, {0.97, 0.97, 1.0}); }
+void WhitePiece(cairo_t* cr, double cx, double cy)
+{
+    DrawSphere(cr, cx, cy, 32, {0.97, 0.97, 1.0});
+}
 
 void Combo(cairo_t* cr, double cx, double cy)
 {
@@ -149,7 +156,8 @@ const Tutorial TUTORIALS[] = {
 void MakeTutorials(Output& out)
 {
     int n = 0;
-    for (const Tutorial& t : TUTORIALS) {
+    for (const Tutorial& t : TUTORIALS)
+    {
         Canvas c(480, 200);
         cairo_t* cr = c.cr();
         DrawPanel(cr, 0, 0, 480, 200, 30);

@@ -7,9 +7,11 @@
 
 #include <cmath>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double PI = 3.14159265358979323846;
 const Rgb DARK{0.3, 0.15, 0.05}, TITLE_PINK{1, 0.6, 0.7}, TITLE_RIM{0.45, 0.1, 0.2};
@@ -33,7 +35,8 @@ void MakeSunlight(Output& out)
 {
     Canvas c(512, 512);
     cairo_t* cr = c.cr();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 16; ++i)
+    {
         double a = i * 2 * PI / 16;
         cairo_move_to(cr, 256, 256);
         cairo_arc(cr, 256, 256, 256, a - 0.09, a + 0.09);
@@ -50,7 +53,8 @@ void MakeCloudRing(Output& out)
 {
     Canvas c(1024, 1024);
     Rand rnd(5);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 14; ++i)
+    {
         double a = i * 2 * PI / 14 + rnd.Range(-0.1, 0.1), r = rnd.Range(360, 470);
         DrawCloud(c.cr(), 512 + r * std::cos(a), 512 + r * std::sin(a), rnd.Range(60, 100), 0.85);
     }
@@ -96,7 +100,8 @@ void MakePlanet(Output& out)
         cairo_arc(cr, 256, 256, 228, 0, 2 * PI);
         cairo_clip(cr);
         Rand rnd(12);
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 7; ++i)
+        {
             double x = rnd.Range(80, 430), y = rnd.Range(80, 430);
             cairo_save(cr);
             cairo_translate(cr, x, y);
@@ -147,7 +152,10 @@ void DrawBubble(Output& out, const std::string& path, const std::string& words)
     c.Save(out, path);
 }
 
-void MakeBubbles(Output& out) { DrawBubble(out, "gfx/menu/story_info.png", "A new story page!"); }
+void MakeBubbles(Output& out)
+{
+    DrawBubble(out, "gfx/menu/story_info.png", "A new story page!");
+}
 
 void MakeMenuButtons(Output& out)
 {
@@ -165,7 +173,8 @@ void MakeMenuButtons(Output& out)
         {"new_game", "New game", {0.3, 0.72, 0.25}},  {"continue", "Continue", {0.3, 0.72, 0.25}},
         {"main_menu", "Main menu", {0.25, 0.5, 0.9}},
     };
-    for (const Wide& w : WIDE) {
+    for (const Wide& w : WIDE)
+    {
         Canvas c(240, 72);
         DrawWideButton(c.cr(), 0, 2, 240, 68, w.color, w.word);
         c.Save(out, std::string("gfx/buttons/") + w.name + ".png");
@@ -180,19 +189,24 @@ void MakeMenuButtons(Output& out)
 void MakeStarStripe(Output& out)
 {
     const int W = 320, H = 40;
-    for (int filled = 0; filled < 2; ++filled) {
+    for (int filled = 0; filled < 2; ++filled)
+    {
         Canvas c(W, H);
         cairo_t* cr = c.cr();
         PathRoundedRect(cr, 2, 4, W - 4, H - 8, (H - 8) / 2.0);
-        if (filled) {
+        if (filled)
+        {
             SetGradient(cr, cairo_pattern_create_linear(0, 4, 0, H - 4), {{0, {1, 0.92, 0.45}}, {1, {0.95, 0.6, 0.1}}});
             cairo_fill(cr);
-            for (int i = 0; i < 9; ++i) {
+            for (int i = 0; i < 9; ++i)
+            {
                 PathStar(cr, 22 + i * 34, H / 2.0, 9, 4, 5);
                 cairo_set_source_rgba(cr, 1, 1, 0.85, 0.85);
                 cairo_fill(cr);
             }
-        } else {
+        }
+        else
+        {
             cairo_set_source_rgba(cr, 0.35, 0.22, 0.12, 0.55);
             cairo_fill_preserve(cr);
             SetColor(cr, {0.55, 0.33, 0.16});

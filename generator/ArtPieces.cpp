@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdio>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double PI = 3.14159265358979323846;
 const int CELL = 64;       // frame size of a piece
@@ -34,7 +36,10 @@ const PieceColor COLORS[] = {
 const int NUM_COLORS = sizeof COLORS / sizeof COLORS[0];
 static_assert(NUM_COLORS == NUM_PIECE_COLORS);
 
-double Ease(double t) { return t * t * (3 - 2 * t); }
+double Ease(double t)
+{
+    return t * t * (3 - 2 * t);
+}
 
 void Single(Output& out, const std::string& path, int w, int h, const std::function<void(cairo_t*)>& draw)
 {
@@ -51,14 +56,18 @@ void Strip(Output& out, const std::string& path, int w, int h, int frames,
 }
 
 // Whitened look: the same gem washed to a pearly white that keeps a hint of its hue.
-Rgb Whitened(Rgb c) { return Mix(c, {0.97, 0.97, 1.0}, 0.8); }
+Rgb Whitened(Rgb c)
+{
+    return Mix(c, {0.97, 0.97, 1.0}, 0.8);
+}
 
 } // namespace
 
 void RainbowRing(cairo_t* cr, double cx, double cy, double r, double width, double rotation, double alpha)
 {
     const int SEGMENTS = 36;
-    for (int i = 0; i < SEGMENTS; ++i) {
+    for (int i = 0; i < SEGMENTS; ++i)
+    {
         double a0 = rotation + i * 2 * PI / SEGMENTS, a1 = a0 + 2 * PI / SEGMENTS + 0.02;
         cairo_arc(cr, cx, cy, r, a0, a1);
         SetColor(cr, Hsv(i * 360.0 / SEGMENTS, 0.75, 1.0), alpha);
@@ -74,7 +83,10 @@ void Sparkle(cairo_t* cr, double cx, double cy, double size, double alpha)
     cairo_fill(cr);
 }
 
-Rgb PieceRgb(int code) { return COLORS[(code - 1) % NUM_COLORS].rgb; }
+Rgb PieceRgb(int code)
+{
+    return COLORS[(code - 1) % NUM_COLORS].rgb;
+}
 
 void DrawPiece(cairo_t* cr, double cx, double cy, double radius, int code)
 {
@@ -93,7 +105,8 @@ void DrawBomb(cairo_t* cr, double cx, double cy, double r, double spark)
     cairo_set_line_width(cr, r * 0.1);
     SetColor(cr, {0.6, 0.45, 0.3});
     cairo_stroke(cr);
-    if (spark > 0) {
+    if (spark > 0)
+    {
         SetGradient(
             cr,
             cairo_pattern_create_radial(cx + r * 0.5, cy - r * 1.05, 0, cx + r * 0.5, cy - r * 1.05, r * 0.45 * spark),
@@ -121,20 +134,23 @@ void DrawStoneBlock(cairo_t* cr, double cx, double cy, double r, double crack)
     cairo_set_source_rgba(cr, 0.25, 0.25, 0.3, 1);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    for (int side : {-1, 1}) {
+    for (int side : {-1, 1})
+    {
         cairo_move_to(cr, cx - r * 0.95, cy + side * r * 0.35 - r * 0.3);
         cairo_line_to(cr, cx + r * 0.95, cy + side * r * 0.35 + r * 0.3);
         cairo_set_line_width(cr, r * 0.16);
         cairo_set_source_rgba(cr, 0.35, 0.3, 0.28, 1);
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         double a = i * PI / 2 + PI / 4;
         cairo_arc(cr, cx + std::cos(a) * r * 0.62, cy + std::sin(a) * r * 0.62, r * 0.08, 0, 2 * PI);
         cairo_set_source_rgba(cr, 0.85, 0.8, 0.7, 1);
         cairo_fill(cr);
     }
-    if (crack > 0) {
+    if (crack > 0)
+    {
         cairo_move_to(cr, cx - r * 0.1, cy - r * 0.9);
         cairo_line_to(cr, cx + r * 0.1, cy - r * 0.3);
         cairo_line_to(cr, cx - r * 0.15, cy + r * 0.2);
@@ -145,11 +161,13 @@ void DrawStoneBlock(cairo_t* cr, double cx, double cy, double r, double crack)
     }
 }
 
-namespace {
+namespace
+{
 
 void MakeGems(Output& out)
 {
-    for (int code = 1; code <= NUM_COLORS; ++code) {
+    for (int code = 1; code <= NUM_COLORS; ++code)
+    {
         const PieceColor& pc = COLORS[code - 1];
         Single(out, Numbered("gfx/fishka/color%02d.png", code), CELL, CELL,
                [&](cairo_t* cr) { DrawPiece(cr, 32, 31, GEM_R, code); });
@@ -179,7 +197,8 @@ void MakeGolden(Output& out)
                   cairo_scale(cr, squash, 1);
                   DrawCoin(cr, 0, 0, GEM_R);
                   cairo_restore(cr);
-                  if (white) {
+                  if (white)
+                  {
                       cairo_arc(cr, 32, 31, GEM_R, 0, 2 * PI);
                       cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
                       cairo_fill(cr);
@@ -220,7 +239,8 @@ void MakeFishkaAnimations(Output& out)
 void Debris(cairo_t* cr, double t, Rgb color, unsigned seed)
 {
     Rand rnd(seed);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10; ++i)
+    {
         double a = rnd.Range(0, 2 * PI), speed = rnd.Range(14, 30), size = rnd.Range(3, 7);
         double x = 32 + std::cos(a) * speed * t, y = 31 + std::sin(a) * speed * t + 10 * t * t;
         cairo_save(cr);
@@ -270,7 +290,8 @@ void MakeExtraFeatures(Output& out)
     });
     Single(out, "gfx/fishka/block_idle.png", CELL, CELL, [](cairo_t* cr) { DrawStoneBlock(cr, 32, 31, 27, 0); });
     Strip(out, "gfx/fishka/block_die.png", CELL, CELL, 12, [](cairo_t* cr, double t) {
-        if (t < 0.35) {
+        if (t < 0.35)
+        {
             DrawStoneBlock(cr, 32, 31, 27, t / 0.35);
             return;
         }
@@ -299,7 +320,8 @@ void MakeExtraFeatures(Output& out)
         cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 3; ++k)
+        {
             double a = t * 2 * PI * 15 / 16 + k * 2 * PI / 3;
             Sparkle(cr, 32 + std::cos(a) * (GEM_R + 1), 31 + std::sin(a) * (GEM_R + 1), 6, 1);
         }
@@ -347,7 +369,8 @@ void MakeOnecoloredRay(Output& out)
 void MakePairLink(Output& out)
 {
     Strip(out, "gfx/fishka/pair_link.png", 32, 128, 8, [](cairo_t* cr, double t) {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
+        {
             double y = 64 + 8 + i * 12.5;
             cairo_save(cr);
             cairo_translate(cr, 16, y);
@@ -378,7 +401,8 @@ void MakeRotator(Output& out)
         cairo_set_source_rgba(cr, 1, 0.95, 0.6, 0.9);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 2; ++k)
+        {
             double a = t * 2 * PI * 15 / 16 / 6 + k * PI;
             cairo_save(cr);
             cairo_translate(cr, 96 + std::cos(a) * R, 96 + std::sin(a) * R);
@@ -416,7 +440,8 @@ void MakePigLight(Output& out)
         SetGradient(cr, cairo_pattern_create_radial(64, 64, 0, 64, 64, 30 + 34 * t),
                     {{0, {1, 1, 1}, 0.9 * a}, {1, {1, 1, 1}, 0}});
         cairo_paint(cr);
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < 8; ++k)
+        {
             double ang = k * PI / 4 + t;
             cairo_move_to(cr, 64 + std::cos(ang) * 20, 64 + std::sin(ang) * 20);
             cairo_line_to(cr, 64 + std::cos(ang) * (30 + 30 * t), 64 + std::sin(ang) * (30 + 30 * t));

@@ -7,9 +7,11 @@
 
 #include <cmath>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double PI = 3.14159265358979323846;
 const int FRAME = 256;
@@ -102,7 +104,8 @@ void ApplyPose(cairo_t* cr, const Pose& p)
 void DrawBack(cairo_t* cr, const Pose& p)
 {
     ApplyPose(cr, p);
-    for (int side : {-1, 1}) {
+    for (int side : {-1, 1})
+    {
         Ellipse(cr, 128 + side * 40, 236, 22, 12);
         FillAndRim(cr, DEEP);
     }
@@ -135,7 +138,8 @@ void DrawFront(cairo_t* cr, const Pose& p)
     cairo_stroke(cr);
     // Weave.
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 7; ++col) {
+        for (int col = 0; col < 7; ++col)
+        {
             double x = 72 + col * 19 + (row % 2) * 9, y = BASKET_Y + 18 + row * 15;
             Ellipse(cr, x, y, 7, 4);
             SetColor(cr, Darker(WICKER, 0.35), 0.6);
@@ -146,7 +150,8 @@ void DrawFront(cairo_t* cr, const Pose& p)
     SetColor(cr, Lighter(WICKER, 0.35));
     cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
-    for (int side : {-1, 1}) {
+    for (int side : {-1, 1})
+    {
         Ellipse(cr, 128 + side * 74, BASKET_Y + 4, 14, 12);
         FillAndRim(cr, PINK);
     }
@@ -155,7 +160,8 @@ void DrawFront(cairo_t* cr, const Pose& p)
 void MakePig(Output& out)
 {
     for (const Animation& a : ANIMATIONS)
-        for (int front = 0; front < 2; ++front) {
+        for (int front = 0; front < 2; ++front)
+        {
             std::string path = std::string("gfx/pig/") + (front ? "front_" : "back_") + a.name + ".png";
             DrawStrip(out, path, StripLayout::Make(FRAME, FRAME, a.frames), [&](cairo_t* cr, int f) {
                 Pose p = a.pose(double(f) / (a.frames - 1));

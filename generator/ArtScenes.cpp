@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdio>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double PI = 3.14159265358979323846;
 const double S = 512; // scenes are drawn in a 512x512 space
@@ -73,7 +75,8 @@ void Wall(cairo_t* cr, Rgb c)
 
 void PathGear(cairo_t* cr, double cx, double cy, double r, int teeth)
 {
-    for (int i = 0; i < teeth * 4; ++i) {
+    for (int i = 0; i < teeth * 4; ++i)
+    {
         double a = i * PI / (teeth * 2);
         double rr = (i % 4 < 2) ? r : r * 0.82;
         if (i == 0)
@@ -95,7 +98,8 @@ void Windmill(cairo_t* cr)
     FillOutlined(cr, {0.8, 0.3, 0.25});
     PathRoundedRect(cr, 262, 330, 26, 50, 12);
     FillOutlined(cr, {0.5, 0.3, 0.15});
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         cairo_save(cr);
         cairo_translate(cr, 275, 210);
         cairo_rotate(cr, PI / 4 + i * PI / 2);
@@ -105,7 +109,8 @@ void Windmill(cairo_t* cr)
     }
     cairo_arc(cr, 275, 210, 10, 0, 2 * PI);
     FillOutlined(cr, {0.5, 0.3, 0.15});
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
+    {
         PathGlyph(cr, Glyph::Flower, 30 + i * 42, 440 + (i % 3) * 22, 14);
         Fill(cr, Hsv(i * 47, 0.5, 1));
     }
@@ -115,7 +120,8 @@ void Bakery(cairo_t* cr)
 {
     Wall(cr, {0.95, 0.75, 0.5});
     for (int row = 0; row < 5; ++row)
-        for (int col = 0; col < 6; ++col) {
+        for (int col = 0; col < 6; ++col)
+        {
             cairo_rectangle(cr, col * 90 + (row % 2) * 45 - 20, 30 + row * 34, 80, 26);
             Fill(cr, {0.9, 0.62, 0.4}, 0.5);
         }
@@ -131,14 +137,16 @@ void Bakery(cairo_t* cr)
     SetGradient(cr, cairo_pattern_create_radial(256, 400, 10, 256, 380, 80),
                 {{0, {1, 0.95, 0.5}}, {1, {0.9, 0.3, 0.1}}});
     cairo_fill(cr);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         cairo_save(cr);
         cairo_translate(cr, 100 + i * 105, 455);
         cairo_scale(cr, 1, 0.55);
         cairo_arc(cr, 0, 0, 42, 0, 2 * PI);
         cairo_restore(cr);
         FillOutlined(cr, {0.85, 0.58, 0.28});
-        for (int k = -1; k <= 1; ++k) {
+        for (int k = -1; k <= 1; ++k)
+        {
             cairo_move_to(cr, 100 + i * 105 + k * 16 - 6, 448);
             cairo_line_to(cr, 100 + i * 105 + k * 16 + 6, 462);
         }
@@ -161,7 +169,8 @@ void WaterWheel(cairo_t* cr)
     FillOutlined(cr, {0.6, 0.35, 0.25});
     cairo_arc(cr, 210, 360, 95, 0, 2 * PI);
     Outline(cr, {0.75, 0.5, 0.3}, 14);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
+    {
         double a = i * PI / 6;
         cairo_move_to(cr, 210, 360);
         cairo_line_to(cr, 210 + 95 * std::cos(a), 360 + 95 * std::sin(a));
@@ -171,7 +180,8 @@ void WaterWheel(cairo_t* cr)
         cairo_rectangle(cr, 210 + 100 * std::cos(a) - 9, 360 + 100 * std::sin(a) - 9, 18, 18);
         FillOutlined(cr, {0.7, 0.45, 0.25}, 2);
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         cairo_arc(cr, 150 + i * 25, 455 + (i % 2) * 8, 6, 0, 2 * PI);
         Fill(cr, {1, 1, 1}, 0.7);
     }
@@ -192,14 +202,16 @@ void Clockmaker(cairo_t* cr)
                        {420, 190, 40, 7, {0.9, 0.75, 0.35}},
                        {80, 350, 50, 8, {0.7, 0.7, 0.75}}};
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    for (const G& g : GEARS) {
+    for (const G& g : GEARS)
+    {
         PathGear(cr, g.x, g.y, g.r, g.teeth);
         FillOutlined(cr, g.c, 3);
     }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_arc(cr, 256, 430, 62, 0, 2 * PI);
     FillOutlined(cr, {0.98, 0.95, 0.85}, 6);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
+    {
         double a = i * PI / 6;
         cairo_arc(cr, 256 + 50 * std::cos(a), 430 + 50 * std::sin(a), 4, 0, 2 * PI);
         Fill(cr, {0.3, 0.2, 0.15});
@@ -221,7 +233,8 @@ void Lighthouse(cairo_t* cr)
     Fill(cr, {1, 0.92, 0.6});
     cairo_rectangle(cr, 0, 330, S, 182);
     Fill(cr, {0.25, 0.5, 0.78});
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         cairo_move_to(cr, 20 + i * 64, 360 + (i % 3) * 40);
         cairo_rel_curve_to(cr, 10, -8, 20, -8, 30, 0);
         Outline(cr, {1, 1, 1}, 3);
@@ -233,7 +246,8 @@ void Lighthouse(cairo_t* cr)
     Fill(cr, {0.5, 0.45, 0.4});
     PathPolygon(cr, {{370, 400}, {385, 150}, {435, 150}, {450, 400}});
     FillOutlined(cr, {0.98, 0.96, 0.92});
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         double y = 180 + i * 75;
         cairo_rectangle(cr, 370, y, 80, 32);
         cairo_save(cr);
@@ -258,25 +272,30 @@ void Orchard(cairo_t* cr)
 {
     Meadow(cr);
     const double TREES[][2] = {{90, 250}, {240, 220}, {410, 260}};
-    for (const auto& t : TREES) {
+    for (const auto& t : TREES)
+    {
         cairo_rectangle(cr, t[0] - 12, t[1], 24, 140);
         FillOutlined(cr, {0.5, 0.32, 0.18});
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < 5; ++k)
+        {
             cairo_arc(cr, t[0] + std::cos(k * 1.3) * 40, t[1] - 30 + std::sin(k * 1.3) * 30, 55, 0, 2 * PI);
             Fill(cr, {0.3 + k * 0.02, 0.62, 0.25});
         }
-        for (int k = 0; k < 7; ++k) {
+        for (int k = 0; k < 7; ++k)
+        {
             cairo_arc(cr, t[0] + std::cos(k * 0.9 + 0.5) * 55, t[1] - 30 + std::sin(k * 0.9 + 0.5) * 40, 9, 0, 2 * PI);
             FillOutlined(cr, {0.9, 0.15, 0.15}, 2);
         }
     }
     PathRoundedRect(cr, 300, 370, 110, 120, 30);
     FillOutlined(cr, {0.72, 0.48, 0.25});
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         cairo_rectangle(cr, 300, 385 + i * 38, 110, 7);
         Fill(cr, {0.35, 0.35, 0.4});
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         cairo_arc(cr, 120 + i * 28, 470 - (i % 2) * 14, 13, 0, 2 * PI);
         FillOutlined(cr, {0.95, 0.25, 0.2}, 2);
     }
@@ -286,7 +305,8 @@ void Railway(cairo_t* cr)
 {
     Sky(cr, {0.5, 0.75, 0.98}, {0.9, 0.96, 1});
     const double PEAKS[][3] = {{120, 120, 200}, {300, 80, 240}, {460, 140, 180}};
-    for (const auto& p : PEAKS) {
+    for (const auto& p : PEAKS)
+    {
         PathPolygon(cr, {{p[0] - p[2], 380}, {p[0], p[1]}, {p[0] + p[2], 380}});
         Fill(cr, {0.5, 0.52, 0.62});
         PathPolygon(cr, {{p[0] - p[2] * 0.3, p[1] + 70},
@@ -304,7 +324,8 @@ void Railway(cairo_t* cr)
     Fill(cr, {0.2, 0.18, 0.2});
     cairo_arc(cr, 400, 400, 60, PI, 2 * PI);
     Outline(cr, {0.7, 0.65, 0.6}, 14);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20; ++i)
+    {
         cairo_rectangle(cr, i * 26, 440, 12, 30);
         Fill(cr, {0.45, 0.3, 0.2});
     }
@@ -317,7 +338,8 @@ void Railway(cairo_t* cr)
     FillOutlined(cr, {0.85, 0.2, 0.2});
     cairo_rectangle(cr, 110, 340, 20, 32);
     FillOutlined(cr, {0.3, 0.3, 0.35});
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         cairo_arc(cr, 115 + i * 50, 445, 18, 0, 2 * PI);
         FillOutlined(cr, {0.25, 0.25, 0.3});
     }
@@ -329,7 +351,8 @@ void Observatory(cairo_t* cr)
 {
     Sky(cr, {0.06, 0.08, 0.25}, {0.25, 0.2, 0.45});
     Rand rnd(8);
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < 70; ++i)
+    {
         PathStar(cr, rnd.Range(0, S), rnd.Range(0, 330), rnd.Range(2, 6), 1.2, 4);
         Fill(cr, {1, 1, 0.85}, rnd.Range(0.5, 1));
     }
@@ -361,8 +384,10 @@ void BalloonFair(cairo_t* cr)
         double x, y, r, hue;
     };
     const B BALLOONS[] = {{120, 170, 70, 0}, {300, 120, 55, 210}, {420, 230, 45, 50}, {230, 290, 38, 290}};
-    for (const B& b : BALLOONS) {
-        for (int k = 0; k < 6; ++k) {
+    for (const B& b : BALLOONS)
+    {
+        for (int k = 0; k < 6; ++k)
+        {
             cairo_save(cr);
             cairo_arc(cr, b.x, b.y, b.r, 0, 2 * PI);
             cairo_clip(cr);
@@ -380,7 +405,8 @@ void BalloonFair(cairo_t* cr)
         cairo_rectangle(cr, b.x - b.r * 0.22, b.y + b.r * 1.4, b.r * 0.44, b.r * 0.3);
         FillOutlined(cr, {0.7, 0.5, 0.3}, 2);
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         PathPolygon(cr, {{i * 70, 420}, {i * 70 + 35, 420}, {i * 70 + 17, 445}});
         Fill(cr, Hsv(i * 45, 0.7, 1));
     }
@@ -392,14 +418,16 @@ void Laboratory(cairo_t* cr)
     cairo_rectangle(cr, 40, 330, 432, 22);
     FillOutlined(cr, {0.6, 0.4, 0.25});
     const double FLASKS[][2] = {{90, 120}, {150, 40}, {380, 200}, {430, 300}};
-    for (const auto& f : FLASKS) {
+    for (const auto& f : FLASKS)
+    {
         PathPolygon(
             cr,
             {{f[0] - 8, 270}, {f[0] - 8, 290}, {f[0] - 28, 330}, {f[0] + 28, 330}, {f[0] + 8, 290}, {f[0] + 8, 270}});
         FillOutlined(cr, Hsv(f[1], 0.6, 1), 3);
     }
     DrawBulb(cr, 256, 210, 260, 1.0);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         cairo_move_to(cr, 60 + i * 30, 450);
         cairo_curve_to(cr, 120, 380, 200, 420, 240, 330);
         Outline(cr, {0.3, 0.3, 0.35}, 4);
@@ -438,11 +466,13 @@ void DrawFramedScene(cairo_t* cr, int scene, double x, double y, double w, doubl
     cairo_stroke(cr);
 }
 
-namespace {
+namespace
+{
 
 void MakeMinigamePictures(Output& out)
 {
-    for (int i = 0; i < NUM_SCENES; ++i) {
+    for (int i = 0; i < NUM_SCENES; ++i)
+    {
         Canvas pic(512, 512);
         DrawSceneCover(pic.cr(), i, 0, 0, 512, 512);
         pic.Save(out, Numbered("gfx/minigame/picture%02d.png", i + 1));
@@ -453,7 +483,8 @@ void MakeMinigamePictures(Output& out)
         cairo_rectangle(cr, 0, 0, 512, 512);
         cairo_set_source_rgba(cr, 1, 1, 0.85, 0.22);
         cairo_fill(cr);
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < 6; ++k)
+        {
             cairo_rectangle(cr, k * 3 + 1.5, k * 3 + 1.5, 512 - k * 6 - 3, 512 - k * 6 - 3);
             cairo_set_source_rgba(cr, 1, 0.9, 0.2, 0.9 - k * 0.14);
             cairo_set_line_width(cr, 3);
@@ -465,7 +496,8 @@ void MakeMinigamePictures(Output& out)
 
 void MakeLevelCards(Output& out)
 {
-    for (int i = 0; i < NUM_SCENES; ++i) {
+    for (int i = 0; i < NUM_SCENES; ++i)
+    {
         Canvas c(400, 200);
         cairo_t* cr = c.cr();
         DrawPanel(cr, 0, 0, 400, 200, 28);
@@ -477,7 +509,8 @@ void MakeLevelCards(Output& out)
 
 void PathHexagon(cairo_t* cr, double cx, double cy, double r)
 {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         double a = -PI / 2 + i * PI / 3;
         if (i == 0)
             cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
@@ -491,7 +524,8 @@ void PathHexagon(cairo_t* cr, double cx, double cy, double r)
 // with a light panel on the right for the pig and the score.
 void MakeLevelFrames(Output& out)
 {
-    for (int i = 0; i < NUM_SCENES; ++i) {
+    for (int i = 0; i < NUM_SCENES; ++i)
+    {
         std::string path = Numbered("gfx/levels/bg%02d.png", i + 1);
         int w, h;
         RequestedSize(path, w, h, 1024, 768);

@@ -7,9 +7,11 @@
 
 #include <cmath>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double PI = 3.14159265358979323846;
 const Rgb DARK{0.3, 0.15, 0.05};
@@ -21,7 +23,8 @@ void DrawTube(cairo_t* cr, bool filled)
     if (filled)
         FillPattern(cr, cairo_pattern_create_linear(0, 250, 0, 6),
                     {{0, {0.3, 0.8, 0.3}}, {0.5, {1, 0.85, 0.2}}, {1, {1, 0.55, 0.9}}}, true);
-    else {
+    else
+    {
         cairo_set_source_rgba(cr, 0.9, 0.95, 1, 0.35);
         cairo_fill_preserve(cr);
     }
@@ -31,7 +34,8 @@ void DrawTube(cairo_t* cr, bool filled)
     PathRoundedRect(cr, 19, 14, 8, 226, 4);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
     cairo_fill(cr);
-    for (int i = 1; i < 5; ++i) {
+    for (int i = 1; i < 5; ++i)
+    {
         cairo_move_to(cr, 40, 6 + i * 244 / 5.0);
         cairo_line_to(cr, 52, 6 + i * 244 / 5.0);
     }
@@ -42,7 +46,8 @@ void DrawTube(cairo_t* cr, bool filled)
 
 void MakeIdeaMeter(Output& out)
 {
-    for (int filled = 0; filled < 2; ++filled) {
+    for (int filled = 0; filled < 2; ++filled)
+    {
         Canvas c(64, 256);
         DrawTube(c.cr(), filled);
         c.Save(out, filled ? "gfx/stats/ideameter.png" : "gfx/stats/ideameter_back.png");
@@ -76,7 +81,8 @@ void MakeIdeaPictures(Output& out)
     };
     const Rating RATINGS[] = {{'A', 1.0, {1, 0.8, 0.2}}, {'B', 0.6, {0.4, 0.7, 1}}, {'C', 0.2, {0.6, 0.8, 0.5}}};
     for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
-        for (const Rating& r : RATINGS) {
+        for (const Rating& r : RATINGS)
+        {
             Canvas c(400, 300);
             cairo_t* cr = c.cr();
             DrawPanel(cr, 0, 0, 400, 300, 30);
@@ -102,7 +108,8 @@ void MakeStoryPages(Output& out)
         "Balloons over the hills: the whole fair looks up.",
         "The laboratory glows. The pig's greatest idea lights up!",
     };
-    for (int level = 1; level <= NUM_LEVEL_SCENES; ++level) {
+    for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
+    {
         Canvas c(800, 560);
         cairo_t* cr = c.cr();
         DrawPanel(cr, 0, 0, 800, 560, 40);

@@ -5,9 +5,11 @@
 
 #include <cmath>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double PI = 3.14159265358979323846;
 const Rgb GREEN{0.3, 0.72, 0.25}, RED{0.9, 0.3, 0.25}, BLUE{0.25, 0.5, 0.9}, GOLD{0.98, 0.76, 0.2},
@@ -85,7 +87,8 @@ void MakeDialogs(Output& out)
         {"gfx/dialogs/wnd1024x512.png", 1024, 512, 760, 420},
         {"gfx/dialogs/wnd1024x1024.png", 1024, 1024, 720, 700},
     };
-    for (const Panel& p : PANELS) {
+    for (const Panel& p : PANELS)
+    {
         Canvas c(p.w, p.h);
         DrawPanel(c.cr(), (p.w - p.pw) / 2.0, (p.h - p.ph) / 2.0, p.pw, p.ph, 36);
         c.Save(out, p.path);
@@ -95,7 +98,8 @@ void MakeDialogs(Output& out)
 void MenuBars(cairo_t* cr, double r)
 {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = -1; i <= 1; ++i) {
+    for (int i = -1; i <= 1; ++i)
+    {
         cairo_move_to(cr, -r * 0.8, i * r * 0.55);
         cairo_line_to(cr, r * 0.8, i * r * 0.55);
     }
@@ -120,7 +124,8 @@ void MakeButtons(Output& out)
         {"gfx/buttons/yes.png", GREEN, "YES"},
         {"gfx/buttons/no.png", RED, "NO"},
     };
-    for (const Word& w : WORDS) {
+    for (const Word& w : WORDS)
+    {
         Canvas c(80, 80);
         DrawRoundButtonWord(c.cr(), 39, 38, 36, w.color, w.word);
         c.Save(out, w.path);
@@ -147,12 +152,14 @@ void MakeIdeaBadges(Output& out)
         {"gfx/ideas/quality_brilliant.png", "Brilliant", {0.75, 0.4, 0.95}, 0.85, false},
         {"gfx/ideas/quality_innovative.png", "Innovative", {1.0, 0.78, 0.2}, 1.0, true},
     };
-    for (const Badge& b : BADGES) {
+    for (const Badge& b : BADGES)
+    {
         Canvas c(256, 96);
         DrawBulb(c.cr(), 44, 52, 74, b.glow);
         DrawFittedText(c.cr(), b.word, 164, 50, 160, 40, b.color, Darker(b.color, 0.7));
         if (b.stars)
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 3; ++i)
+            {
                 PathStar(c.cr(), 100 + i * 66, 14 + (i % 2) * 70, 9, 4, 5);
                 SetColor(c.cr(), {1, 0.95, 0.5});
                 cairo_fill(c.cr());
@@ -171,7 +178,8 @@ void StrokeMetal(cairo_t* cr, Rgb metal, double width)
 void DrawCup(cairo_t* cr, double cx, double cy, double s, Rgb metal, const char* label)
 {
     cairo_set_line_width(cr, s * 0.07);
-    for (int side : {-1, 1}) {
+    for (int side : {-1, 1})
+    {
         cairo_arc(cr, cx + side * s * 0.42, cy - s * 0.3, s * 0.18, side < 0 ? PI * 0.5 : -PI * 0.5,
                   side < 0 ? PI * 1.5 : PI * 0.5);
         SetColor(cr, Darker(metal, 0.2));
@@ -195,7 +203,8 @@ void DrawCup(cairo_t* cr, double cx, double cy, double s, Rgb metal, const char*
 
 void DrawMedal(cairo_t* cr, double cx, double cy, double s, Rgb metal, int gems, bool hexagon)
 {
-    for (int side : {-1, 1}) {
+    for (int side : {-1, 1})
+    {
         cairo_move_to(cr, cx + side * s * 0.1, cy - s * 0.2);
         cairo_line_to(cr, cx + side * s * 0.42, cy - s * 0.9);
         cairo_line_to(cr, cx + side * s * 0.12, cy - s * 0.9);
@@ -205,7 +214,8 @@ void DrawMedal(cairo_t* cr, double cx, double cy, double s, Rgb metal, int gems,
         cairo_fill(cr);
     }
     DrawSphere(cr, cx, cy + s * 0.15, s * 0.5, metal, 0.7);
-    for (int i = 0; i < gems; ++i) {
+    for (int i = 0; i < gems; ++i)
+    {
         double a = i * 2 * PI / gems - PI / 2;
         double rr = hexagon && i == gems - 1 ? 0 : s * 0.28;
         if (hexagon && i < gems - 1)
@@ -221,7 +231,8 @@ void DrawStarTrophy(cairo_t* cr, double cx, double cy, double s, Rgb metal, int 
     FillPattern(cr, cairo_pattern_create_radial(cx - s * 0.2, cy - s * 0.3, 0, cx, cy, s * 0.9),
                 {{0, Lighter(metal, 0.6)}, {1, Darker(metal, 0.25)}}, true);
     StrokeMetal(cr, metal, s * 0.035);
-    for (int k = 0; k < clusters; ++k) {
+    for (int k = 0; k < clusters; ++k)
+    {
         double a = k * 2 * PI / clusters - PI / 2 + (clusters == 4 ? PI / 4 : 0);
         double x = cx + std::cos(a) * s * 0.25, y = cy + s * 0.05 + std::sin(a) * s * 0.25;
         Rgb hue = Hsv(k * 90.0 + 10, 0.75, 0.95);
@@ -233,7 +244,8 @@ void DrawStarTrophy(cairo_t* cr, double cx, double cy, double s, Rgb metal, int 
 
 void DrawRibbonTrophy(cairo_t* cr, double cx, double cy, double s)
 {
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 7; ++i)
+    {
         cairo_arc(cr, cx, cy + s * 0.1, s * (0.82 - i * 0.07), PI, 2 * PI);
         cairo_set_line_width(cr, s * 0.075);
         SetColor(cr, Hsv(i * 50.0, 0.7, 0.98));
@@ -245,10 +257,12 @@ void DrawRibbonTrophy(cairo_t* cr, double cx, double cy, double s)
 
 void MakeTrophies(Output& out)
 {
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= 7; ++n)
+    {
         Canvas c(256, 256);
         cairo_t* cr = c.cr();
-        switch (n) {
+        switch (n)
+        {
         case 1:
             DrawCup(cr, 128, 128, 180, GOLD, "500K");
             break;
@@ -276,7 +290,8 @@ void MakeTrophies(Output& out)
     // Golden rays that turn slowly behind a trophy just won.
     Canvas rays(512, 512);
     cairo_t* cr = rays.cr();
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
+    {
         double a = i * 2 * PI / 12;
         cairo_move_to(cr, 256, 256);
         cairo_arc(cr, 256, 256, 256, a - 0.13, a + 0.13);
@@ -297,12 +312,14 @@ void MakeDialogTitles(Output& out)
         const char* words;
     };
     const Title TITLES[] = {
-        {"quit", "Quit the game?"},    {"new_game", "Start a new game?"}, {"menu", "Game menu"},
-        {"options", "Options"},        {"credits", "Credits"},            {"trophies", "Trophies"},
-        {"scores", "High scores"},     {"ideas", "Ideas"},                {"story", "Story"},
-        {"restart", "Restart the level?"},
+        {"quit", "Quit the game?"}, {"new_game", "Start a new game?"},
+        {"menu", "Game menu"},      {"options", "Options"},
+        {"credits", "Credits"},     {"trophies", "Trophies"},
+        {"scores", "High scores"},  {"ideas", "Ideas"},
+        {"story", "Story"},         {"restart", "Restart the level?"},
     };
-    for (const Title& t : TITLES) {
+    for (const Title& t : TITLES)
+    {
         Canvas c(512, 96);
         DrawFittedText(c.cr(), t.words, 256, 48, 480, 56, {1, 0.8, 0.3}, DARK);
         c.Save(out, std::string("gfx/dialogs/title_") + t.name + ".png");
@@ -319,18 +336,21 @@ void MakeDialogTitles(Output& out)
 
 void MakeCheckBoxes(Output& out)
 {
-    for (int on = 0; on < 2; ++on) {
+    for (int on = 0; on < 2; ++on)
+    {
         Canvas c(64, 64);
         cairo_t* cr = c.cr();
         PathRoundedRect(cr, 6, 8, 50, 50, 12);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
         cairo_fill(cr);
         PathRoundedRect(cr, 4, 4, 50, 50, 12);
-        FillPattern(cr, cairo_pattern_create_linear(0, 4, 0, 54), {{0, {1, 0.99, 0.93}}, {1, {0.96, 0.88, 0.72}}}, true);
+        FillPattern(cr, cairo_pattern_create_linear(0, 4, 0, 54), {{0, {1, 0.99, 0.93}}, {1, {0.96, 0.88, 0.72}}},
+                    true);
         SetColor(cr, {0.55, 0.33, 0.16});
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
-        if (on) {
+        if (on)
+        {
             cairo_move_to(cr, 14, 30);
             cairo_line_to(cr, 26, 44);
             cairo_line_to(cr, 50, 10);

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 std::vector<AssetRequest> g_requests;
 
@@ -34,7 +36,8 @@ AssetRequest ParseLine(const std::string& line, const std::string& where)
         throw std::runtime_error(where + ": empty path");
     // Sizes like "64x64", "1024 x 768" or "512x256 (frames 64x64)": the first pair counts.
     int w = 0, h = 0;
-    if (sscanf(size.c_str(), "%d x %d", &w, &h) == 2 || sscanf(size.c_str(), "%dx%d", &w, &h) == 2) {
+    if (sscanf(size.c_str(), "%d x %d", &w, &h) == 2 || sscanf(size.c_str(), "%dx%d", &w, &h) == 2)
+    {
         if (w <= 0 || h <= 0 || w > 4096 || h > 4096)
             throw std::runtime_error(where + ": size out of range '" + size + "'");
         r.width = w;
@@ -49,17 +52,20 @@ std::vector<AssetRequest> ReadAssetLists(const std::string& folder)
 {
     std::vector<std::filesystem::path> lists;
     if (std::filesystem::is_directory(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
             std::string name = entry.path().filename().string();
             if (name.rfind("assets-", 0) == 0 && entry.path().extension() == ".txt")
                 lists.push_back(entry.path());
         }
     std::sort(lists.begin(), lists.end());
     std::vector<AssetRequest> result;
-    for (const auto& list : lists) {
+    for (const auto& list : lists)
+    {
         std::ifstream in(list);
         std::string line;
-        for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        for (int lineNo = 1; std::getline(in, line); ++lineNo)
+        {
             std::string body = Trim(line.substr(0, line.find('#')));
             if (body.empty())
                 continue;
@@ -71,9 +77,15 @@ std::vector<AssetRequest> ReadAssetLists(const std::string& folder)
     return result;
 }
 
-const std::vector<AssetRequest>& AssetRequests() { return g_requests; }
+const std::vector<AssetRequest>& AssetRequests()
+{
+    return g_requests;
+}
 
-void SetAssetRequests(std::vector<AssetRequest> requests) { g_requests = std::move(requests); }
+void SetAssetRequests(std::vector<AssetRequest> requests)
+{
+    g_requests = std::move(requests);
+}
 
 const AssetRequest* FindRequest(const std::string& path)
 {

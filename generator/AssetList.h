@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace datagen {
+namespace datagen
+{
 
 struct AssetRequest
 {

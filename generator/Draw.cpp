@@ -17,9 +17,11 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double PI = 3.14159265358979323846;
 
@@ -31,7 +33,8 @@ bool WriteJpeg(cairo_surface_t* surface, const std::string& path)
     const unsigned char* data = cairo_image_surface_get_data(surface);
     std::vector<unsigned char> rgb(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
             unsigned char* o = &rgb[(size_t(y) * w + x) * 3];
             o[0] = (px >> 16) & 0xFF;
@@ -48,7 +51,8 @@ Rgb Hsv(double h, double s, double v)
     h = std::fmod(h, 360.0) / 60.0;
     int i = int(h);
     double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (i) {
+    switch (i)
+    {
     case 0:
         return {v, t, p};
     case 1:
@@ -64,10 +68,22 @@ Rgb Hsv(double h, double s, double v)
     }
 }
 
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb Lighter(Rgb c, double t) { return Mix(c, {1, 1, 1}, t); }
-Rgb Darker(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
-void SetColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+Rgb Mix(Rgb a, Rgb b, double t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb Lighter(Rgb c, double t)
+{
+    return Mix(c, {1, 1, 1}, t);
+}
+Rgb Darker(Rgb c, double t)
+{
+    return Mix(c, {0, 0, 0}, t);
+}
+void SetColor(cairo_t* cr, Rgb c, double alpha)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 static void AddStop(cairo_pattern_t* p, double at, Rgb c, double alpha = 1.0)
 {
@@ -98,7 +114,8 @@ void FillPattern(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<st
 void PathPolygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points)
 {
     bool first = true;
-    for (const auto& p : points) {
+    for (const auto& p : points)
+    {
         if (first)
             cairo_move_to(cr, p.first, p.second);
         else
@@ -150,7 +167,8 @@ void DrawStrip(Output& out, const std::string& relPath, const StripLayout& layou
 {
     Canvas canvas(layout.Width(), layout.Height());
     cairo_t* cr = canvas.cr();
-    for (int f = 0; f < layout.frames; ++f) {
+    for (int f = 0; f < layout.frames; ++f)
+    {
         cairo_save(cr);
         cairo_translate(cr, layout.X(f), layout.Y(f));
         cairo_rectangle(cr, 0, 0, layout.frameW, layout.frameH);
@@ -163,7 +181,8 @@ void DrawStrip(Output& out, const std::string& relPath, const StripLayout& layou
 
 void PathStar(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation)
 {
-    for (int i = 0; i < points * 2; ++i) {
+    for (int i = 0; i < points * 2; ++i)
+    {
         double a = rotation - PI / 2 + i * PI / points;
         double r = i % 2 ? inner : outer;
         if (i == 0)
@@ -187,7 +206,8 @@ void PathRoundedRect(cairo_t* cr, double x, double y, double w, double h, double
 
 void PathGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s)
 {
-    switch (g) {
+    switch (g)
+    {
     case Glyph::Dot:
         cairo_arc(cr, cx, cy, s * 0.45, 0, 2 * PI);
         break;
@@ -257,7 +277,8 @@ void PathGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s)
         cairo_close_path(cr);
         break;
     case Glyph::Flower:
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 5; ++i)
+        {
             double a = i * 2 * PI / 5 - PI / 2;
             cairo_new_sub_path(cr);
             cairo_arc(cr, cx + s * 0.36 * std::cos(a), cy + s * 0.36 * std::sin(a), s * 0.26, 0, 2 * PI);
@@ -411,7 +432,8 @@ void DrawCloud(cairo_t* cr, double cx, double cy, double size, double alpha)
 {
     const double puffs[][3] = {
         {-0.55, 0.1, 0.32}, {-0.2, -0.12, 0.42}, {0.22, -0.05, 0.38}, {0.55, 0.12, 0.28}, {0, 0.15, 0.35}};
-    for (const auto& p : puffs) {
+    for (const auto& p : puffs)
+    {
         cairo_new_sub_path(cr);
         cairo_arc(cr, cx + p[0] * size, cy + p[1] * size, p[2] * size, 0, 2 * PI);
     }
@@ -433,11 +455,13 @@ void DrawBackdrop(cairo_t* cr, double w, double h, unsigned seed)
         DrawCloud(cr, rnd.Range(0, w), rnd.Range(h * 0.06, h * 0.35), rnd.Range(w * 0.08, w * 0.16), 0.75);
     // Three rolling meadow layers, far to near.
     const Rgb greens[] = {{0.56, 0.78, 0.45}, {0.45, 0.72, 0.33}, {0.36, 0.64, 0.26}};
-    for (int layer = 0; layer < 3; ++layer) {
+    for (int layer = 0; layer < 3; ++layer)
+    {
         double base = h * (0.6 + 0.1 * layer);
         double phase = rnd.Range(0, 2 * PI), amp = h * rnd.Range(0.03, 0.06), freq = rnd.Range(1.2, 2.4);
         cairo_move_to(cr, 0, h);
-        for (int i = 0; i <= 64; ++i) {
+        for (int i = 0; i <= 64; ++i)
+        {
             double x = w * i / 64.0;
             cairo_line_to(cr, x, base - amp * std::sin(phase + freq * 2 * PI * i / 64.0));
         }
@@ -446,7 +470,8 @@ void DrawBackdrop(cairo_t* cr, double w, double h, unsigned seed)
         FillVertical(cr, base - amp, h, Lighter(greens[layer], 0.15), Darker(greens[layer], 0.15));
     }
     // A few flowers on the near meadow.
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 40; ++i)
+    {
         double x = rnd.Range(0, w), y = rnd.Range(h * 0.84, h);
         Rgb c = Hsv(rnd.Range(0, 360), 0.45, 1.0);
         PathGlyph(cr, Glyph::Flower, x, y, h * 0.012);
@@ -522,17 +547,21 @@ double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y,
         y += lineH;
         line.clear();
     };
-    while (pos < text.size()) {
+    while (pos < text.size())
+    {
         size_t end = text.find(' ', pos);
         std::string word = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         pos = end == std::string::npos ? text.size() : end + 1;
         std::string candidate = line.empty() ? word : line + " " + word;
         cairo_text_extents_t ext;
         cairo_text_extents(cr, candidate.c_str(), &ext);
-        if (ext.x_advance > w && !line.empty()) {
+        if (ext.x_advance > w && !line.empty())
+        {
             flush();
             line = word;
-        } else {
+        }
+        else
+        {
             line = candidate;
         }
     }
@@ -557,7 +586,8 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
         cairo_stroke(cr);
     };
     // Ears, head, snout.
-    for (int side : {-1, 1}) {
+    for (int side : {-1, 1})
+    {
         double ex = cx + side * r * 0.62, ey = cy - r * 0.7;
         cairo_move_to(cr, ex - side * r * 0.3, ey + r * 0.2);
         cairo_line_to(cr, ex + side * r * 0.18, ey - r * 0.32 - (mood == 1 ? r * 0.1 : 0));
@@ -571,16 +601,19 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
     }
     blob(cx, cy, r * 0.95, r * 0.85, pink);
     // Cheeks.
-    for (int side : {-1, 1}) {
+    for (int side : {-1, 1})
+    {
         cairo_arc(cr, cx + side * r * 0.6, cy + r * 0.2, r * 0.15, 0, 2 * PI);
         cairo_set_source_rgba(cr, 1, 0.4, 0.5, 0.35);
         cairo_fill(cr);
     }
     // Big eyes.
-    for (int side : {-1, 1}) {
+    for (int side : {-1, 1})
+    {
         double ex = cx + side * r * 0.34, ey = cy - r * 0.22;
         double open = std::max(0.08, 1.0 - blink);
-        if (mood == 2) {
+        if (mood == 2)
+        {
             cairo_set_line_width(cr, r * 0.07);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             // Squeezed shut: ">" and "<".
@@ -601,7 +634,8 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
         SetColor(cr, {0.3, 0.12, 0.15});
         cairo_set_line_width(cr, r * 0.03);
         cairo_stroke(cr);
-        if (open > 0.3) {
+        if (open > 0.3)
+        {
             cairo_arc(cr, ex + side * r * 0.03, ey + r * 0.03, r * 0.12 * open, 0, 2 * PI);
             SetColor(cr, {0.15, 0.08, 0.1});
             cairo_fill(cr);
@@ -611,7 +645,8 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
         }
     }
     blob(cx, cy + r * 0.28, r * 0.34, r * 0.24, Lighter(deep, 0.2));
-    for (int side : {-1, 1}) {
+    for (int side : {-1, 1})
+    {
         cairo_save(cr);
         cairo_translate(cr, cx + side * r * 0.13, cy + r * 0.28);
         cairo_scale(cr, r * 0.06, r * 0.1);
@@ -624,16 +659,21 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, r * 0.05);
     SetColor(cr, Darker(deep, 0.5));
-    if (mood == 1) {
+    if (mood == 1)
+    {
         cairo_move_to(cr, cx - r * 0.28, cy + r * 0.55);
         cairo_curve_to(cr, cx - r * 0.15, cy + r * 0.8, cx + r * 0.15, cy + r * 0.8, cx + r * 0.28, cy + r * 0.55);
         cairo_close_path(cr);
         SetColor(cr, {0.6, 0.15, 0.2});
         cairo_fill(cr);
-    } else if (mood == 2) {
+    }
+    else if (mood == 2)
+    {
         cairo_arc(cr, cx, cy + r * 0.63, r * 0.08, 0, 2 * PI);
         cairo_stroke(cr);
-    } else {
+    }
+    else
+    {
         cairo_arc(cr, cx, cy + r * 0.42, r * 0.22, PI * 0.25, PI * 0.75);
         cairo_stroke(cr);
     }
@@ -642,14 +682,16 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
 void DrawBulb(cairo_t* cr, double cx, double cy, double size, double glow)
 {
     double r = size * 0.32;
-    if (glow > 0.5) {
+    if (glow > 0.5)
+    {
         SetGradient(cr, cairo_pattern_create_radial(cx, cy - size * 0.12, 0, cx, cy - size * 0.12, size * 0.75),
                     {{0, {1, 0.95, 0.5}, 0.7 * glow}, {1, {1, 0.95, 0.5}, 0}});
         cairo_arc(cr, cx, cy - size * 0.12, size * 0.75, 0, 2 * PI);
         cairo_fill(cr);
         cairo_set_line_width(cr, size * 0.04);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 9; ++i)
+        {
             double a = PI + i * PI / 8;
             cairo_move_to(cr, cx + std::cos(a) * size * 0.45, cy - size * 0.12 + std::sin(a) * size * 0.45);
             cairo_line_to(cr, cx + std::cos(a) * size * 0.6, cy - size * 0.12 + std::sin(a) * size * 0.6);
@@ -667,7 +709,8 @@ void DrawBulb(cairo_t* cr, double cx, double cy, double size, double glow)
     SetColor(cr, Darker(glass, 0.5));
     cairo_set_line_width(cr, size * 0.03);
     cairo_stroke(cr);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         PathRoundedRect(cr, cx - r * 0.52, cy + size * 0.2 + i * size * 0.06, r * 1.04, size * 0.055, size * 0.02);
         SetColor(cr, i % 2 ? Rgb{0.55, 0.55, 0.6} : Rgb{0.75, 0.75, 0.8});
         cairo_fill(cr);
@@ -680,6 +723,9 @@ unsigned Rand::Next()
     return m_state >> 8;
 }
 
-double Rand::Range(double lo, double hi) { return lo + (hi - lo) * (Next() % 1000000) / 1000000.0; }
+double Rand::Range(double lo, double hi)
+{
+    return lo + (hi - lo) * (Next() % 1000000) / 1000000.0;
+}
 
 } // namespace datagen

@@ -10,7 +10,8 @@
 #include <utility>
 #include <string>
 
-namespace datagen {
+namespace datagen
+{
 
 class Output;
 

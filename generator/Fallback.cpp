@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cctype>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 std::string Lower(std::string text)
 {
@@ -18,7 +20,10 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool Mentions(const std::string& text, const char* word) { return Lower(text).find(word) != std::string::npos; }
+bool Mentions(const std::string& text, const char* word)
+{
+    return Lower(text).find(word) != std::string::npos;
+}
 
 // The first text in double quotes, which the lists use for the words a picture shows.
 std::string QuotedWords(const std::string& what)
@@ -42,9 +47,11 @@ Rgb NamedColor(const std::string& what)
     size_t best = std::string::npos;
     Rgb found{1.0, 0.8, 0.3};
     std::string lower = Lower(what);
-    for (const Named& c : COLORS) {
+    for (const Named& c : COLORS)
+    {
         size_t at = lower.find(c.word);
-        if (at < best) {
+        if (at < best)
+        {
             best = at;
             found = c.rgb;
         }
@@ -58,11 +65,13 @@ void DrawStandIn(cairo_t* cr, int w, int h, const AssetRequest& r)
     Rgb color = NamedColor(r.what);
     Rgb outline = Darker(color, 0.7);
     double m = std::min(w, h);
-    if (Mentions(r.what, "button")) {
+    if (Mentions(r.what, "button"))
+    {
         DrawRoundButtonWord(cr, w / 2.0 - m * 0.01, h / 2.0 - m * 0.02, m * 0.45, color, words.empty() ? "?" : words);
         return;
     }
-    if (Mentions(r.what, "panel") || words.empty()) {
+    if (Mentions(r.what, "panel") || words.empty())
+    {
         DrawPanel(cr, 0, 0, w, h, m * 0.15);
         DrawFittedText(cr, words.empty() ? r.what : words, w / 2.0, h / 2.0, w * 0.8, h * (words.empty() ? 0.2 : 0.4),
                        words.empty() ? Rgb{1, 0.9, 0.5} : color, words.empty() ? Rgb{0.35, 0.2, 0.1} : outline);
@@ -81,7 +90,8 @@ void MakeStandIn(Output& out, const AssetRequest& request)
 {
     const std::string& p = request.path;
     std::string ext = p.size() > 4 ? p.substr(p.size() - 4) : "";
-    if (ext == ".ogg") {
+    if (ext == ".ogg")
+    {
         WriteOgg(out, p, SoftPop(600, 0.12), 0.3);
         return;
     }

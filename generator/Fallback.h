@@ -1,7 +1,8 @@
 // Stand-ins for requested files that no recipe makes yet, so the game always starts.
 #pragma once
 
-namespace datagen {
+namespace datagen
+{
 
 class Output;
 struct AssetRequest;

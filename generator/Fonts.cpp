@@ -10,9 +10,11 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 struct FontStyle
 {
@@ -47,12 +49,17 @@ unsigned CodeToUnicode(int code)
 std::string Utf8(unsigned u)
 {
     std::string s;
-    if (u < 0x80) {
+    if (u < 0x80)
+    {
         s += char(u);
-    } else if (u < 0x800) {
+    }
+    else if (u < 0x800)
+    {
         s += char(0xC0 | (u >> 6));
         s += char(0x80 | (u & 0x3F));
-    } else {
+    }
+    else
+    {
         s += char(0xE0 | (u >> 12));
         s += char(0x80 | ((u >> 6) & 0x3F));
         s += char(0x80 | (u & 0x3F));
@@ -90,7 +97,8 @@ void MakeFont(Output& out, const FontStyle& style)
 
     std::vector<GlyphCell> cells;
     int x = 0, y = 0;
-    for (int code = 32; code < 256; ++code) {
+    for (int code = 32; code < 256; ++code)
+    {
         unsigned u = CodeToUnicode(code);
         if (u == 0 || code == 127)
             continue;
@@ -108,7 +116,8 @@ void MakeFont(Output& out, const FontStyle& style)
         int advance = int(std::lround(ext.x_advance + style.outline));
         c.post = advance - c.pre - c.w;
         c.originX = pad - bearing;
-        if (x + c.w > style.textureWidth) {
+        if (x + c.w > style.textureWidth)
+        {
             x = 0;
             y += cellH;
         }
@@ -123,7 +132,8 @@ void MakeFont(Output& out, const FontStyle& style)
     cairo_t* cr = atlas.cr();
     SelectGameFont(cr, style.size);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (const GlyphCell& c : cells) {
+    for (const GlyphCell& c : cells)
+    {
         double bx = c.x + c.originX, by = c.y + baseline;
         cairo_new_path(cr);
         cairo_move_to(cr, bx, by);

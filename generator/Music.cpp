@@ -5,9 +5,11 @@
 
 #include <cmath>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 struct Song
 {
@@ -74,7 +76,8 @@ private:
         AddNote(w, barStart + 2 * m_beat, m_beat * 1.5, Hz((bar % 2 ? triad[2] : triad[0]) - 24), 0.3,
                 Instrument::Bass);
         if (m_song.arpeggio)
-            for (int e = 0; e < 8; ++e) {
+            for (int e = 0; e < 8; ++e)
+            {
                 const int order[] = {0, 1, 2, 1, 0, 1, 2, 1};
                 AddNote(w, Eighth(bar, e), m_beat * 0.6, Hz(triad[order[e]] + (e >= 4 ? 12 : 0)), 0.12,
                         Instrument::Pluck);
@@ -90,7 +93,8 @@ private:
         unsigned motifSeed = m_song.seed * 31 + (phrase == 2 ? 7 : 3) * 977 + (bar % 4) * 131;
         Rand motif(motifSeed);
         int degree = 7 + (bar % 4 == 3 && phrase == 3 ? 0 : 2);
-        for (int e = 0; e < 8; ++e) {
+        for (int e = 0; e < 8; ++e)
+        {
             bool lastOfLoop = bar == m_song.bars - 1;
             if (motif.Chance(1 - m_song.melodyDensity) || (lastOfLoop && e >= 4))
                 continue;
@@ -114,7 +118,8 @@ private:
         if (m_song.drums == 0)
             return;
         unsigned s = unsigned(bar * 16);
-        for (int beat = 0; beat < 4; ++beat) {
+        for (int beat = 0; beat < 4; ++beat)
+        {
             double t = bar * 4 * m_beat + beat * m_beat;
             if (beat % 2 == 0 || m_song.drums == 2)
                 AddKick(w, t, m_song.drums == 2 ? 0.5 : 0.4);
@@ -160,12 +165,27 @@ const Song SONGS[] = {
     {"music/bonusgame1.ogg", 150, 24, -2, {0, 3, 4, 3}, 53, Instrument::Lead, 0.75, false, true, 2, 0},
 };
 
-void MakeSong(Output& out, const Song& song) { WriteOgg(out, song.path, Composer(song).Render(), 0.1f); }
+void MakeSong(Output& out, const Song& song)
+{
+    WriteOgg(out, song.path, Composer(song).Render(), 0.1f);
+}
 
-void MakeMenuMusic(Output& out) { MakeSong(out, SONGS[0]); }
-void MakeGameMusic1(Output& out) { MakeSong(out, SONGS[1]); }
-void MakeGameMusic2(Output& out) { MakeSong(out, SONGS[2]); }
-void MakeBonusMusic(Output& out) { MakeSong(out, SONGS[3]); }
+void MakeMenuMusic(Output& out)
+{
+    MakeSong(out, SONGS[0]);
+}
+void MakeGameMusic1(Output& out)
+{
+    MakeSong(out, SONGS[1]);
+}
+void MakeGameMusic2(Output& out)
+{
+    MakeSong(out, SONGS[2]);
+}
+void MakeBonusMusic(Output& out)
+{
+    MakeSong(out, SONGS[3]);
+}
 
 } // namespace
 

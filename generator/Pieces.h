@@ -3,7 +3,8 @@
 
 #include "generator/Draw.h"
 
-namespace datagen {
+namespace datagen
+{
 
 const int NUM_PIECE_COLORS = 12;
 

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace datagen {
+namespace datagen
+{
 
 std::string Output::Claim(const std::string& relPath)
 {

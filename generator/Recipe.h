@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace datagen {
+namespace datagen
+{
 
 // The data folder being written and the list of files made so far.
 class Output

@@ -3,7 +3,8 @@
 
 #include <cairo.h>
 
-namespace datagen {
+namespace datagen
+{
 
 const int NUM_LEVEL_SCENES = 10;
 

@@ -5,9 +5,11 @@
 
 #include <cmath>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double C5 = NoteHz(3), D5 = NoteHz(5), E5 = NoteHz(7), G5 = NoteHz(10), A5 = NoteHz(12), C6 = NoteHz(15),
              E6 = NoteHz(19), G6 = NoteHz(22), C7 = NoteHz(27);
@@ -38,7 +40,8 @@ Wave Whoosh(double dur, double from, double to, unsigned seed)
     Wave a = Silence(dur), b = Silence(dur);
     AddNoise(a, 0, dur, 1.0, from, false, seed, dur * 0.4);
     AddNoise(b, 0, dur, 1.0, to, false, seed + 1, dur * 0.4);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         double t = double(i) / n;
         w[i] = float(a[i] * (1 - t) + b[i] * t);
     }
@@ -99,7 +102,8 @@ Wave BombTick()
 {
     // One second of two ticks, seamless when looped.
     Wave w = Silence(1.0);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
+    {
         AddNote(w, 0.005 + i * 0.5, 0.04, 2200, 1900, 0.5, Instrument::Sine);
         AddNoise(w, 0.005 + i * 0.5, 0.02, 0.3, 6000, true, 20 + i, 0.0005);
     }
@@ -200,9 +204,15 @@ Wave Congratulations()
     return Finish(w, 0.7);
 }
 
-Wave IdeaFound() { return Finish(Arpeggio({C5, E5, G5, C6}, 0.1, 0.4, Instrument::Pluck, 0.25), 0.65); }
+Wave IdeaFound()
+{
+    return Finish(Arpeggio({C5, E5, G5, C6}, 0.1, 0.4, Instrument::Pluck, 0.25), 0.65);
+}
 
-Wave BonusGame() { return Finish(Arpeggio({G5, C6, E6, G6, E6, G6}, 0.08, 0.25, Instrument::Lead, 0.2), 0.6); }
+Wave BonusGame()
+{
+    return Finish(Arpeggio({G5, C6, E6, G6, E6, G6}, 0.08, 0.25, Instrument::Lead, 0.2), 0.6);
+}
 
 Wave IdeaMeter()
 {

@@ -10,9 +10,11 @@
 #include <memory>
 #include <stdexcept>
 
-namespace datagen {
+namespace datagen
+{
 
-namespace {
+namespace
+{
 
 const double TWO_PI = 6.28318530717958647692;
 
@@ -43,7 +45,8 @@ const SineTable Sin;
 
 double NoteSample(Instrument inst, double phase, double t, double dur)
 {
-    switch (inst) {
+    switch (inst)
+    {
     case Instrument::Sine:
         return Sin(phase) * std::exp(-t * 9.0 / std::max(0.05, dur));
     case Instrument::Bell: {
@@ -51,8 +54,7 @@ double NoteSample(Instrument inst, double phase, double t, double dur)
         return Sin(phase + mod) * std::exp(-t * 4.5 / std::max(0.1, dur));
     }
     case Instrument::Pluck: {
-        double s = Sin(phase) + 0.35 * Sin(2 * phase) * std::exp(-t * 12) +
-                   0.15 * Sin(3 * phase) * std::exp(-t * 20);
+        double s = Sin(phase) + 0.35 * Sin(2 * phase) * std::exp(-t * 12) + 0.15 * Sin(3 * phase) * std::exp(-t * 20);
         return s * std::exp(-t * 5.0 / std::max(0.1, dur));
     }
     case Instrument::Pad: {
@@ -85,7 +87,10 @@ private:
     unsigned m_state;
 };
 
-size_t Index(double t) { return size_t(std::max(0.0, t) * SAMPLE_RATE + 0.5); }
+size_t Index(double t)
+{
+    return size_t(std::max(0.0, t) * SAMPLE_RATE + 0.5);
+}
 
 void Put(Wave& w, size_t i, double v)
 {
@@ -95,9 +100,15 @@ void Put(Wave& w, size_t i, double v)
 
 } // namespace
 
-Wave Silence(double seconds) { return Wave(Index(seconds), 0.0f); }
+Wave Silence(double seconds)
+{
+    return Wave(Index(seconds), 0.0f);
+}
 
-double NoteHz(double semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double NoteHz(double semitonesFromA4)
+{
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 void AddNote(Wave& w, double t0, double dur, double f0, double f1, double amp, Instrument inst)
 {
@@ -105,7 +116,8 @@ void AddNote(Wave& w, double t0, double dur, double f0, double f1, double amp, I
     double phase = 0, release = std::min(0.01, dur * 0.2);
     // The glide is exponential: the frequency grows by the same factor every sample.
     double f = f0, glide = n > 0 ? std::pow(f1 / f0, 1.0 / double(n)) : 1.0;
-    for (size_t k = 0; k < n; ++k, f *= glide) {
+    for (size_t k = 0; k < n; ++k, f *= glide)
+    {
         double t = double(k) / SAMPLE_RATE;
         phase += TWO_PI * f / SAMPLE_RATE;
         double tail = std::min(1.0, (dur - t) / release);
@@ -118,7 +130,8 @@ void AddNoise(Wave& w, double t0, double dur, double amp, double cutoff, bool hi
     Noise noise(seed);
     double a = 1.0 - std::exp(-TWO_PI * cutoff / SAMPLE_RATE), low = 0;
     size_t start = Index(t0), n = Index(dur);
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = 0; k < n; ++k)
+    {
         double t = double(k) / SAMPLE_RATE;
         double x = noise.Next();
         low += a * (x - low);
@@ -131,7 +144,8 @@ void AddKick(Wave& w, double t0, double amp)
 {
     size_t start = Index(t0), n = Index(0.25);
     double phase = 0;
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = 0; k < n; ++k)
+    {
         double t = double(k) / SAMPLE_RATE;
         phase += TWO_PI * (45 + 90 * std::exp(-t * 30)) / SAMPLE_RATE;
         Put(w, start + k, amp * Sin(phase) * std::exp(-t * 14) * std::min(1.0, t / 0.002));
@@ -144,12 +158,16 @@ void AddSnare(Wave& w, double t0, double amp, unsigned seed)
     AddNote(w, t0, 0.08, 220, 180, amp * 0.4, Instrument::Sine);
 }
 
-void AddHat(Wave& w, double t0, double amp, unsigned seed) { AddNoise(w, t0, 0.05, amp, 6000, true, seed, 0.001); }
+void AddHat(Wave& w, double t0, double amp, unsigned seed)
+{
+    AddNoise(w, t0, 0.05, amp, 6000, true, seed, 0.001);
+}
 
 void MixInto(Wave& dst, const Wave& src, double t0, double gain, bool wrap)
 {
     size_t start = Index(t0);
-    for (size_t k = 0; k < src.size(); ++k) {
+    for (size_t k = 0; k < src.size(); ++k)
+    {
         size_t i = start + k;
         if (wrap && !dst.empty())
             i %= dst.size();
@@ -167,7 +185,8 @@ void AddEcho(Wave& w, double delay, double feedback, bool wrap)
     // Around a loop the echo is periodic too: a few laps settle it.
     int laps = wrap ? 4 : 1;
     for (int lap = 0; lap < laps; ++lap)
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n; ++i)
+        {
             if (!wrap && i < d)
                 continue;
             size_t j = (i + n - d) % n;
@@ -192,7 +211,8 @@ void Normalize(Wave& w, double peak)
 void FadeEdges(Wave& w, double seconds)
 {
     size_t n = std::min(Index(seconds), w.size() / 2);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         float k = float(i) / float(n);
         w[i] *= k;
         w[w.size() - 1 - i] *= k;
@@ -245,10 +265,12 @@ void WriteOgg(Output& out, const std::string& relPath, const Wave& w, float qual
 
     auto drain = [&] {
         ogg_packet op;
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+        while (vorbis_analysis_blockout(&vd, &vb) == 1)
+        {
             vorbis_analysis(&vb, nullptr);
             vorbis_bitrate_addblock(&vb);
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+            while (vorbis_bitrate_flushpacket(&vd, &op))
+            {
                 ogg_stream_packetin(&os, &op);
                 while (ogg_stream_pageout(&os, &og))
                     writePage(og);
@@ -256,7 +278,8 @@ void WriteOgg(Output& out, const std::string& relPath, const Wave& w, float qual
         }
     };
     const size_t CHUNK = 4096;
-    for (size_t pos = 0; pos < w.size(); pos += CHUNK) {
+    for (size_t pos = 0; pos < w.size(); pos += CHUNK)
+    {
         size_t n = std::min(CHUNK, w.size() - pos);
         float** buffer = vorbis_analysis_buffer(&vd, int(n));
         for (size_t i = 0; i < n; ++i)

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace datagen {
+namespace datagen
+{
 
 class Output;
 

@@ -15,7 +15,8 @@
 
 using namespace datagen;
 
-namespace {
+namespace
+{
 
 // Runs the recipes on a few threads; the first failure is kept and reported.
 bool RunRecipes(Output& out)
@@ -26,10 +27,14 @@ bool RunRecipes(Output& out)
     std::mutex errorMutex;
     std::string firstError;
     auto worker = [&] {
-        for (size_t i = next++; i < recipes.size(); i = next++) {
-            try {
+        for (size_t i = next++; i < recipes.size(); i = next++)
+        {
+            try
+            {
                 recipes[i].make(out);
-            } catch (const std::exception& e) {
+            }
+            catch (const std::exception& e)
+            {
                 std::lock_guard<std::mutex> lock(errorMutex);
                 if (firstError.empty())
                     firstError = recipes[i].name + ": " + e.what();
@@ -51,11 +56,13 @@ bool RunRecipes(Output& out)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
+    if (argc < 2 || argc > 3)
+    {
         std::fprintf(stderr, "usage: datagen OUTPUT_FOLDER [REQUEST_FOLDER]\n");
         return 2;
     }
-    try {
+    try
+    {
         RequireGameFont();
         Output out(argv[1]);
         if (argc == 3)
@@ -63,12 +70,15 @@ int main(int argc, char** argv)
         if (!RunRecipes(out))
             return 1;
         for (const AssetRequest& r : AssetRequests())
-            if (!out.IsMade(r.path)) {
+            if (!out.IsMade(r.path))
+            {
                 std::fprintf(stderr, "datagen: no recipe for %s (asked in %s); drawing a stand-in\n", r.path.c_str(),
                              r.listFile.c_str());
                 MakeStandIn(out, r);
             }
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         std::fprintf(stderr, "datagen: %s\n", e.what());
         return 1;
     }

@@ -9,13 +9,13 @@
 
 namespace
 {
-    constexpr int OUTPUT_RATE = 44100;
-    constexpr int DEVICE_BUFFER_FRAMES = 1024;
-    // 0 is "none" and 1 the silent handle, so loaded sounds count from 2.
-    constexpr uintptr_t FIRST_HANDLE = 2;
+constexpr int OUTPUT_RATE = 44100;
+constexpr int DEVICE_BUFFER_FRAMES = 1024;
+// 0 is "none" and 1 the silent handle, so loaded sounds count from 2.
+constexpr uintptr_t FIRST_HANDLE = 2;
 
-    AudioSystem* g_audioInstance = nullptr;
-}
+AudioSystem* g_audioInstance = nullptr;
+} // namespace
 
 struct AudioSystem::Impl
 {
@@ -54,7 +54,8 @@ struct AudioSystem::Impl
     }
 
     template <class Source>
-    static uintptr_t Add(std::map<uintptr_t, std::unique_ptr<Source>>& table, uintptr_t& next, std::unique_ptr<Source> source)
+    static uintptr_t Add(std::map<uintptr_t, std::unique_ptr<Source>>& table, uintptr_t& next,
+                         std::unique_ptr<Source> source)
     {
         if (source == nullptr)
             return 0;
@@ -64,8 +65,7 @@ struct AudioSystem::Impl
     }
 
     // Silences the source's voices first: the callback must never read a freed one.
-    template <class Source>
-    void Free(std::map<uintptr_t, std::unique_ptr<Source>>& table, uintptr_t handle)
+    template <class Source> void Free(std::map<uintptr_t, std::unique_ptr<Source>>& table, uintptr_t handle)
     {
         const auto it = table.find(handle);
         if (it == table.end())

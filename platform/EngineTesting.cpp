@@ -9,30 +9,34 @@
 
 namespace
 {
-    SdlEngine& Engine()
-    {
-        return SdlEngine::Instance();
-    }
+SdlEngine& Engine()
+{
+    return SdlEngine::Instance();
+}
 
-    Uint8 SdlButton(int hgeKey)
+Uint8 SdlButton(int hgeKey)
+{
+    switch (hgeKey)
     {
-        switch (hgeKey)
-        {
-        case HGEK_LBUTTON: return SDL_BUTTON_LEFT;
-        case HGEK_RBUTTON: return SDL_BUTTON_RIGHT;
-        case HGEK_MBUTTON: return SDL_BUTTON_MIDDLE;
-        default: return 0;
-        }
-    }
-
-    SDL_Event WindowEvent(Uint8 what)
-    {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = what;
-        return event;
+    case HGEK_LBUTTON:
+        return SDL_BUTTON_LEFT;
+    case HGEK_RBUTTON:
+        return SDL_BUTTON_RIGHT;
+    case HGEK_MBUTTON:
+        return SDL_BUTTON_MIDDLE;
+    default:
+        return 0;
     }
 }
+
+SDL_Event WindowEvent(Uint8 what)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+}
+} // namespace
 
 void EngineTesting::SetFixedStep(float seconds)
 {

@@ -10,30 +10,30 @@
 
 namespace EngineTesting
 {
-    // Every Timer_GetDelta returns this step, and neither the loop nor Sleep waits;
-    // 0 restores the real clock. The engine's last Release restores it too.
-    void SetFixedStep(float seconds);
-    // Runs n passes of the loop (as System_Start would) without entering it: each
-    // pass handles the events, then calls the frame function unless the window has
-    // no focus. Works without a frame function (input only). Returns false when the
-    // frame function asked to stop or the window closed.
-    bool RunFrames(int n);
-    // Stops System_Start after this many more passes (0 = never).
-    void StopAfterFrames(int n);
-    // Off: frames still run, but nothing is drawn into them (long scripted games run faster).
-    void SetDrawing(bool drawing);
+// Every Timer_GetDelta returns this step, and neither the loop nor Sleep waits;
+// 0 restores the real clock. The engine's last Release restores it too.
+void SetFixedStep(float seconds);
+// Runs n passes of the loop (as System_Start would) without entering it: each
+// pass handles the events, then calls the frame function unless the window has
+// no focus. Works without a frame function (input only). Returns false when the
+// frame function asked to stop or the window closed.
+bool RunFrames(int n);
+// Stops System_Start after this many more passes (0 = never).
+void StopAfterFrames(int n);
+// Off: frames still run, but nothing is drawn into them (long scripted games run faster).
+void SetDrawing(bool drawing);
 
-    // Injected input, delivered at the next frame's event pump. Positions in window pixels.
-    void MouseMoveTo(float x, float y);
-    void MouseButton(int hgeKey, bool down);  // HGEK_LBUTTON / HGEK_RBUTTON
-    void MouseWheel(int notches);
-    void Key(int hgeKey, bool down, int chr = 0);
-    void Focus(bool gained);
-    void CloseWindow();
+// Injected input, delivered at the next frame's event pump. Positions in window pixels.
+void MouseMoveTo(float x, float y);
+void MouseButton(int hgeKey, bool down); // HGEK_LBUTTON / HGEK_RBUTTON
+void MouseWheel(int notches);
+void Key(int hgeKey, bool down, int chr = 0);
+void Focus(bool gained);
+void CloseWindow();
 
-    // The last presented frame, 0xAARRGGBB row by row, in window pixels. Frames are
-    // kept while a fixed step is set or the video driver is "dummy".
-    std::vector<DWORD> ReadFrame(int* width, int* height);
-    DWORD ReadPixel(int x, int y);
-    bool SaveFramePNG(const std::string& path);
-}
+// The last presented frame, 0xAARRGGBB row by row, in window pixels. Frames are
+// kept while a fixed step is set or the video driver is "dummy".
+std::vector<DWORD> ReadFrame(int* width, int* height);
+DWORD ReadPixel(int x, int y);
+bool SaveFramePNG(const std::string& path);
+} // namespace EngineTesting

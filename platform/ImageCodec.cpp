@@ -13,11 +13,11 @@
 
 namespace
 {
-    uint32_t PackArgb(const unsigned char* rgba)
-    {
-        return (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | uint32_t(rgba[2]);
-    }
+uint32_t PackArgb(const unsigned char* rgba)
+{
+    return (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | uint32_t(rgba[2]);
 }
+} // namespace
 
 bool ImageCodec::Decode(const void* data, size_t size, Image* image)
 {

@@ -8,16 +8,16 @@
 
 namespace ImageCodec
 {
-    // Pixels as 0xAARRGGBB, row by row.
-    struct Image
-    {
-        int width = 0;
-        int height = 0;
-        std::vector<uint32_t> pixels;
-    };
+// Pixels as 0xAARRGGBB, row by row.
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
 
-    // Decodes any picture format stb_image knows; false when the data is none of them.
-    bool Decode(const void* data, size_t size, Image* image);
-    // Writes 0xAARRGGBB pixels as a PNG file; false on a write error.
-    bool WritePng(const std::string& path, int width, int height, const uint32_t* pixels);
-}
+// Decodes any picture format stb_image knows; false when the data is none of them.
+bool Decode(const void* data, size_t size, Image* image);
+// Writes 0xAARRGGBB pixels as a PNG file; false on a write error.
+bool WritePng(const std::string& path, int width, int height, const uint32_t* pixels);
+} // namespace ImageCodec

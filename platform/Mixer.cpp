@@ -5,17 +5,17 @@
 
 namespace
 {
-    constexpr int SLOT_BITS = 8;
-    static_assert(Mixer::MAX_VOICES <= (1 << SLOT_BITS));
+constexpr int SLOT_BITS = 8;
+static_assert(Mixer::MAX_VOICES <= (1 << SLOT_BITS));
 
-    // Keeps a step usable: NaN plays at the natural rate, and the rate stays within reason.
-    float SanePitch(float pitch)
-    {
-        if (!(pitch == pitch))
-            return 1.0f;
-        return std::clamp(pitch, 1.0f / 64.0f, 64.0f);
-    }
+// Keeps a step usable: NaN plays at the natural rate, and the rate stays within reason.
+float SanePitch(float pitch)
+{
+    if (!(pitch == pitch))
+        return 1.0f;
+    return std::clamp(pitch, 1.0f / 64.0f, 64.0f);
 }
+} // namespace
 
 HCHANNEL Mixer::MakeHandle(int slot, uint32_t generation)
 {
@@ -156,7 +156,8 @@ float Mixer::GetPitch(HCHANNEL chn) const
 
 int Mixer::GetVoiceCount() const
 {
-    return static_cast<int>(std::count_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.source != nullptr; }));
+    return static_cast<int>(
+        std::count_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.source != nullptr; }));
 }
 
 float Mixer::GetLength(HCHANNEL chn) const

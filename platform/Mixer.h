@@ -47,10 +47,10 @@ public:
 private:
     struct Voice
     {
-        MixerSource* source = nullptr;  // null when the slot is free
-        uint32_t generation = 0;        // bumped on every start, so old handles go stale
-        uint64_t startOrder = 0;        // the oldest voice is the one to give up
-        double pos = 0.0;               // source frames; runs past the end while looping
+        MixerSource* source = nullptr; // null when the slot is free
+        uint32_t generation = 0;       // bumped on every start, so old handles go stale
+        uint64_t startOrder = 0;       // the oldest voice is the one to give up
+        double pos = 0.0;              // source frames; runs past the end while looping
         int volume = 100;
         int pan = 0;
         float pitch = 1.0f;
@@ -68,7 +68,7 @@ private:
     static HCHANNEL MakeHandle(int slot, uint32_t generation);
 
     std::array<Voice, MAX_VOICES> m_voices;
-    int m_nextSlot = 0;  // slots are handed out in turn, so a freed one waits before reuse
+    int m_nextSlot = 0; // slots are handed out in turn, so a freed one waits before reuse
     uint64_t m_startCount = 0;
     bool m_allPaused = false;
 };

@@ -19,30 +19,31 @@
 
 namespace
 {
-    // Reads up to the frames asked for as stereo (a mono source goes to both
-    // sides, channels past two are dropped); 0 at the end of the data.
-    int DecodeStereo(stb_vorbis* vorbis, int channels, float* out, int frames)
-    {
-        if (channels >= 2)
-            return stb_vorbis_get_samples_float_interleaved(vorbis, 2, out, frames * 2);
-        const int got = stb_vorbis_get_samples_float_interleaved(vorbis, 1, out, frames);
-        for (int i = got - 1; i >= 0; --i)
-            out[2 * i] = out[2 * i + 1] = out[i];
-        return got;
-    }
-
-    bool FitsDecoder(size_t size)
-    {
-        return size > 0 && size <= static_cast<size_t>(INT_MAX);
-    }
+// Reads up to the frames asked for as stereo (a mono source goes to both
+// sides, channels past two are dropped); 0 at the end of the data.
+int DecodeStereo(stb_vorbis* vorbis, int channels, float* out, int frames)
+{
+    if (channels >= 2)
+        return stb_vorbis_get_samples_float_interleaved(vorbis, 2, out, frames * 2);
+    const int got = stb_vorbis_get_samples_float_interleaved(vorbis, 1, out, frames);
+    for (int i = got - 1; i >= 0; --i)
+        out[2 * i] = out[2 * i + 1] = out[i];
+    return got;
 }
+
+bool FitsDecoder(size_t size)
+{
+    return size > 0 && size <= static_cast<size_t>(INT_MAX);
+}
+} // namespace
 
 std::unique_ptr<EffectSource> EffectSource::Decode(const void* data, size_t size)
 {
     if (data == nullptr || !FitsDecoder(size))
         return nullptr;
     int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(static_cast<const unsigned char*>(data), static_cast<int>(size), &error, nullptr);
+    stb_vorbis* vorbis =
+        stb_vorbis_open_memory(static_cast<const unsigned char*>(data), static_cast<int>(size), &error, nullptr);
     if (vorbis == nullptr)
         return nullptr;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
@@ -163,7 +164,8 @@ bool StreamSource::DecodeNextPiece(int64_t index, bool loop)
     // The mixer may still read the frame before the index, to blend towards it.
     const int64_t keepFrom = std::clamp<int64_t>(index - 1, m_windowStart, windowEnd);
     const int keep = static_cast<int>(windowEnd - keepFrom);
-    std::memmove(m_window.data(), m_window.data() + (keepFrom - m_windowStart) * 2, static_cast<size_t>(keep) * 2 * sizeof(float));
+    std::memmove(m_window.data(), m_window.data() + (keepFrom - m_windowStart) * 2,
+                 static_cast<size_t>(keep) * 2 * sizeof(float));
     m_windowStart = keepFrom;
     m_windowFrames = keep;
 

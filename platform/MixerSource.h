@@ -57,7 +57,7 @@ public:
 
 private:
     int m_rate = 0;
-    std::vector<float> m_frames;  // interleaved left, right
+    std::vector<float> m_frames; // interleaved left, right
 };
 
 // A stream decoded as it plays, a piece at a time; one voice at a time.
@@ -86,11 +86,11 @@ private:
     bool DecodeNextPiece(int64_t index, bool loop);
 
     stb_vorbis* m_vorbis = nullptr;
-    std::vector<unsigned char> m_memory;  // the compressed block of a memory stream
+    std::vector<unsigned char> m_memory; // the compressed block of a memory stream
     int m_channels = 0;
     int m_rate = 0;
     int64_t m_length = 0;
-    std::vector<float> m_window;  // decoded frames from m_windowStart on
+    std::vector<float> m_window; // decoded frames from m_windowStart on
     int64_t m_windowStart = 0;
     int m_windowFrames = 0;
 };

@@ -20,20 +20,20 @@ float SdlEngine::s_fixedStep = 0.0f;
 
 namespace
 {
-    const int DEFAULT_WIDTH = 800;
-    const int DEFAULT_HEIGHT = 600;
-    const int SCREEN_BPP = 32;
-    const float MIN_STEP = 0.001f;
-    const float MAX_STEP = 0.2f;
-    const float LONG_STEP_REPLACEMENT = 0.01f;
-    const int UNFOCUSED_WAIT_MS = 50;
+const int DEFAULT_WIDTH = 800;
+const int DEFAULT_HEIGHT = 600;
+const int SCREEN_BPP = 32;
+const float MIN_STEP = 0.001f;
+const float MAX_STEP = 0.2f;
+const float LONG_STEP_REPLACEMENT = 0.01f;
+const int UNFOCUSED_WAIT_MS = 50;
 
-    // Names in thrown texts: a memory block has no name to show.
-    const char* ShownName(const char* filename, DWORD size)
-    {
-        return size ? "<memory>" : (filename ? filename : "");
-    }
+// Names in thrown texts: a memory block has no name to show.
+const char* ShownName(const char* filename, DWORD size)
+{
+    return size ? "<memory>" : (filename ? filename : "");
 }
+} // namespace
 
 HGE* hgeCreate(int)
 {
@@ -224,7 +224,9 @@ void SdlEngine::InstallSignalHandlers()
 {
     if (m_signalsInstalled)
         return;
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = &SdlEngine::OnSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &m_oldSigInt);
@@ -314,15 +316,28 @@ bool SdlEngine::IsForOtherWindow(const SDL_Event& event) const
     Uint32 id = 0;
     switch (event.type)
     {
-    case SDL_WINDOWEVENT: id = event.window.windowID; break;
+    case SDL_WINDOWEVENT:
+        id = event.window.windowID;
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: id = event.key.windowID; break;
-    case SDL_TEXTINPUT: id = event.text.windowID; break;
-    case SDL_MOUSEMOTION: id = event.motion.windowID; break;
+    case SDL_KEYUP:
+        id = event.key.windowID;
+        break;
+    case SDL_TEXTINPUT:
+        id = event.text.windowID;
+        break;
+    case SDL_MOUSEMOTION:
+        id = event.motion.windowID;
+        break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: id = event.button.windowID; break;
-    case SDL_MOUSEWHEEL: id = event.wheel.windowID; break;
-    default: return false;
+    case SDL_MOUSEBUTTONUP:
+        id = event.button.windowID;
+        break;
+    case SDL_MOUSEWHEEL:
+        id = event.wheel.windowID;
+        break;
+    default:
+        return false;
     }
     // Injected events name no window; a closed window's last events may still be queued.
     return id != 0 && (!m_window || id != SDL_GetWindowID(m_window));
@@ -349,10 +364,17 @@ void SdlEngine::HandleEvent(const SDL_Event& event)
         return;
     switch (event.window.event)
     {
-    case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
-    default: break;
+    case SDL_WINDOWEVENT_CLOSE:
+        RequestClose();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        SetFocus(false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        SetFocus(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -465,19 +487,27 @@ void SdlEngine::System_SetState(hgeBoolState state, bool value)
             ApplyWindowMode();
         }
         break;
-    case HGE_ZBUFFER: m_zBuffer = value; break;
+    case HGE_ZBUFFER:
+        m_zBuffer = value;
+        break;
     case HGE_TEXTUREFILTER:
         m_textureFilter = value;
         m_gfx.SetTextureFilter(value);
         break;
-    case HGE_USESOUND: m_useSound = value; break;
-    case HGE_DONTSUSPEND: m_dontSuspend = value; break;
+    case HGE_USESOUND:
+        m_useSound = value;
+        break;
+    case HGE_DONTSUSPEND:
+        m_dontSuspend = value;
+        break;
     case HGE_HIDEMOUSE:
         m_hideMouse = value;
         if (m_window)
             SDL_ShowCursor(value ? SDL_DISABLE : SDL_ENABLE);
         break;
-    case HGE_SHOWSPLASH: m_showSplash = value; break;
+    case HGE_SHOWSPLASH:
+        m_showSplash = value;
+        break;
     }
 }
 
@@ -511,12 +541,23 @@ void SdlEngine::System_SetState(hgeIntState state, int value)
         if (beforeStart)
             m_fsHeight = value;
         break;
-    case HGE_SCREENBPP: break;
-    case HGE_SAMPLERATE: m_sampleRate = value; break;
-    case HGE_FXVOLUME: m_fxVolume = value; break;
-    case HGE_MUSVOLUME: m_musVolume = value; break;
-    case HGE_STREAMVOLUME: m_streamVolume = value; break;
-    case HGE_FPS: m_fpsLimit = value; break;
+    case HGE_SCREENBPP:
+        break;
+    case HGE_SAMPLERATE:
+        m_sampleRate = value;
+        break;
+    case HGE_FXVOLUME:
+        m_fxVolume = value;
+        break;
+    case HGE_MUSVOLUME:
+        m_musVolume = value;
+        break;
+    case HGE_STREAMVOLUME:
+        m_streamVolume = value;
+        break;
+    case HGE_FPS:
+        m_fpsLimit = value;
+        break;
     }
 }
 
@@ -534,8 +575,12 @@ void SdlEngine::System_SetState(hgeStringState state, const char* value)
         if (m_window)
             SDL_SetWindowTitle(m_window, m_title.c_str());
         break;
-    case HGE_INIFILE: m_iniFile = text; break;
-    case HGE_LOGFILE: m_logFile = text; break;
+    case HGE_INIFILE:
+        m_iniFile = text;
+        break;
+    case HGE_LOGFILE:
+        m_logFile = text;
+        break;
     }
 }
 
@@ -543,13 +588,20 @@ bool SdlEngine::System_GetState(hgeBoolState state)
 {
     switch (state)
     {
-    case HGE_WINDOWED: return m_windowed;
-    case HGE_ZBUFFER: return m_zBuffer;
-    case HGE_TEXTUREFILTER: return m_textureFilter;
-    case HGE_USESOUND: return m_useSound;
-    case HGE_DONTSUSPEND: return m_dontSuspend;
-    case HGE_HIDEMOUSE: return m_hideMouse;
-    case HGE_SHOWSPLASH: return m_showSplash;
+    case HGE_WINDOWED:
+        return m_windowed;
+    case HGE_ZBUFFER:
+        return m_zBuffer;
+    case HGE_TEXTUREFILTER:
+        return m_textureFilter;
+    case HGE_USESOUND:
+        return m_useSound;
+    case HGE_DONTSUSPEND:
+        return m_dontSuspend;
+    case HGE_HIDEMOUSE:
+        return m_hideMouse;
+    case HGE_SHOWSPLASH:
+        return m_showSplash;
     }
     return false;
 }
@@ -563,16 +615,26 @@ int SdlEngine::System_GetState(hgeIntState state)
 {
     switch (state)
     {
-    case HGE_SCREENWIDTH: return m_screenWidth;
-    case HGE_SCREENHEIGHT: return m_screenHeight;
-    case HGE_SCREENBPP: return SCREEN_BPP;
-    case HGE_SAMPLERATE: return m_sampleRate;
-    case HGE_FXVOLUME: return m_fxVolume;
-    case HGE_MUSVOLUME: return m_musVolume;
-    case HGE_STREAMVOLUME: return m_streamVolume;
-    case HGE_FPS: return m_fpsLimit;
-    case HGE_FSWIDTH: return m_fsWidth;
-    case HGE_FSHEIGHT: return m_fsHeight;
+    case HGE_SCREENWIDTH:
+        return m_screenWidth;
+    case HGE_SCREENHEIGHT:
+        return m_screenHeight;
+    case HGE_SCREENBPP:
+        return SCREEN_BPP;
+    case HGE_SAMPLERATE:
+        return m_sampleRate;
+    case HGE_FXVOLUME:
+        return m_fxVolume;
+    case HGE_MUSVOLUME:
+        return m_musVolume;
+    case HGE_STREAMVOLUME:
+        return m_streamVolume;
+    case HGE_FPS:
+        return m_fpsLimit;
+    case HGE_FSWIDTH:
+        return m_fsWidth;
+    case HGE_FSHEIGHT:
+        return m_fsHeight;
     }
     return 0;
 }
@@ -582,10 +644,14 @@ const char* SdlEngine::System_GetState(hgeStringState state)
     auto orNull = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
     switch (state)
     {
-    case HGE_ICON: return orNull(m_icon);
-    case HGE_TITLE: return m_title.c_str();
-    case HGE_INIFILE: return orNull(m_iniFile);
-    case HGE_LOGFILE: return orNull(m_logFile);
+    case HGE_ICON:
+        return orNull(m_icon);
+    case HGE_TITLE:
+        return m_title.c_str();
+    case HGE_INIFILE:
+        return orNull(m_iniFile);
+    case HGE_LOGFILE:
+        return orNull(m_logFile);
     }
     return nullptr;
 }

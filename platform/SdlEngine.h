@@ -68,7 +68,10 @@ public:
     }
     HSTREAM Stream_Load(const char* filename, DWORD size = 0) override;
     void Stream_Free(HSTREAM stream) override { m_audio.Stream_Free(stream); }
-    HCHANNEL Stream_Play(HSTREAM stream, bool loop, int volume = 100) override { return m_audio.Stream_Play(stream, loop, volume); }
+    HCHANNEL Stream_Play(HSTREAM stream, bool loop, int volume = 100) override
+    {
+        return m_audio.Stream_Play(stream, loop, volume);
+    }
 
     void Channel_SetPanning(HCHANNEL chn, int pan) override { m_audio.Channel_SetPanning(chn, pan); }
     void Channel_SetVolume(HCHANNEL chn, int volume) override { m_audio.Channel_SetVolume(chn, volume); }
@@ -101,7 +104,8 @@ public:
     void Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color = 0xFFFFFFFF, float z = 0.5f) override;
     void Gfx_RenderQuad(const hgeQuad* quad) override;
     void Gfx_SetClipping(int x = 0, int y = 0, int w = 0, int h = 0) override { m_gfx.SetClipping(x, y, w, h); }
-    void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0, float hscale = 0, float vscale = 0) override
+    void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0, float hscale = 0,
+                          float vscale = 0) override
     {
         m_gfx.SetTransform(x, y, dx, dy, rot, hscale, vscale);
     }
@@ -167,11 +171,11 @@ private:
     static void OnSignal(int signal);
 
     int m_refCount = 0;
-    std::string m_baseFolder;  // the working folder at creation, with '/'
+    std::string m_baseFolder; // the working folder at creation, with '/'
     std::string m_error;
 
     bool m_windowed, m_zBuffer, m_textureFilter, m_useSound, m_dontSuspend, m_hideMouse, m_showSplash;
-    hgeCallback m_callbacks[HGE_EXITFUNC - HGE_FRAMEFUNC + 1];  // by function state
+    hgeCallback m_callbacks[HGE_EXITFUNC - HGE_FRAMEFUNC + 1]; // by function state
     int m_screenWidth, m_screenHeight, m_fsWidth, m_fsHeight;
     int m_sampleRate, m_fxVolume, m_musVolume, m_streamVolume, m_fpsLimit;
     std::string m_icon, m_title, m_iniFile, m_logFile;
@@ -195,11 +199,15 @@ private:
     bool m_closeRequested = false;
     int m_stopAfterFrames = 0;
     std::deque<SDL_Event> m_injected;
-    SDL_Point m_injectedPointer{0, 0};  // where injected events put the pointer
+    SDL_Point m_injectedPointer{0, 0}; // where injected events put the pointer
 
     static volatile std::sig_atomic_t s_signalled;
-    static float s_fixedStep;  // tests: every step this long, no real clock (0: the real clock)
+    static float s_fixedStep; // tests: every step this long, no real clock (0: the real clock)
     bool m_signalsInstalled = false;
-    struct sigaction m_oldSigInt {};
-    struct sigaction m_oldSigTerm {};
+    struct sigaction m_oldSigInt
+    {
+    };
+    struct sigaction m_oldSigTerm
+    {
+    };
 };

@@ -8,26 +8,26 @@
 
 namespace
 {
-    SDL_Color ToSdlColor(DWORD col)
-    {
-        return SDL_Color{Uint8(GETR(col)), Uint8(GETG(col)), Uint8(GETB(col)), Uint8(GETA(col))};
-    }
-
-    // SDL has no colour-add combine; a colour-add quad shows the texture's own colour
-    // (an untextured one its vertex colour).
-    SDL_Color VertexColor(DWORD col, int blend, bool textured)
-    {
-        return (textured && (blend & BLEND_COLORADD)) ? SDL_Color{255, 255, 255, Uint8(GETA(col))} : ToSdlColor(col);
-    }
-
-    // Untextured quads spread the white texel over the whole quad.
-    const SDL_FPoint WHITE_CORNERS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-
-    SDL_BlendMode ToSdlBlend(int blend)
-    {
-        return (blend & BLEND_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
-    }
+SDL_Color ToSdlColor(DWORD col)
+{
+    return SDL_Color{Uint8(GETR(col)), Uint8(GETG(col)), Uint8(GETB(col)), Uint8(GETA(col))};
 }
+
+// SDL has no colour-add combine; a colour-add quad shows the texture's own colour
+// (an untextured one its vertex colour).
+SDL_Color VertexColor(DWORD col, int blend, bool textured)
+{
+    return (textured && (blend & BLEND_COLORADD)) ? SDL_Color{255, 255, 255, Uint8(GETA(col))} : ToSdlColor(col);
+}
+
+// Untextured quads spread the white texel over the whole quad.
+const SDL_FPoint WHITE_CORNERS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+SDL_BlendMode ToSdlBlend(int blend)
+{
+    return (blend & BLEND_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
+}
+} // namespace
 
 void SdlGraphics::Transform::Apply(float* x, float* y) const
 {

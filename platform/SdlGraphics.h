@@ -67,8 +67,8 @@ private:
         int width = 0;
         int height = 0;
         SDL_Texture* sdl = nullptr;
-        std::vector<uint32_t> pending;  // pixels waiting for the renderer to exist
-        bool isTarget = false;          // freed with its target only
+        std::vector<uint32_t> pending; // pixels waiting for the renderer to exist
+        bool isTarget = false;         // freed with its target only
     };
     struct Transform
     {
@@ -87,7 +87,7 @@ private:
     void Capture();
 
     SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_white = nullptr;  // the texel of untextured quads
+    SDL_Texture* m_white = nullptr; // the texel of untextured quads
     char m_error[256] = "";
     std::unordered_map<HTEXTURE, Texture> m_textures;
     std::unordered_map<HTARGET, HTEXTURE> m_targets;
@@ -99,10 +99,10 @@ private:
     bool m_capture = false;
     bool m_drawing = true;
     uint32_t m_windowFormat = 0;
-    std::vector<uint32_t> m_rawFrame;  // the last frame in m_frameFormat
+    std::vector<uint32_t> m_rawFrame; // the last frame in m_frameFormat
     uint32_t m_frameFormat = 0;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
-    mutable std::vector<DWORD> m_frame;  // the same as 0xAARRGGBB, made when first asked for
+    mutable std::vector<DWORD> m_frame; // the same as 0xAARRGGBB, made when first asked for
     mutable bool m_frameConverted = true;
 };

@@ -10,75 +10,81 @@
 
 namespace
 {
-    struct KeyPair
+struct KeyPair
+{
+    SDL_Keycode sdl;
+    int hge;
+    const char* name;
+};
+
+// Keys outside the letter, digit, keypad and F-key runs.
+const KeyPair KEYS[] = {
+    {SDLK_BACKSPACE, HGEK_BACKSPACE, "Backspace"},
+    {SDLK_TAB, HGEK_TAB, "Tab"},
+    {SDLK_RETURN, HGEK_ENTER, "Enter"},
+    {SDLK_KP_ENTER, HGEK_ENTER, "Enter"},
+    {SDLK_LSHIFT, HGEK_SHIFT, "Shift"},
+    {SDLK_RSHIFT, HGEK_SHIFT, "Shift"},
+    {SDLK_LCTRL, HGEK_CTRL, "Ctrl"},
+    {SDLK_RCTRL, HGEK_CTRL, "Ctrl"},
+    {SDLK_LALT, HGEK_ALT, "Alt"},
+    {SDLK_RALT, HGEK_ALT, "Alt"},
+    {SDLK_PAUSE, HGEK_PAUSE, "Pause"},
+    {SDLK_CAPSLOCK, HGEK_CAPSLOCK, "Caps Lock"},
+    {SDLK_ESCAPE, HGEK_ESCAPE, "Escape"},
+    {SDLK_SPACE, HGEK_SPACE, "Space"},
+    {SDLK_PAGEUP, HGEK_PGUP, "Page Up"},
+    {SDLK_PAGEDOWN, HGEK_PGDN, "Page Down"},
+    {SDLK_END, HGEK_END, "End"},
+    {SDLK_HOME, HGEK_HOME, "Home"},
+    {SDLK_LEFT, HGEK_LEFT, "Left Arrow"},
+    {SDLK_UP, HGEK_UP, "Up Arrow"},
+    {SDLK_RIGHT, HGEK_RIGHT, "Right Arrow"},
+    {SDLK_DOWN, HGEK_DOWN, "Down Arrow"},
+    {SDLK_INSERT, HGEK_INSERT, "Insert"},
+    {SDLK_DELETE, HGEK_DELETE, "Delete"},
+};
+
+const KeyPair MOUSE_NAMES[] = {
+    {0, HGEK_LBUTTON, "Left Mouse Button"},
+    {0, HGEK_RBUTTON, "Right Mouse Button"},
+    {0, HGEK_MBUTTON, "Middle Mouse Button"},
+};
+
+const SDL_Keycode KEYPAD[10] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
+                                SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
+const int F_KEY_COUNT = 12;
+
+int ButtonKey(Uint8 button)
+{
+    switch (button)
     {
-        SDL_Keycode sdl;
-        int hge;
-        const char* name;
-    };
-
-    // Keys outside the letter, digit, keypad and F-key runs.
-    const KeyPair KEYS[] = {
-        {SDLK_BACKSPACE, HGEK_BACKSPACE, "Backspace"},
-        {SDLK_TAB, HGEK_TAB, "Tab"},
-        {SDLK_RETURN, HGEK_ENTER, "Enter"},
-        {SDLK_KP_ENTER, HGEK_ENTER, "Enter"},
-        {SDLK_LSHIFT, HGEK_SHIFT, "Shift"},
-        {SDLK_RSHIFT, HGEK_SHIFT, "Shift"},
-        {SDLK_LCTRL, HGEK_CTRL, "Ctrl"},
-        {SDLK_RCTRL, HGEK_CTRL, "Ctrl"},
-        {SDLK_LALT, HGEK_ALT, "Alt"},
-        {SDLK_RALT, HGEK_ALT, "Alt"},
-        {SDLK_PAUSE, HGEK_PAUSE, "Pause"},
-        {SDLK_CAPSLOCK, HGEK_CAPSLOCK, "Caps Lock"},
-        {SDLK_ESCAPE, HGEK_ESCAPE, "Escape"},
-        {SDLK_SPACE, HGEK_SPACE, "Space"},
-        {SDLK_PAGEUP, HGEK_PGUP, "Page Up"},
-        {SDLK_PAGEDOWN, HGEK_PGDN, "Page Down"},
-        {SDLK_END, HGEK_END, "End"},
-        {SDLK_HOME, HGEK_HOME, "Home"},
-        {SDLK_LEFT, HGEK_LEFT, "Left Arrow"},
-        {SDLK_UP, HGEK_UP, "Up Arrow"},
-        {SDLK_RIGHT, HGEK_RIGHT, "Right Arrow"},
-        {SDLK_DOWN, HGEK_DOWN, "Down Arrow"},
-        {SDLK_INSERT, HGEK_INSERT, "Insert"},
-        {SDLK_DELETE, HGEK_DELETE, "Delete"},
-    };
-
-    const KeyPair MOUSE_NAMES[] = {
-        {0, HGEK_LBUTTON, "Left Mouse Button"},
-        {0, HGEK_RBUTTON, "Right Mouse Button"},
-        {0, HGEK_MBUTTON, "Middle Mouse Button"},
-    };
-
-    const SDL_Keycode KEYPAD[10] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
-                                    SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
-    const int F_KEY_COUNT = 12;
-
-    int ButtonKey(Uint8 button)
-    {
-        switch (button)
-        {
-        case SDL_BUTTON_LEFT: return HGEK_LBUTTON;
-        case SDL_BUTTON_RIGHT: return HGEK_RBUTTON;
-        case SDL_BUTTON_MIDDLE: return HGEK_MBUTTON;
-        default: return 0;
-        }
-    }
-
-    // Keys whose character the text events never deliver.
-    int ControlChar(int hgeKey)
-    {
-        switch (hgeKey)
-        {
-        case HGEK_ENTER:
-        case HGEK_ESCAPE:
-        case HGEK_BACKSPACE:
-        case HGEK_TAB: return hgeKey;
-        default: return 0;
-        }
+    case SDL_BUTTON_LEFT:
+        return HGEK_LBUTTON;
+    case SDL_BUTTON_RIGHT:
+        return HGEK_RBUTTON;
+    case SDL_BUTTON_MIDDLE:
+        return HGEK_MBUTTON;
+    default:
+        return 0;
     }
 }
+
+// Keys whose character the text events never deliver.
+int ControlChar(int hgeKey)
+{
+    switch (hgeKey)
+    {
+    case HGEK_ENTER:
+    case HGEK_ESCAPE:
+    case HGEK_BACKSPACE:
+    case HGEK_TAB:
+        return hgeKey;
+    default:
+        return 0;
+    }
+}
+} // namespace
 
 SdlInput::SdlInput()
 {
@@ -112,17 +118,28 @@ void SdlInput::HandleEvent(const SDL_Event& event)
 {
     switch (event.type)
     {
-    case SDL_MOUSEMOTION: OnMotion(event.motion); break;
+    case SDL_MOUSEMOTION:
+        OnMotion(event.motion);
+        break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: OnButton(event.button); break;
+    case SDL_MOUSEBUTTONUP:
+        OnButton(event.button);
+        break;
     case SDL_MOUSEWHEEL:
         m_wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: OnKey(event.key); break;
-    case SDL_TEXTINPUT: OnText(event.text); break;
-    case SDL_WINDOWEVENT: OnWindow(event.window); break;
-    default: break;
+    case SDL_KEYUP:
+        OnKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        OnText(event.text);
+        break;
+    case SDL_WINDOWEVENT:
+        OnWindow(event.window);
+        break;
+    default:
+        break;
     }
 }
 
@@ -257,7 +274,9 @@ void SdlInput::OnWindow(const SDL_WindowEvent& window)
         if (!m_relativeMode)
             m_virtual = false;
         break;
-    case SDL_WINDOWEVENT_LEAVE: m_mouseOver = false; break;
+    case SDL_WINDOWEVENT_LEAVE:
+        m_mouseOver = false;
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Keys released while another window has the keyboard would stay held for ever.
         for (int key = 1; key < KEY_COUNT; ++key)
@@ -266,7 +285,8 @@ void SdlInput::OnWindow(const SDL_WindowEvent& window)
         if (m_relativeMode)
             LeaveRelativeMode();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -338,7 +358,7 @@ const char* SdlInput::GetKeyName(int hgeKey)
     static const char* const DIGITS[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     static const char* const NUMPAD[10] = {"Numpad 0", "Numpad 1", "Numpad 2", "Numpad 3", "Numpad 4",
                                            "Numpad 5", "Numpad 6", "Numpad 7", "Numpad 8", "Numpad 9"};
-    static const char* const F_KEYS[F_KEY_COUNT] = {"F1", "F2", "F3", "F4", "F5", "F6",
+    static const char* const F_KEYS[F_KEY_COUNT] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                     "F7", "F8", "F9", "F10", "F11", "F12"};
     if (hgeKey >= HGEK_A && hgeKey < HGEK_A + 26)
         return LETTERS[hgeKey - HGEK_A];

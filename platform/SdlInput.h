@@ -67,14 +67,14 @@ private:
     bool m_held[KEY_COUNT];
     bool m_pressed[KEY_COUNT];
     bool m_released[KEY_COUNT];
-    int m_key;   // first key or button pressed this frame
-    int m_char;  // its character
+    int m_key;  // first key or button pressed this frame
+    int m_char; // its character
     int m_wheel;
-    float m_mouseX, m_mouseY;  // the game's pointer
-    int m_rawX, m_rawY;        // the system pointer
-    bool m_virtual;       // the game's pointer follows motion only, not the system pointer
-    bool m_relativeMode = false;  // SDL relative mode is on for a drag
+    float m_mouseX, m_mouseY;    // the game's pointer
+    int m_rawX, m_rawY;          // the system pointer
+    bool m_virtual;              // the game's pointer follows motion only, not the system pointer
+    bool m_relativeMode = false; // SDL relative mode is on for a drag
     bool m_mouseOver;
-    SDL_Point m_warpTarget{0, 0};  // where our last warp put the system pointer
-    bool m_warpPending = false;    // its motion event has not come yet
+    SDL_Point m_warpTarget{0, 0}; // where our last warp put the system pointer
+    bool m_warpPending = false;   // its motion event has not come yet
 };

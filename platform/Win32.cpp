@@ -9,14 +9,14 @@
 
 namespace
 {
-    bool EnsureVideo()
-    {
-        return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-
-    int g_cursorCount = 0;
-    const int CURSOR_COUNT_LIMIT = 1000000;
+bool EnsureVideo()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
+
+int g_cursorCount = 0;
+const int CURSOR_COUNT_LIMIT = 1000000;
+} // namespace
 
 int GetSystemMetrics(int index)
 {

@@ -24,11 +24,11 @@ typedef uintptr_t HCHANNEL;
 #define GETA(col) ((col) >> 24)
 #define GETR(col) (((col) >> 16) & 0xFF)
 #define GETG(col) (((col) >> 8) & 0xFF)
-#define GETB(col) ((col) & 0xFF)
-#define SETA(col, a) (((col) & 0x00FFFFFF) + (DWORD(a) << 24))
-#define SETR(col, r) (((col) & 0xFF00FFFF) + (DWORD(r) << 16))
-#define SETG(col, g) (((col) & 0xFFFF00FF) + (DWORD(g) << 8))
-#define SETB(col, b) (((col) & 0xFFFFFF00) + DWORD(b))
+#define GETB(col) ((col)&0xFF)
+#define SETA(col, a) (((col)&0x00FFFFFF) + (DWORD(a) << 24))
+#define SETR(col, r) (((col)&0xFF00FFFF) + (DWORD(r) << 16))
+#define SETG(col, g) (((col)&0xFFFF00FF) + (DWORD(g) << 8))
+#define SETB(col, b) (((col)&0xFFFFFF00) + DWORD(b))
 
 // Blend flags: colour combine, alpha combine, depth write. Alpha blend is
 // src * a + dst * (1 - a), alpha add src * a + dst. Colour add draws the
@@ -68,7 +68,7 @@ enum hgeIntState
 {
     HGE_SCREENWIDTH = 17,
     HGE_SCREENHEIGHT = 18,
-    HGE_SCREENBPP = 19,  // always 32
+    HGE_SCREENBPP = 19, // always 32
     HGE_SAMPLERATE = 20,
     HGE_FXVOLUME = 21,
     HGE_MUSVOLUME = 22,
@@ -120,24 +120,24 @@ enum
     HGEK_DOWN = 0x28,
     HGEK_INSERT = 0x2D,
     HGEK_DELETE = 0x2E,
-    HGEK_0 = 0x30,  // '0'..'9' follow in order
-    HGEK_A = 0x41,  // 'A'..'Z' follow in order
+    HGEK_0 = 0x30, // '0'..'9' follow in order
+    HGEK_A = 0x41, // 'A'..'Z' follow in order
     HGEK_NUMPAD0 = 0x60,
-    HGEK_F1 = 0x70,  // F1..F12 follow in order
+    HGEK_F1 = 0x70, // F1..F12 follow in order
 };
 
 struct hgeVertex
 {
-    float x, y;    // screen position
-    float z;       // kept for the interface; drawing is in call order
-    DWORD col;     // multiplied with the texture
-    float tx, ty;  // texture coordinates 0..1
+    float x, y;   // screen position
+    float z;      // kept for the interface; drawing is in call order
+    DWORD col;    // multiplied with the texture
+    float tx, ty; // texture coordinates 0..1
 };
 
 struct hgeQuad
 {
-    hgeVertex v[4];  // clockwise from the top left
-    HTEXTURE tex;    // 0 draws untextured
+    hgeVertex v[4]; // clockwise from the top left
+    HTEXTURE tex;   // 0 draws untextured
     int blend;
 };
 
@@ -189,7 +189,8 @@ public:
     virtual void Effect_Free(HEFFECT eff) = 0;
     virtual HCHANNEL Effect_Play(HEFFECT eff) = 0;
     // volume 0..100, pan -100..100, pitch is a rate factor.
-    virtual HCHANNEL Effect_PlayEx(HEFFECT eff, int volume = 100, int pan = 0, float pitch = 1.0f, bool loop = false) = 0;
+    virtual HCHANNEL Effect_PlayEx(HEFFECT eff, int volume = 100, int pan = 0, float pitch = 1.0f,
+                                   bool loop = false) = 0;
     // The stream keeps the memory block (size != 0) or reads the file as it plays.
     virtual HSTREAM Stream_Load(const char* filename, DWORD size = 0) = 0;
     virtual void Stream_Free(HSTREAM stream) = 0;
@@ -238,7 +239,8 @@ public:
     // Clipping in screen pixels, outside the transform; all zeros turn it off.
     virtual void Gfx_SetClipping(int x = 0, int y = 0, int w = 0, int h = 0) = 0;
     // Later drawing maps p to rotate(scale(p - (x, y))) + (x + dx, y + dy); all zeros reset.
-    virtual void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0, float hscale = 0, float vscale = 0) = 0;
+    virtual void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rot = 0, float hscale = 0,
+                                  float vscale = 0) = 0;
 
     // A started engine only (0 before System_Initiate); freed with System_Shutdown at the latest.
     virtual HTARGET Target_Create(int width, int height, bool zbuffer) = 0;

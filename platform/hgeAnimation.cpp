@@ -1,17 +1,9 @@
 #include "platform/hgeanim.h"
 
 hgeAnimation::hgeAnimation(HTEXTURE tex, int nframes, float fps, float x, float y, float w, float h)
-    : hgeSprite(tex, x, y, w, h),
-      m_firstX(x),
-      m_firstY(y),
-      m_origWidth(int(m_texWidth)),
-      m_playing(false),
-      m_speed(1.0f / fps),
-      m_sinceLastFrame(-1.0f),
-      m_mode(HGEANIM_FWD | HGEANIM_LOOP),
-      m_delta(1),
-      m_frames(nframes > 0 ? nframes : 1),
-      m_curFrame(0)
+    : hgeSprite(tex, x, y, w, h), m_firstX(x), m_firstY(y), m_origWidth(int(m_texWidth)), m_playing(false),
+      m_speed(1.0f / fps), m_sinceLastFrame(-1.0f), m_mode(HGEANIM_FWD | HGEANIM_LOOP), m_delta(1),
+      m_frames(nframes > 0 ? nframes : 1), m_curFrame(0)
 {
     SetFrame(0);
 }

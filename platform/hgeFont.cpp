@@ -12,92 +12,83 @@
 
 namespace
 {
-    const char FONT_HEADER[] = "[HGEFONT]";
+const char FONT_HEADER[] = "[HGEFONT]";
 
-    struct TextDeleter
-    {
-        void operator()(char* text) const { delete[] text; }
-    };
+struct TextDeleter
+{
+    void operator()(char* text) const { delete[] text; }
+};
 
-    std::string_view TrimRight(std::string_view s)
-    {
-        while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
-            s.remove_suffix(1);
-        return s;
-    }
-
-    std::string_view TrimLeft(std::string_view s)
-    {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-            s.remove_prefix(1);
-        return s;
-    }
-
-    // The value of "Key = value" when the line holds that key, else nothing.
-    bool KeyValue(std::string_view line, std::string_view key, std::string_view* value)
-    {
-        line = TrimLeft(line);
-        if (line.substr(0, key.size()) != key)
-            return false;
-        line = TrimLeft(line.substr(key.size()));
-        if (line.empty() || line.front() != '=')
-            return false;
-        *value = TrimLeft(TrimRight(line.substr(1)));
-        return true;
-    }
-
-    // The folder part of a name, up to its last '\\' or else its last '/'.
-    std::string FolderOf(const char* filename)
-    {
-        const char* cut = std::strrchr(filename, '\\');
-        if (!cut)
-            cut = std::strrchr(filename, '/');
-        return cut ? std::string(filename, size_t(cut - filename + 1)) : std::string();
-    }
-
-    struct Glyph
-    {
-        unsigned char chr = 0;
-        int x = 0, y = 0, w = 0, h = 0, pre = 0, post = 0;
-    };
-
-    // "A",x,y,w,h,pre,post or 41,x,y,w,h,pre,post; pre and post may be left out.
-    bool ParseGlyph(std::string_view value, Glyph* glyph)
-    {
-        std::string rest;
-        if (value.size() >= 3 && value[0] == '"' && value[2] == '"')
-        {
-            glyph->chr = static_cast<unsigned char>(value[1]);
-            rest = std::string(value.substr(3));
-        }
-        else
-        {
-            const std::string text(value);
-            char* end = nullptr;
-            const unsigned long code = std::strtoul(text.c_str(), &end, 16);
-            if (end == text.c_str() || code > 255)
-                return false;
-            glyph->chr = static_cast<unsigned char>(code);
-            rest = end;
-        }
-        const int read = std::sscanf(rest.c_str(), " , %d , %d , %d , %d , %d , %d", &glyph->x, &glyph->y, &glyph->w,
-                                     &glyph->h, &glyph->pre, &glyph->post);
-        return read >= 4;
-    }
+std::string_view TrimRight(std::string_view s)
+{
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
 }
 
+std::string_view TrimLeft(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+
+// The value of "Key = value" when the line holds that key, else nothing.
+bool KeyValue(std::string_view line, std::string_view key, std::string_view* value)
+{
+    line = TrimLeft(line);
+    if (line.substr(0, key.size()) != key)
+        return false;
+    line = TrimLeft(line.substr(key.size()));
+    if (line.empty() || line.front() != '=')
+        return false;
+    *value = TrimLeft(TrimRight(line.substr(1)));
+    return true;
+}
+
+// The folder part of a name, up to its last '\\' or else its last '/'.
+std::string FolderOf(const char* filename)
+{
+    const char* cut = std::strrchr(filename, '\\');
+    if (!cut)
+        cut = std::strrchr(filename, '/');
+    return cut ? std::string(filename, size_t(cut - filename + 1)) : std::string();
+}
+
+struct Glyph
+{
+    unsigned char chr = 0;
+    int x = 0, y = 0, w = 0, h = 0, pre = 0, post = 0;
+};
+
+// "A",x,y,w,h,pre,post or 41,x,y,w,h,pre,post; pre and post may be left out.
+bool ParseGlyph(std::string_view value, Glyph* glyph)
+{
+    std::string rest;
+    if (value.size() >= 3 && value[0] == '"' && value[2] == '"')
+    {
+        glyph->chr = static_cast<unsigned char>(value[1]);
+        rest = std::string(value.substr(3));
+    }
+    else
+    {
+        const std::string text(value);
+        char* end = nullptr;
+        const unsigned long code = std::strtoul(text.c_str(), &end, 16);
+        if (end == text.c_str() || code > 255)
+            return false;
+        glyph->chr = static_cast<unsigned char>(code);
+        rest = end;
+    }
+    const int read = std::sscanf(rest.c_str(), " , %d , %d , %d , %d , %d , %d", &glyph->x, &glyph->y, &glyph->w,
+                                 &glyph->h, &glyph->pre, &glyph->post);
+    return read >= 4;
+}
+} // namespace
+
 hgeFont::hgeFont(const char* filename, bool mipmap)
-    : m_hge(hgeCreate(HGE_VERSION)),
-      m_texture(0),
-      m_height(0.0f),
-      m_scale(1.0f),
-      m_proportion(1.0f),
-      m_rot(0.0f),
-      m_tracking(0.0f),
-      m_spacing(1.0f),
-      m_col(0xFFFFFFFF),
-      m_z(0.5f),
-      m_blend(BLEND_DEFAULT)
+    : m_hge(hgeCreate(HGE_VERSION)), m_texture(0), m_height(0.0f), m_scale(1.0f), m_proportion(1.0f), m_rot(0.0f),
+      m_tracking(0.0f), m_spacing(1.0f), m_col(0xFFFFFFFF), m_z(0.5f), m_blend(BLEND_DEFAULT)
 {
     for (int i = 0; i < 256; ++i)
     {
@@ -190,14 +181,19 @@ void hgeFont::Render(float x, float y, int align, const char* string)
     const float c = std::cos(m_rot), s = std::sin(m_rot);
     const float hscale = m_scale * m_proportion;
     float lineY = 0.0f;
-    for (const char* line = string; line; )
+    for (const char* line = string; line;)
     {
         float lineX = 0.0f;
         switch (align & HGETEXT_HORZMASK)
         {
-        case HGETEXT_RIGHT: lineX = std::floor(x - LineWidth(line)) - x; break;
-        case HGETEXT_CENTER: lineX = std::floor(x - LineWidth(line) * 0.5f) - x; break;
-        default: break;
+        case HGETEXT_RIGHT:
+            lineX = std::floor(x - LineWidth(line)) - x;
+            break;
+        case HGETEXT_CENTER:
+            lineX = std::floor(x - LineWidth(line) * 0.5f) - x;
+            break;
+        default:
+            break;
         }
         const char* p = line;
         for (; *p && *p != '\n'; ++p)
@@ -261,7 +257,7 @@ float hgeFont::GetStringWidth(const char* string, bool multiline) const
     if (!string)
         return 0.0f;
     float widest = 0.0f;
-    for (const char* line = string; line; )
+    for (const char* line = string; line;)
     {
         const float width = LineWidth(line);
         if (width > widest)

@@ -10,19 +10,19 @@ HGE* hgeSprite::s_hge = nullptr;
 
 namespace
 {
-    // The four corners of a rectangle given relative to a point, turned and moved onto (x, y).
-    void PlaceCorners(hgeQuad* quad, float x, float y, float left, float top, float right, float bottom, float rot)
+// The four corners of a rectangle given relative to a point, turned and moved onto (x, y).
+void PlaceCorners(hgeQuad* quad, float x, float y, float left, float top, float right, float bottom, float rot)
+{
+    const float px[4] = {left, right, right, left};
+    const float py[4] = {top, top, bottom, bottom};
+    const float c = std::cos(rot), s = std::sin(rot);
+    for (int i = 0; i < 4; ++i)
     {
-        const float px[4] = {left, right, right, left};
-        const float py[4] = {top, top, bottom, bottom};
-        const float c = std::cos(rot), s = std::sin(rot);
-        for (int i = 0; i < 4; ++i)
-        {
-            quad->v[i].x = rot == 0.0f ? px[i] + x : px[i] * c - py[i] * s + x;
-            quad->v[i].y = rot == 0.0f ? py[i] + y : px[i] * s + py[i] * c + y;
-        }
+        quad->v[i].x = rot == 0.0f ? px[i] + x : px[i] * c - py[i] * s + x;
+        quad->v[i].y = rot == 0.0f ? py[i] + y : px[i] * s + py[i] * c + y;
     }
 }
+} // namespace
 
 hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
     : m_tx(x), m_ty(y), m_width(w), m_height(h), m_hotX(0), m_hotY(0), m_xFlip(false), m_yFlip(false), m_hsFlip(false)

@@ -46,10 +46,10 @@ private:
     // Moves one frame on by the mode: wraps, turns or stops at the ends.
     void Step();
 
-    float m_firstX, m_firstY;  // where the first frame lies on the texture
-    int m_origWidth;  // texture width, where the frame rows wrap
+    float m_firstX, m_firstY; // where the first frame lies on the texture
+    int m_origWidth;          // texture width, where the frame rows wrap
     bool m_playing;
-    float m_speed;  // seconds per frame
+    float m_speed; // seconds per frame
     float m_sinceLastFrame;
     int m_mode;
     int m_delta;

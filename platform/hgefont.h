@@ -71,7 +71,7 @@ private:
     float LineWidth(const char* line) const;
 
     HGE* m_hge;
-    HTEXTURE m_texture;  // owned
+    HTEXTURE m_texture; // owned
     hgeSprite* m_letters[256];
     float m_pre[256];
     float m_post[256];

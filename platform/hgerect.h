@@ -7,7 +7,7 @@ public:
     float x1, y1, x2, y2;
 
     hgeRect(float _x1, float _y1, float _x2, float _y2);
-    hgeRect();  // a clean (empty) rectangle
+    hgeRect(); // a clean (empty) rectangle
 
     void Clear() { m_clean = true; }
     bool IsClean() const { return m_clean; }

@@ -26,7 +26,11 @@ public:
     void SetColor(DWORD col, int i = -1);
     void SetZ(float z, int i = -1);
     void SetBlendMode(int blend) { m_quad.blend = blend; }
-    void SetHotSpot(float x, float y) { m_hotX = x; m_hotY = y; }
+    void SetHotSpot(float x, float y)
+    {
+        m_hotX = x;
+        m_hotY = y;
+    }
     void SetFlip(bool bX, bool bY, bool bHotSpot = false);
 
     HTEXTURE GetTexture() const { return m_quad.tex; }
@@ -34,15 +38,23 @@ public:
     DWORD GetColor(int i = 0) const { return m_quad.v[i].col; }
     float GetZ(int i = 0) const { return m_quad.v[i].z; }
     int GetBlendMode() const { return m_quad.blend; }
-    void GetHotSpot(float* x, float* y) const { *x = m_hotX; *y = m_hotY; }
-    void GetFlip(bool* bX, bool* bY) const { *bX = m_xFlip; *bY = m_yFlip; }
+    void GetHotSpot(float* x, float* y) const
+    {
+        *x = m_hotX;
+        *y = m_hotY;
+    }
+    void GetFlip(bool* bX, bool* bY) const
+    {
+        *bX = m_xFlip;
+        *bY = m_yFlip;
+    }
     float GetWidth() const { return m_width; }
     float GetHeight() const { return m_height; }
     hgeRect* GetBoundingBox(float x, float y, hgeRect* rect) const;
     hgeRect* GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale, hgeRect* rect) const;
 
 protected:
-    static HGE* s_hge;  // the engine, set by the first sprite; not a counted reference
+    static HGE* s_hge; // the engine, set by the first sprite; not a counted reference
 
     hgeQuad m_quad;
     float m_tx, m_ty, m_width, m_height;

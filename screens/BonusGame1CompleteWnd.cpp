@@ -5,10 +5,9 @@
 #include "framework/SoundsServer.h"
 
 BonusGame1CompleteWnd::BonusGame1CompleteWnd()
-    : SoundPopupWnd("BonusGame1CompleteWnd", "idea_found.ogg")
-    , m_failureSound(g_app->GetSoundsServer()->LoadSound("no_moves.ogg"))
-    , m_imageGood(_ConfigSection()->GetString("Image"))
-    , m_imageBad(_ConfigSection()->GetString("ImageBad"))
+    : SoundPopupWnd("BonusGame1CompleteWnd", "idea_found.ogg"),
+      m_failureSound(g_app->GetSoundsServer()->LoadSound("no_moves.ogg")),
+      m_imageGood(_ConfigSection()->GetString("Image")), m_imageBad(_ConfigSection()->GetString("ImageBad"))
 {
 }
 

@@ -1,6 +1,3 @@
 #include "screens/BonusGame1InfoWnd.h"
 
-BonusGame1InfoWnd::BonusGame1InfoWnd()
-    : SoundPopupWnd("BonusGame1InfoWnd", "bonus_game.ogg")
-{
-}
+BonusGame1InfoWnd::BonusGame1InfoWnd() : SoundPopupWnd("BonusGame1InfoWnd", "bonus_game.ogg") {}

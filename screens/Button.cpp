@@ -8,27 +8,25 @@
 
 namespace
 {
-    const Vector2 BUTTON_SHAKE_OFFSETS[6] = {
-        Vector2(-3.0f, -1.0f), Vector2(0.0f, 0.0f), Vector2(1.0f, -3.0f),
-        Vector2(1.0f, 3.0f),   Vector2(3.0f, -1.0f), Vector2(-1.0f, 3.0f),
-    };
+const Vector2 BUTTON_SHAKE_OFFSETS[6] = {
+    Vector2(-3.0f, -1.0f), Vector2(0.0f, 0.0f),  Vector2(1.0f, -3.0f),
+    Vector2(1.0f, 3.0f),   Vector2(3.0f, -1.0f), Vector2(-1.0f, 3.0f),
+};
 
-    SoundsServer* Sounds()
-    {
-        return g_app->GetSoundsServer();
-    }
-
-    float ShakeStepTime()
-    {
-        return 1.0f / g_gameLogic->GetConfig().FishkaShakeSpeed;
-    }
+SoundsServer* Sounds()
+{
+    return g_app->GetSoundsServer();
 }
 
+float ShakeStepTime()
+{
+    return 1.0f / g_gameLogic->GetConfig().FishkaShakeSpeed;
+}
+} // namespace
+
 Button::Button(const std::string& spritePath, const Vector2& centre, float z, bool round)
-    : Control(spritePath, centre, z)
-    , m_round(round)
-    , m_shakeSound(Sounds()->LoadSound("button_shake.ogg"))
-    , m_pushSound(Sounds()->LoadSound("button_push.ogg"))
+    : Control(spritePath, centre, z), m_round(round), m_shakeSound(Sounds()->LoadSound("button_shake.ogg")),
+      m_pushSound(Sounds()->LoadSound("button_push.ogg"))
 {
 }
 

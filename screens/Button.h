@@ -34,7 +34,7 @@ public:
     void OnClick() override;
 
 private:
-    int m_shakePhase = -1;    // -1 still; else its value modulo 6 picks the offset
+    int m_shakePhase = -1;     // -1 still; else its value modulo 6 picks the offset
     float m_shakeTimer = 0.0f; // seconds to the next phase step
     bool m_round;
     bool m_customRadius = false;

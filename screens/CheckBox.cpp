@@ -1,9 +1,6 @@
 #include "screens/CheckBox.h"
 
-CheckBox::CheckBox(const std::string& spritePath, const Vector2& centre, float z)
-    : Control(spritePath, centre, z)
-{
-}
+CheckBox::CheckBox(const std::string& spritePath, const Vector2& centre, float z) : Control(spritePath, centre, z) {}
 
 CheckBox::~CheckBox() = default;
 

@@ -1,6 +1,3 @@
 #include "screens/CongratulationsWnd.h"
 
-CongratulationsWnd::CongratulationsWnd()
-    : SoundPopupWnd("CongratulationsWnd", "congratulations.ogg")
-{
-}
+CongratulationsWnd::CongratulationsWnd() : SoundPopupWnd("CongratulationsWnd", "congratulations.ogg") {}

@@ -66,17 +66,13 @@ bool IsLevelObject(Obj* o)
 } // namespace
 
 GameFieldWnd::GameFieldWnd()
-    : Wnd("GameFieldWnd", false)
-    , m_fieldConfig(std::make_unique<FieldConfig>("field.cfg"))
-    , m_stats(std::make_unique<FieldStats>(&GetObjContainer()))
-    , m_scene(std::make_unique<InGameScene>())
-    , m_tuning(Cfg())
-    , m_piggiePos(_ConfigSection()->GetVector2("PiggiePos"))
-    , m_piggieScale(_ConfigSection()->GetFloat("PiggieScale"))
-    , m_tutorialPos(_ConfigSection()->GetVector2("TutorialPos"))
-    , m_hintLifeTime(_ConfigSection()->GetFloat("HintLifeTime"))
-    , m_timeoutBeforeBonusGame(_ConfigSection()->GetFloat("TimeoutBeforeBonusGame"))
-    , m_curTutorial(TUTORIAL_NONE)
+    : Wnd("GameFieldWnd", false), m_fieldConfig(std::make_unique<FieldConfig>("field.cfg")),
+      m_stats(std::make_unique<FieldStats>(&GetObjContainer())), m_scene(std::make_unique<InGameScene>()),
+      m_tuning(Cfg()), m_piggiePos(_ConfigSection()->GetVector2("PiggiePos")),
+      m_piggieScale(_ConfigSection()->GetFloat("PiggieScale")),
+      m_tutorialPos(_ConfigSection()->GetVector2("TutorialPos")),
+      m_hintLifeTime(_ConfigSection()->GetFloat("HintLifeTime")),
+      m_timeoutBeforeBonusGame(_ConfigSection()->GetFloat("TimeoutBeforeBonusGame")), m_curTutorial(TUTORIAL_NONE)
 {
     if (!ThePlayer().IsGameCompleted())
         m_levelProps = FieldLevelProps(ThePlayer().GetCurLevelProps());
@@ -156,7 +152,8 @@ void GameFieldWnd::CreateObjects()
 
 void GameFieldWnd::AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size)
 {
-    auto* picture = size == ZERO_VECTOR ? new StaticSpriteObj(path, ZERO_VECTOR) : new StaticSpriteObj(path, topLeft, size);
+    auto* picture =
+        size == ZERO_VECTOR ? new StaticSpriteObj(path, ZERO_VECTOR) : new StaticSpriteObj(path, topLeft, size);
     if (size == ZERO_VECTOR)
         picture->SetPos(topLeft + picture->GetSize() * 0.5f);
     picture->SetZ(PANEL_PICTURE_Z);
@@ -364,10 +361,11 @@ void GameFieldWnd::FinishBonusGame()
         m_stats->GetTotalCombo(), m_stats->GetCombo(), m_field->GetExtraCount(EXTRA_BOMB),
         m_field->GetExtraCount(EXTRA_ONECOLORED));
     // The target score: points still counting up or flying in belong to the sublevel too.
-    player.SetSublevelStats(static_cast<int32_t>(std::nearbyint(m_elapsedTime)),
-                            m_stats->GetTargetScore(), m_stats->GetCombo());
+    player.SetSublevelStats(static_cast<int32_t>(std::nearbyint(m_elapsedTime)), m_stats->GetTargetScore(),
+                            m_stats->GetCombo());
     m_levelState = STATE_BONUS_GAME_COMPLETE;
-    static_cast<BonusGame1CompleteWnd*>(g_gui->GetWindow(WND_BONUS_GAME1_COMPLETE))->SetSuccess(m_bonusGameField->IsWon());
+    static_cast<BonusGame1CompleteWnd*>(g_gui->GetWindow(WND_BONUS_GAME1_COMPLETE))
+        ->SetSuccess(m_bonusGameField->IsWon());
     g_gui->PushWindow(WND_BONUS_GAME1_COMPLETE, false, false);
     g_app->GetMusicServer()->PlayNumber(MUSIC_MAIN_GAME, CurrentMusicTrack(), FadeTime(), FadeTime());
 }

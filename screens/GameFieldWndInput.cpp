@@ -45,8 +45,7 @@ bool GameFieldWnd::MouseMove(float x, float y)
     case DRAG_NONE:
         Hover(m);
         break;
-    case DRAG_HOLDING:
-    {
+    case DRAG_HOLDING: {
         const Vector2 d = m - m_pressPoint;
         if (d.x * d.x + d.y * d.y < MIN_DRAG_SQUARED)
             break;

@@ -13,25 +13,23 @@
 
 namespace
 {
-    // pi / 180 in single precision.
-    const float DEGREES_TO_RADIANS = 0.01745329238474369f;
-}
+// pi / 180 in single precision.
+const float DEGREES_TO_RADIANS = 0.01745329238474369f;
+} // namespace
 
 GotTrophyWnd::GotTrophyWnd()
-    : Wnd("GotTrophyWnd", false)
-    , m_raysSpeed(_ConfigSection()->GetFloat("RaysRotSpeed") * DEGREES_TO_RADIANS)
-    , m_trophyPos(_ConfigSection()->GetVector2("TrophyPos"))
-    , m_trophyInitScale(_ConfigSection()->GetFloat("TrophyInitScale"))
-    , m_trophyFinalScale(_ConfigSection()->GetFloat("TrophyFinalScale"))
-    , m_appearTime(_ConfigSection()->GetFloat("AppearTime"))
-    , m_lifeTime(_ConfigSection()->GetFloat("LifeTime"))
-    , m_disappearTime(_ConfigSection()->GetFloat("DisappearTime"))
-    , m_sound(g_app->GetSoundsServer()->LoadSound("congratulations.ogg"))
+    : Wnd("GotTrophyWnd", false), m_raysSpeed(_ConfigSection()->GetFloat("RaysRotSpeed") * DEGREES_TO_RADIANS),
+      m_trophyPos(_ConfigSection()->GetVector2("TrophyPos")),
+      m_trophyInitScale(_ConfigSection()->GetFloat("TrophyInitScale")),
+      m_trophyFinalScale(_ConfigSection()->GetFloat("TrophyFinalScale")),
+      m_appearTime(_ConfigSection()->GetFloat("AppearTime")), m_lifeTime(_ConfigSection()->GetFloat("LifeTime")),
+      m_disappearTime(_ConfigSection()->GetFloat("DisappearTime")),
+      m_sound(g_app->GetSoundsServer()->LoadSound("congratulations.ogg"))
 {
     const GameLogicConfig& config = g_gameLogic->GetConfig();
     CheckNumberedPicturesExist(config.TrophyImgPattern, 1, TROPHY_NUM_TYPES, "config.cfg TrophyImgPattern");
-    StaticSpriteObj* backdrop = new StaticSpriteObj(config.MiddlefonPath, ZERO_VECTOR,
-                                                    g_app->GetEngineConfig()->GetDefaultScreenSize());
+    StaticSpriteObj* backdrop =
+        new StaticSpriteObj(config.MiddlefonPath, ZERO_VECTOR, g_app->GetEngineConfig()->GetDefaultScreenSize());
     AddObj(backdrop);
     m_sunlight = new StaticSpriteObj(_ConfigSection()->GetString("Sunlight"), _ConfigSection()->GetVector2("SunPos"));
     m_sunlight->SetZ(1.0f);

@@ -10,8 +10,7 @@ constexpr float SECTOR = 1.0471975803375244f;
 }
 
 HintDisplayer::HintDisplayer(float lifeTime, int rotationSteps, int direction)
-    : SimpleAnimatedObj("HintDisplayer")
-    , m_lifeTime(lifeTime)
+    : SimpleAnimatedObj("HintDisplayer"), m_lifeTime(lifeTime)
 {
     SetScale(g_gameLogic->GetConfig().HintScale);
     SetAngle(static_cast<float>(direction + 2) * SECTOR);

@@ -13,42 +13,40 @@
 
 namespace
 {
-    // The caption pattern of the key, checked to number every picture up to last.
-    std::string ReadPattern(const ConfigSection* section, const char* key, int last)
-    {
-        const std::string where = std::string("gui.cfg [LevelBeginWnd] ") + key;
-        std::string pattern = section->GetString(key);
-        CheckNumberPattern(pattern, where);
-        CheckNumberedPicturesExist(pattern, 1, last, where);
-        return pattern;
-    }
-
-    int MaxNumSublevels()
-    {
-        const LevelPropsCollection& levels = g_gameLogic->GetPlayer().GetLevels();
-        int most = 0;
-        for (int level = 1; level <= levels.GetNumLevels(); ++level)
-            most = std::max(most, int(levels.GetLevelProps(level).NumSublevels));
-        return most;
-    }
-
-    StaticSpriteObj* MakeCaption(const std::string& pattern, int number, const Vector2& pos)
-    {
-        StaticSpriteObj* caption = new StaticSpriteObj(FormatNumberPattern(pattern, number), pos);
-        caption->SetAlpha(0.0f);
-        return caption;
-    }
+// The caption pattern of the key, checked to number every picture up to last.
+std::string ReadPattern(const ConfigSection* section, const char* key, int last)
+{
+    const std::string where = std::string("gui.cfg [LevelBeginWnd] ") + key;
+    std::string pattern = section->GetString(key);
+    CheckNumberPattern(pattern, where);
+    CheckNumberedPicturesExist(pattern, 1, last, where);
+    return pattern;
 }
 
+int MaxNumSublevels()
+{
+    const LevelPropsCollection& levels = g_gameLogic->GetPlayer().GetLevels();
+    int most = 0;
+    for (int level = 1; level <= levels.GetNumLevels(); ++level)
+        most = std::max(most, int(levels.GetLevelProps(level).NumSublevels));
+    return most;
+}
+
+StaticSpriteObj* MakeCaption(const std::string& pattern, int number, const Vector2& pos)
+{
+    StaticSpriteObj* caption = new StaticSpriteObj(FormatNumberPattern(pattern, number), pos);
+    caption->SetAlpha(0.0f);
+    return caption;
+}
+} // namespace
+
 LevelBeginWnd::LevelBeginWnd()
-    : Wnd("LevelBeginWnd", false)
-    , m_phases(_ConfigSection())
-    , m_levelPattern(ReadPattern(_ConfigSection(), "ImgLevelPattern", g_gameLogic->GetPlayer().GetNumLevels()))
-    , m_sublevelPattern(ReadPattern(_ConfigSection(), "ImgSublevelPattern", MaxNumSublevels()))
-    , m_levelPos(_ConfigSection()->GetVector2("ImgLevelPos"))
-    , m_sublevelPos(_ConfigSection()->GetVector2("ImgSublevelPos"))
-    , m_centre(_ConfigSection()->GetVector2("Center"))
-    , m_readySound(g_app->GetSoundsServer()->LoadSound("ready.ogg"))
+    : Wnd("LevelBeginWnd", false), m_phases(_ConfigSection()),
+      m_levelPattern(ReadPattern(_ConfigSection(), "ImgLevelPattern", g_gameLogic->GetPlayer().GetNumLevels())),
+      m_sublevelPattern(ReadPattern(_ConfigSection(), "ImgSublevelPattern", MaxNumSublevels())),
+      m_levelPos(_ConfigSection()->GetVector2("ImgLevelPos")),
+      m_sublevelPos(_ConfigSection()->GetVector2("ImgSublevelPos")), m_centre(_ConfigSection()->GetVector2("Center")),
+      m_readySound(g_app->GetSoundsServer()->LoadSound("ready.ogg"))
 {
 }
 

@@ -1,6 +1,3 @@
 #include "screens/LevelCompleteWnd.h"
 
-LevelCompleteWnd::LevelCompleteWnd()
-    : SoundPopupWnd("LevelCompleteWnd", "idea_found.ogg")
-{
-}
+LevelCompleteWnd::LevelCompleteWnd() : SoundPopupWnd("LevelCompleteWnd", "idea_found.ogg") {}

@@ -34,19 +34,18 @@ Player& ThePlayer()
 } // namespace
 
 LevelStatsWnd::LevelStatsWnd()
-    : Wnd("LevelStatsWnd", true)
-    , m_timeBetweenScores(_ConfigSection()->GetFloat("TimeBetweenScores"))
-    , m_timeForIdeameter(_ConfigSection()->GetFloat("TimeForIdeameter"))
-    , m_levelTimePos(_ConfigSection()->GetVector2("LevelTimePos"))
-    , m_levelScorePos(_ConfigSection()->GetVector2("LevelScorePos"))
-    , m_globalScorePos(_ConfigSection()->GetVector2("GlobalScorePos"))
-    , m_levelComboPos(_ConfigSection()->GetVector2("LevelComboPos"))
-    , m_ideaQualityPos(_ConfigSection()->GetVector2("IdeaQualityPos"))
-    , m_comboForInnovative(static_cast<float>(Cfg().ComboForInnovative))
-    , m_okButton(new Button(Cfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), BUTTON_Z, true))
-    , m_ideameter(new Ideameter(g_app->GetHge(), _ConfigSection()->GetString("IdeameterImg")))
-    , m_statisticsSound(g_app->GetSoundsServer()->LoadSound("statistics.ogg"))
-    , m_ideameterSound(g_app->GetSoundsServer()->LoadSound("ideametr.ogg"))
+    : Wnd("LevelStatsWnd", true), m_timeBetweenScores(_ConfigSection()->GetFloat("TimeBetweenScores")),
+      m_timeForIdeameter(_ConfigSection()->GetFloat("TimeForIdeameter")),
+      m_levelTimePos(_ConfigSection()->GetVector2("LevelTimePos")),
+      m_levelScorePos(_ConfigSection()->GetVector2("LevelScorePos")),
+      m_globalScorePos(_ConfigSection()->GetVector2("GlobalScorePos")),
+      m_levelComboPos(_ConfigSection()->GetVector2("LevelComboPos")),
+      m_ideaQualityPos(_ConfigSection()->GetVector2("IdeaQualityPos")),
+      m_comboForInnovative(static_cast<float>(Cfg().ComboForInnovative)),
+      m_okButton(new Button(Cfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), BUTTON_Z, true)),
+      m_ideameter(new Ideameter(g_app->GetHge(), _ConfigSection()->GetString("IdeameterImg"))),
+      m_statisticsSound(g_app->GetSoundsServer()->LoadSound("statistics.ogg")),
+      m_ideameterSound(g_app->GetSoundsServer()->LoadSound("ideametr.ogg"))
 {
     // The combo is divided by it when the meter runs, long after start-up.
     if (!(m_comboForInnovative > 0.0f))

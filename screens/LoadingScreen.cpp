@@ -7,8 +7,7 @@
 #include "framework/Obj.h"
 #include "gamelogic/GameLogic.h"
 
-LoadingScreen::LoadingScreen()
-    : Wnd("LoadingScreen", false)
+LoadingScreen::LoadingScreen() : Wnd("LoadingScreen", false)
 {
     const Vector2 screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
     AddObj(new StaticSpriteObj(g_gameLogic->GetConfig().MiddlefonPath, ZERO_VECTOR, screen));

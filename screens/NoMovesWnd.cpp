@@ -1,6 +1,3 @@
 #include "screens/NoMovesWnd.h"
 
-NoMovesWnd::NoMovesWnd()
-    : SoundPopupWnd("NoMovesWnd", "no_moves.ogg")
-{
-}
+NoMovesWnd::NoMovesWnd() : SoundPopupWnd("NoMovesWnd", "no_moves.ogg") {}

@@ -1,6 +1,3 @@
 #include "screens/ReadyGoWnd.h"
 
-ReadyGoWnd::ReadyGoWnd()
-    : SoundPopupWnd("ReadyGoWnd", "go.ogg")
-{
-}
+ReadyGoWnd::ReadyGoWnd() : SoundPopupWnd("ReadyGoWnd", "go.ogg") {}

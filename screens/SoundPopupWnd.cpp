@@ -4,8 +4,7 @@
 #include "framework/SoundsServer.h"
 
 SoundPopupWnd::SoundPopupWnd(const char* section, const char* soundName)
-    : AppearDisappearWnd(section)
-    , m_sound(g_app->GetSoundsServer()->LoadSound(soundName))
+    : AppearDisappearWnd(section), m_sound(g_app->GetSoundsServer()->LoadSound(soundName))
 {
 }
 

@@ -17,59 +17,59 @@
 
 namespace
 {
-    const char WINDOW_TITLE[] = "kestrun's Quillory Game v.1.0.3";
-    const char WINDOW_ICON[] = "data/gfx/icon.png";
-    const char DATA_FOLDER[] = "data";
+const char WINDOW_TITLE[] = "kestrun's Quillory Game v.1.0.3";
+const char WINDOW_ICON[] = "data/gfx/icon.png";
+const char DATA_FOLDER[] = "data";
 
-    void ShowError(const char* text)
-    {
-        MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONERROR);
-    }
-
-    // One run from start-up to shut-down. A failed engine start still shuts down
-    // normally, but the run counts as failed.
-    int RunGame()
-    {
-        LOG("%s", WINDOW_TITLE);
-        SeedRandom(timeGetTime());
-        HGE* hge = hgeCreate(HGE_VERSION);
-        g_fileServer = new FileServer(hge, DATA_FOLDER);
-        g_app = new Application(hge);
-        // Its settings choose the screen mode before the engine starts.
-        g_gameLogic = new GameLogic();
-        hge->System_SetState(HGE_TITLE, WINDOW_TITLE);
-        hge->System_SetState(HGE_ICON, WINDOW_ICON);
-        int status = EXIT_SUCCESS;
-        if (g_app->Init())
-        {
-            LOG("BPP = %d", hge->System_GetState(HGE_SCREENBPP));
-            g_app->GetMusicServer()->Play(MUSIC_MAIN_MENU, 0.0f, 0.0f);
-            LOG("Loading start...");
-            g_gui = new GameGui();
-            // Without the logo the root window runs the whole loader inside this call.
-            QuilloryLoader loader;
-            g_gui->CreateRootWindow(&loader);
-            g_app->Run();
-            delete g_gui;
-            g_gui = nullptr;
-        }
-        else
-        {
-            ShowError(hge->System_GetErrorMessage());
-            status = EXIT_FAILURE;
-        }
-        // Writes "settings", then "profile".
-        delete g_gameLogic;
-        g_gameLogic = nullptr;
-        delete g_app;
-        g_app = nullptr;
-        delete g_fileServer;
-        g_fileServer = nullptr;
-        hge->System_Shutdown();
-        hge->Release();
-        return status;
-    }
+void ShowError(const char* text)
+{
+    MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONERROR);
 }
+
+// One run from start-up to shut-down. A failed engine start still shuts down
+// normally, but the run counts as failed.
+int RunGame()
+{
+    LOG("%s", WINDOW_TITLE);
+    SeedRandom(timeGetTime());
+    HGE* hge = hgeCreate(HGE_VERSION);
+    g_fileServer = new FileServer(hge, DATA_FOLDER);
+    g_app = new Application(hge);
+    // Its settings choose the screen mode before the engine starts.
+    g_gameLogic = new GameLogic();
+    hge->System_SetState(HGE_TITLE, WINDOW_TITLE);
+    hge->System_SetState(HGE_ICON, WINDOW_ICON);
+    int status = EXIT_SUCCESS;
+    if (g_app->Init())
+    {
+        LOG("BPP = %d", hge->System_GetState(HGE_SCREENBPP));
+        g_app->GetMusicServer()->Play(MUSIC_MAIN_MENU, 0.0f, 0.0f);
+        LOG("Loading start...");
+        g_gui = new GameGui();
+        // Without the logo the root window runs the whole loader inside this call.
+        QuilloryLoader loader;
+        g_gui->CreateRootWindow(&loader);
+        g_app->Run();
+        delete g_gui;
+        g_gui = nullptr;
+    }
+    else
+    {
+        ShowError(hge->System_GetErrorMessage());
+        status = EXIT_FAILURE;
+    }
+    // Writes "settings", then "profile".
+    delete g_gameLogic;
+    g_gameLogic = nullptr;
+    delete g_app;
+    g_app = nullptr;
+    delete g_fileServer;
+    g_fileServer = nullptr;
+    hge->System_Shutdown();
+    hge->Release();
+    return status;
+}
+} // namespace
 
 int main()
 {

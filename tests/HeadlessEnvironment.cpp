@@ -4,14 +4,14 @@
 
 namespace
 {
-    struct HeadlessEnvironment
+struct HeadlessEnvironment
+{
+    HeadlessEnvironment()
     {
-        HeadlessEnvironment()
-        {
-            setenv("SDL_VIDEODRIVER", "dummy", 0);
-            setenv("SDL_AUDIODRIVER", "dummy", 0);
-        }
-    };
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+};
 
-    const HeadlessEnvironment s_headless;
-}
+const HeadlessEnvironment s_headless;
+} // namespace

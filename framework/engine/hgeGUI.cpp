@@ -4,18 +4,15 @@
 
 namespace
 {
-    enum EnterLeave
-    {
-        EL_NONE = 0,
-        EL_ENTERING = 1,
-        EL_LEAVING = 2,
-    };
-}
-
-hgeGUI::hgeGUI()
-    : m_hge(hgeCreate(HGE_VERSION))
+enum EnterLeave
 {
-}
+    EL_NONE = 0,
+    EL_ENTERING = 1,
+    EL_LEAVING = 2,
+};
+} // namespace
+
+hgeGUI::hgeGUI() : m_hge(hgeCreate(HGE_VERSION)) {}
 
 hgeGUI::~hgeGUI()
 {

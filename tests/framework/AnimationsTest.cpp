@@ -11,43 +11,42 @@
 
 namespace
 {
-    const uint32_t RED = 0xFFFF0000;
-    const uint32_t GREEN = 0xFF00FF00;
-    const uint32_t WHITE = 0xFFFFFFFF;
+const uint32_t RED = 0xFFFF0000;
+const uint32_t GREEN = 0xFF00FF00;
+const uint32_t WHITE = 0xFFFFFFFF;
 
-    // Three 4x4 frames side by side: white, green, red.
-    std::vector<uint32_t> Strip()
-    {
-        std::vector<uint32_t> pixels(12 * 4);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 12; ++x)
-                pixels[y * 12 + x] = x < 4 ? WHITE : x < 8 ? GREEN : RED;
-        return pixels;
-    }
-
-
-    class AnimationsTest : public HeadlessSuite
-    {
-    protected:
-        static void SetUpTestSuite()
-        {
-            Start([](HeadlessEngine& engine) {
-                engine.WritePicture("anim/strip.png", 12, 4, Strip());
-                engine.WriteText("animations.cfg", "[AnimatedModel]\nFromFile\nanim/strip.png 3 4\n[/AnimatedModel]\n");
-            });
-        }
-        void SetUp() override
-        {
-            HeadlessSuite::SetUp();
-            m_sprites = std::make_unique<SpritesServer>(s_engine->Hge());
-            m_animations = std::make_unique<AnimationsServer>(s_engine->Hge(), m_sprites.get());
-            m_models = std::make_unique<AnimatedModelsServer>(m_animations.get());
-        }
-        std::unique_ptr<SpritesServer> m_sprites;
-        std::unique_ptr<AnimationsServer> m_animations;
-        std::unique_ptr<AnimatedModelsServer> m_models;
-    };
+// Three 4x4 frames side by side: white, green, red.
+std::vector<uint32_t> Strip()
+{
+    std::vector<uint32_t> pixels(12 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 12; ++x)
+            pixels[y * 12 + x] = x < 4 ? WHITE : x < 8 ? GREEN : RED;
+    return pixels;
 }
+
+class AnimationsTest : public HeadlessSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Start([](HeadlessEngine& engine) {
+            engine.WritePicture("anim/strip.png", 12, 4, Strip());
+            engine.WriteText("animations.cfg", "[AnimatedModel]\nFromFile\nanim/strip.png 3 4\n[/AnimatedModel]\n");
+        });
+    }
+    void SetUp() override
+    {
+        HeadlessSuite::SetUp();
+        m_sprites = std::make_unique<SpritesServer>(s_engine->Hge());
+        m_animations = std::make_unique<AnimationsServer>(s_engine->Hge(), m_sprites.get());
+        m_models = std::make_unique<AnimatedModelsServer>(m_animations.get());
+    }
+    std::unique_ptr<SpritesServer> m_sprites;
+    std::unique_ptr<AnimationsServer> m_animations;
+    std::unique_ptr<AnimatedModelsServer> m_models;
+};
+} // namespace
 
 TEST_F(AnimationsTest, AnimationLinesTakeDefaultsForWhatTheyLeaveOut)
 {
@@ -62,11 +61,12 @@ TEST_F(AnimationsTest, AnimationLinesTakeDefaultsForWhatTheyLeaveOut)
         {"anim/strip.png 8 64 32 10", 8, 64.0f, 32.0f, 10.0f},
         {"anim/strip.png 8 64 -1 10", 8, 64.0f, 64.0f, 10.0f},
         {"anim/strip.png\t3  4 4 12.5\r", 3, 4.0f, 4.0f, 12.5f},
-        {"anim/strip.png 2 x 16", 2, 256.0f, 256.0f, 24.0f},  // the scan stops at the first bad value
+        {"anim/strip.png 2 x 16", 2, 256.0f, 256.0f, 24.0f}, // the scan stops at the first bad value
     };
     std::string text;
     for (const Case& c : cases)
-        text += std::string("[AnimatedModel]\n") + "Model" + std::to_string(&c - cases) + "\n" + c.line + "\n[/AnimatedModel]\n";
+        text += std::string("[AnimatedModel]\n") + "Model" + std::to_string(&c - cases) + "\n" + c.line +
+                "\n[/AnimatedModel]\n";
     m_models->Parse(text.c_str(), "animations.cfg");
     for (const Case& c : cases)
     {
@@ -84,24 +84,23 @@ TEST_F(AnimationsTest, AnimationLinesTakeDefaultsForWhatTheyLeaveOut)
 
 TEST_F(AnimationsTest, BlocksTheirOrderAndTheTextAroundThem)
 {
-    const char* text =
-        "Anything before the first block is ignored\n"
-        "[AnimatedModel] trailing words are ignored too\n"
-        "Piggie  the rest of the name line\n"
-        "anim/strip.png 1 4\n"
-        "\n"
-        "   \t\n"
-        "anim/strip.png 2 4\n"
-        "anim/strip.png 3 4\n"
-        "[/AnimatedModel]\n"
-        "# a comment between blocks\n"
-        "anim/strip.png 9 9\n"
-        "[AnimatedModel]\n"
-        "Empty\n"
-        "[/AnimatedModel]\n"
-        "[AnimatedModel]\n"
-        "Unclosed\n"
-        "anim/strip.png 2 4";
+    const char* text = "Anything before the first block is ignored\n"
+                       "[AnimatedModel] trailing words are ignored too\n"
+                       "Piggie  the rest of the name line\n"
+                       "anim/strip.png 1 4\n"
+                       "\n"
+                       "   \t\n"
+                       "anim/strip.png 2 4\n"
+                       "anim/strip.png 3 4\n"
+                       "[/AnimatedModel]\n"
+                       "# a comment between blocks\n"
+                       "anim/strip.png 9 9\n"
+                       "[AnimatedModel]\n"
+                       "Empty\n"
+                       "[/AnimatedModel]\n"
+                       "[AnimatedModel]\n"
+                       "Unclosed\n"
+                       "anim/strip.png 2 4";
     m_models->Parse(text, "animations.cfg");
 
     const AnimatedModel* piggie = m_models->GetModel("Piggie");
@@ -111,11 +110,14 @@ TEST_F(AnimationsTest, BlocksTheirOrderAndTheTextAroundThem)
     EXPECT_EQ(piggie->GetAnimation(0)->GetFrames(), 1);
     EXPECT_EQ(piggie->GetAnimation(1)->GetFrames(), 2);
     EXPECT_EQ(piggie->GetAnimation(2)->GetFrames(), 3);
-    EXPECT_NE(ThrownMessage([&] { piggie->GetAnimation(3); }).find("Debug assertion failed: animIndex < m_animations.size()"), std::string::npos);
+    EXPECT_NE(
+        ThrownMessage([&] { piggie->GetAnimation(3); }).find("Debug assertion failed: animIndex < m_animations.size()"),
+        std::string::npos);
 
     const AnimatedModel* empty = m_models->GetModel("Empty");
     ASSERT_NE(empty, nullptr);
-    EXPECT_NE(ThrownMessage([&] { empty->GetAnimation(0); }).find("animIndex < m_animations.size()"), std::string::npos);
+    EXPECT_NE(ThrownMessage([&] { empty->GetAnimation(0); }).find("animIndex < m_animations.size()"),
+              std::string::npos);
 
     const AnimatedModel* unclosed = m_models->GetModel("Unclosed");
     ASSERT_NE(unclosed, nullptr);
@@ -136,13 +138,17 @@ TEST_F(AnimationsTest, BrokenFilesAreRefusedWithTheFileNamed)
         const char* text;
         const char* message;
     } cases[] = {
-        {"blank name line", "[AnimatedModel]\n\nanim/strip.png\n[/AnimatedModel]\n", "animations.cfg: an animated model without a name"},
-        {"name line of blanks", "[AnimatedModel]\n  \t\nanim/strip.png\n[/AnimatedModel]\n", "animations.cfg: an animated model without a name"},
+        {"blank name line", "[AnimatedModel]\n\nanim/strip.png\n[/AnimatedModel]\n",
+         "animations.cfg: an animated model without a name"},
+        {"name line of blanks", "[AnimatedModel]\n  \t\nanim/strip.png\n[/AnimatedModel]\n",
+         "animations.cfg: an animated model without a name"},
         {"no name line at the end", "[AnimatedModel]\n", "animations.cfg: an animated model without a name"},
-        {"block closed at once", "[AnimatedModel]\n[/AnimatedModel]\n", "animations.cfg: an animated model without a name"},
+        {"block closed at once", "[AnimatedModel]\n[/AnimatedModel]\n",
+         "animations.cfg: an animated model without a name"},
         {"two blocks of one name", "[AnimatedModel]\nA\n[/AnimatedModel]\n[AnimatedModel]\nA\n[/AnimatedModel]\n",
          "Debug assertion failed: m_nameToIndex.find( m_models.back()->GetName() ) == m_nameToIndex.end()"},
-        {"missing texture", "[AnimatedModel]\nA\nanim/none.png 2\n[/AnimatedModel]\n", "Invalid path for texture: anim/none.png"},
+        {"missing texture", "[AnimatedModel]\nA\nanim/none.png 2\n[/AnimatedModel]\n",
+         "Invalid path for texture: anim/none.png"},
     };
     for (const Case& c : cases)
     {
@@ -178,8 +184,12 @@ TEST_F(AnimationsTest, ModelsOfTwoServersAtOnceAreRefused)
     SpritesServer sprites(s_engine->Hge());
     AnimationsServer other(s_engine->Hge(), &sprites);
     AnimatedModel first(m_animations.get());
-    EXPECT_NE(ThrownMessage([&] { AnimatedModel second(&other); }).find("!m_animationsServer || m_animationsServer == animationsServer"), std::string::npos);
-    EXPECT_NE(ThrownMessage([&] { AnimatedModel none(nullptr); }).find("Debug assertion failed: animationsServer"), std::string::npos);
+    EXPECT_NE(ThrownMessage([&] {
+                  AnimatedModel second(&other);
+              }).find("!m_animationsServer || m_animationsServer == animationsServer"),
+              std::string::npos);
+    EXPECT_NE(ThrownMessage([&] { AnimatedModel none(nullptr); }).find("Debug assertion failed: animationsServer"),
+              std::string::npos);
 }
 
 TEST_F(AnimationsTest, RenderAnimationDrawsTheCurrentFrameCentredAndTinted)
@@ -217,8 +227,8 @@ TEST(GameAnimationsTest, TheShippedModelsLoad)
         const char* name;
         unsigned animations;
     } cases[] = {
-        {"Fishka", 13}, {"FishkaWhite", 13}, {"FishkaOneColor", 13}, {"FishkaOneColorWhite", 1},
-        {"FishkaGolden", 2}, {"Rotator1", 1}, {"ShiningStar", 1}, {"PigLight", 1},
+        {"Fishka", 13},      {"FishkaWhite", 13}, {"FishkaOneColor", 13}, {"FishkaOneColorWhite", 1},
+        {"FishkaGolden", 2}, {"Rotator1", 1},     {"ShiningStar", 1},     {"PigLight", 1},
     };
     for (const Case& c : cases)
     {

@@ -21,11 +21,11 @@ TEST(ScreenTransformTest, LetterboxesOrPillarboxesWithOneScale)
     } cases[] = {
         {1024.0f, 768.0f, 0.0f, 0.0f, 1.0f},
         {800.0f, 600.0f, 0.0f, 0.0f, 0.78125f},
-        {1920.0f, 1080.0f, 240.0f, 0.0f, 1.40625f},   // wider: bars left and right
+        {1920.0f, 1080.0f, 240.0f, 0.0f, 1.40625f}, // wider: bars left and right
         {1280.0f, 720.0f, 160.0f, 0.0f, 0.9375f},
-        {1024.0f, 1024.0f, 0.0f, 128.0f, 1.0f},       // taller: bars at top and bottom
+        {1024.0f, 1024.0f, 0.0f, 128.0f, 1.0f}, // taller: bars at top and bottom
         {1280.0f, 1024.0f, 0.0f, 32.0f, 1.25f},
-        {1024.5f, 768.0f, 0.0f, 0.0f, 1024.5f / 1024.0f},  // within the aspect tolerance: no bars
+        {1024.5f, 768.0f, 0.0f, 0.0f, 1024.5f / 1024.0f}, // within the aspect tolerance: no bars
     };
     for (const Case& c : cases)
     {
@@ -47,20 +47,18 @@ TEST(FrameCapTest, SleepsHalfTheTimeLeftButNeverLessThanTheFloor)
         float dt;
         unsigned sleepMs;
     } cases[] = {
-        {false, 60, 0.004f, 6},    // (16.67 - 4) / 2, cut toward zero
-        {false, 60, 0.012f, 5},    // 2 is raised to 5
-        {false, 60, 0.016f, 5},    // within 1 ms of the cap
-        {false, 60, 0.030f, 5},    // slower than the cap
-        {false, 60, 0.0f, 8},
-        {false, 30, 0.001f, 16},
-        {true, 60, 0.004f, 2},     // full screen always sleeps 2
-        {true, 0, 0.004f, 2},
-        {false, 0, 0.004f, 5},     // no cap: no division by zero, just the floor
+        {false, 60, 0.004f, 6},                                                 // (16.67 - 4) / 2, cut toward zero
+        {false, 60, 0.012f, 5},                                                 // 2 is raised to 5
+        {false, 60, 0.016f, 5},                                                 // within 1 ms of the cap
+        {false, 60, 0.030f, 5},                                                 // slower than the cap
+        {false, 60, 0.0f, 8},   {false, 30, 0.001f, 16}, {true, 60, 0.004f, 2}, // full screen always sleeps 2
+        {true, 0, 0.004f, 2},   {false, 0, 0.004f, 5}, // no cap: no division by zero, just the floor
         {false, -5, 0.0f, 5},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.maxFps) + " fps, dt " + std::to_string(c.dt) + (c.fullScreen ? ", full screen" : ""));
+        SCOPED_TRACE(std::to_string(c.maxFps) + " fps, dt " + std::to_string(c.dt) +
+                     (c.fullScreen ? ", full screen" : ""));
         const float m = Application::MinFrameTime(c.maxFps);
         EXPECT_TRUE(std::isfinite(m));
         EXPECT_EQ(Application::FrameSleepMs(c.fullScreen, c.dt, m), c.sleepMs);
@@ -125,22 +123,19 @@ TEST(ApplicationTest, LoadsItsConfigurationAndStartsInTheDefaultMode)
 
 namespace
 {
-    // A window that keeps the steps it is updated with.
-    class StepWnd : public Wnd
+// A window that keeps the steps it is updated with.
+class StepWnd : public Wnd
+{
+public:
+    StepWnd() : Wnd("Plain", false) {}
+    void Update(float dt) override
     {
-    public:
-        StepWnd()
-            : Wnd("Plain", false)
-        {
-        }
-        void Update(float dt) override
-        {
-            steps.push_back(dt);
-            Wnd::Update(dt);
-        }
-        std::vector<float> steps;
-    };
-}
+        steps.push_back(dt);
+        Wnd::Update(dt);
+    }
+    std::vector<float> steps;
+};
+} // namespace
 
 // An application and a window manager over a 64x64 design, the engine calling
 // the application's own frame and focus functions with a fixed step of 1/8 s.
@@ -150,9 +145,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_engine.IsStarted());
-        m_engine.WriteText("sysconfig.cfg",
-                           "DefaultScreenSize = 64 64\nScreenSize = 64 64\nFullScreenByDefault = 0\nMaxFps = 0\n"
-                           "FadeTime = 0.5\nWindowMaterializeTime = 0.3\nWindowDematerializeTime = 0.3\nTimeScale = 0.5\n");
+        m_engine.WriteText(
+            "sysconfig.cfg",
+            "DefaultScreenSize = 64 64\nScreenSize = 64 64\nFullScreenByDefault = 0\nMaxFps = 0\n"
+            "FadeTime = 0.5\nWindowMaterializeTime = 0.3\nWindowDematerializeTime = 0.3\nTimeScale = 0.5\n");
         m_engine.WriteText("gui.cfg", "[Plain]\n");
         m_engine.StartFileServer();
         g_app = new Application(m_engine.Hge());
@@ -179,7 +175,7 @@ protected:
     }
 
     HeadlessEngine m_engine;
-    StepWnd* m_wnd = nullptr;  // owned by the window manager
+    StepWnd* m_wnd = nullptr; // owned by the window manager
 };
 
 // The step is scaled by "TimeScale", "MaxFps" 0 does no harm, and a quit

@@ -35,7 +35,7 @@ std::string Message(const std::function<void()>& action)
     }
     return "no throw";
 }
-}
+} // namespace
 
 TEST(ConfigTest, ParsesTheTextFormat)
 {
@@ -138,7 +138,7 @@ TEST(ConfigTest, RefusesToWriteWhatWouldNotReadBack)
     };
     const Case cases[] = {
         {"a # b", "k", nullptr}, {"two\nlines", "k", nullptr}, {" edge", "k", nullptr},
-        {"v", "", nullptr},      {"v", "a=b", nullptr},         {"v", "k", ""},
+        {"v", "", nullptr},      {"v", "a=b", nullptr},        {"v", "k", ""},
         {"v", "k", "a]b"},
     };
     for (const Case& c : cases)

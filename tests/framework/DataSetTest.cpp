@@ -28,7 +28,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const fs::path DATA = GAME_DATA_DIR;
 
@@ -57,7 +58,8 @@ std::vector<std::string> Split(const std::string& s, const char* separators)
 {
     std::vector<std::string> parts;
     size_t pos = 0;
-    while ((pos = s.find_first_not_of(separators, pos)) != std::string::npos) {
+    while ((pos = s.find_first_not_of(separators, pos)) != std::string::npos)
+    {
         size_t end = s.find_first_of(separators, pos);
         parts.push_back(s.substr(pos, end - pos));
         pos = end;
@@ -74,12 +76,14 @@ struct NamedFile
 std::vector<NamedFile> NamedFiles()
 {
     std::vector<NamedFile> named;
-    for (const auto& entry : fs::recursive_directory_iterator(DATA)) {
+    for (const auto& entry : fs::recursive_directory_iterator(DATA))
+    {
         if (entry.path().extension() != ".cfg")
             continue;
         std::istringstream in(ReadAll(entry.path()));
         std::string line;
-        while (std::getline(in, line)) {
+        while (std::getline(in, line))
+        {
             line = line.substr(0, line.find('#'));
             size_t eq = line.find('=');
             std::vector<std::string> key = Split(line.substr(0, eq == std::string::npos ? 0 : eq), " \t\r");
@@ -96,7 +100,8 @@ int NumLevels()
 {
     std::istringstream in(ReadAll(DATA / "levels.cfg"));
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line))
+    {
         std::vector<std::string> parts = Split(line.substr(0, line.find('#')), " \t\r=");
         if (parts.size() == 2 && parts[0] == "NumLevels")
             return std::stoi(parts[1]);
@@ -117,11 +122,13 @@ int PatternCount(const std::string& key)
 // The first number conversion of a pattern ("%d", "%02d" ...): where it starts and how long it is.
 bool FindNumber(const std::string& s, size_t& at, size_t& length)
 {
-    for (at = s.find('%'); at != std::string::npos; at = s.find('%', at + 1)) {
+    for (at = s.find('%'); at != std::string::npos; at = s.find('%', at + 1))
+    {
         size_t end = at + 1;
         while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end])))
             ++end;
-        if (end < s.size() && s[end] == 'd') {
+        if (end < s.size() && s[end] == 'd')
+        {
             length = end + 1 - at;
             return true;
         }
@@ -135,17 +142,23 @@ std::vector<std::string> Expand(const std::string& name, int count)
 {
     std::vector<std::string> names;
     size_t at = 0, length = 0;
-    if (FindNumber(name, at, length)) {
-        for (int n = 1; n <= count; ++n) {
+    if (FindNumber(name, at, length))
+    {
+        for (int n = 1; n <= count; ++n)
+        {
             char number[32];
             std::snprintf(number, sizeof number, name.substr(at, length).c_str(), n);
             for (const std::string& rest : Expand(name.substr(0, at) + number + name.substr(at + length), 1))
                 names.push_back(rest);
         }
-    } else if (size_t c = name.find("%c"); c != std::string::npos) {
+    }
+    else if (size_t c = name.find("%c"); c != std::string::npos)
+    {
         for (const char* letter : {"a", "b", "c"})
             names.push_back(name.substr(0, c) + letter + name.substr(c + 2));
-    } else {
+    }
+    else
+    {
         names.push_back(name);
     }
     return names;
@@ -189,7 +202,8 @@ PngSize ReadPngSize(const fs::path& p)
 uint32_t OggCrc(const std::string& page)
 {
     uint32_t crc = 0;
-    for (unsigned char c : page) {
+    for (unsigned char c : page)
+    {
         crc ^= uint32_t(c) << 24;
         for (int k = 0; k < 8; ++k)
             crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
@@ -215,7 +229,8 @@ OggInfo ReadOgg(const fs::path& p)
     bool ended = false;
     int64_t lastGranule = 0;
     std::string firstPacket;
-    while (pos < s.size()) {
+    while (pos < s.size())
+    {
         if (ended)
             return {"data after the end-of-stream page"};
         if (pos + 27 > s.size() || s.compare(pos, 4, "OggS") != 0)
@@ -269,19 +284,23 @@ void CheckModelFile(const fs::path& file)
     std::istringstream in(ReadAll(file));
     std::string line;
     bool inBlock = false, nameLine = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("[AnimatedModel]", 0) == 0) {
+    while (std::getline(in, line))
+    {
+        if (line.rfind("[AnimatedModel]", 0) == 0)
+        {
             inBlock = nameLine = true;
             continue;
         }
-        if (line.rfind("[/AnimatedModel]", 0) == 0) {
+        if (line.rfind("[/AnimatedModel]", 0) == 0)
+        {
             inBlock = false;
             continue;
         }
         std::vector<std::string> words = Split(line, " \t\r");
         if (!inBlock || words.empty())
             continue;
-        if (nameLine) {
+        if (nameLine)
+        {
             nameLine = false;
             continue;
         }
@@ -309,19 +328,45 @@ TEST(DataSetTest, EveryModelStripHoldsItsFrames)
 
 TEST(DataSetTest, TheSoundsTheGameLoadsByNameExist)
 {
-    const char* SOUNDS[] = {
-        "ball_check", "ball_finish", "ball_fly", "balls_group", "block", "block_born", "block_die", "bomb",
-        "bomb_born", "bomb_die", "bonus_game", "button_push", "button_shake", "congratulations", "go",
-        "golden_born", "golden_die_bad", "golden_die_good", "idea_found", "ideametr", "mm_flash", "no_moves",
-        "onecolor_born", "onecolor_die", "pig_push", "ready", "rotate_back", "statistics", "white_born",
-        "white_die", "wow"};
+    const char* SOUNDS[] = {"ball_check",
+                            "ball_finish",
+                            "ball_fly",
+                            "balls_group",
+                            "block",
+                            "block_born",
+                            "block_die",
+                            "bomb",
+                            "bomb_born",
+                            "bomb_die",
+                            "bonus_game",
+                            "button_push",
+                            "button_shake",
+                            "congratulations",
+                            "go",
+                            "golden_born",
+                            "golden_die_bad",
+                            "golden_die_good",
+                            "idea_found",
+                            "ideametr",
+                            "mm_flash",
+                            "no_moves",
+                            "onecolor_born",
+                            "onecolor_die",
+                            "pig_push",
+                            "ready",
+                            "rotate_back",
+                            "statistics",
+                            "white_born",
+                            "white_die",
+                            "wow"};
     for (const char* name : SOUNDS)
         EXPECT_TRUE(fs::is_regular_file(DATA / "sound" / (std::string(name) + ".ogg"))) << name;
 }
 
 TEST(DataSetTest, FontsParseAndCoverPrintableAscii)
 {
-    for (const char* font : {"fonts/font.fnt", "fonts/font_combo.fnt", "fonts/font_big.fnt"}) {
+    for (const char* font : {"fonts/font.fnt", "fonts/font_combo.fnt", "fonts/font_big.fnt"})
+    {
         SCOPED_TRACE(font);
         std::istringstream in(ReadAll(DATA / font));
         std::string line;
@@ -329,12 +374,14 @@ TEST(DataSetTest, FontsParseAndCoverPrintableAscii)
         ASSERT_EQ(line, "[HGEFONT]");
         PngSize bitmap{false, 0, 0};
         std::set<int> codes;
-        while (std::getline(in, line)) {
+        while (std::getline(in, line))
+        {
             std::vector<std::string> kv = Split(line, "=\r");
             if (kv.size() != 2)
                 continue;
             std::string key = Split(kv[0], " \t")[0], value = Split(kv[1], " \t")[0];
-            if (key == "Bitmap") {
+            if (key == "Bitmap")
+            {
                 bitmap = ReadPngSize((DATA / font).parent_path() / value);
                 ASSERT_TRUE(bitmap.ok) << "bitmap '" << value << "'";
                 continue;
@@ -343,18 +390,22 @@ TEST(DataSetTest, FontsParseAndCoverPrintableAscii)
             ASSERT_TRUE(bitmap.ok) << "Char before Bitmap";
             int code = -1;
             std::string rest;
-            if (value[0] == '"') {
+            if (value[0] == '"')
+            {
                 ASSERT_GE(value.size(), 4u) << line;
                 code = uint8_t(value[1]);
                 rest = value.substr(4);
-            } else {
+            }
+            else
+            {
                 code = std::stoi(value.substr(0, 2), nullptr, 16);
                 rest = value.substr(3);
             }
             std::vector<std::string> f = Split(rest, ",");
             ASSERT_EQ(f.size(), 6u) << line;
             int x = std::stoi(f[0]), y = std::stoi(f[1]), w = std::stoi(f[2]), h = std::stoi(f[3]);
-            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && uint32_t(x + w) <= bitmap.w && uint32_t(y + h) <= bitmap.h)
+            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && uint32_t(x + w) <= bitmap.w &&
+                        uint32_t(y + h) <= bitmap.h)
                 << "glyph outside the bitmap: " << line;
             EXPECT_TRUE(codes.insert(code).second) << "glyph twice: " << line;
         }
@@ -385,8 +436,10 @@ TEST_F(DataSetFontTest, EachFontLoadsInTheGameAndDrawsDigits)
         const char* file;
         float minHeight, maxHeight; // the score, combo and big faces grow in that order
     };
-    const Case CASES[] = {{"fonts/font.fnt", 28, 50}, {"fonts/font_combo.fnt", 40, 70}, {"fonts/font_big.fnt", 64, 100}};
-    for (const Case& c : CASES) {
+    const Case CASES[] = {
+        {"fonts/font.fnt", 28, 50}, {"fonts/font_combo.fnt", 40, 70}, {"fonts/font_big.fnt", 64, 100}};
+    for (const Case& c : CASES)
+    {
         SCOPED_TRACE(c.file);
         int id = m_fonts.AddFont(c.file);
         ASSERT_TRUE(m_fonts.GetFont(id)->IsLoaded());
@@ -414,7 +467,8 @@ TEST(DataSetTest, PicturesArePngs)
 {
     std::vector<fs::path> pictures = FilesWithExtension(".png");
     ASSERT_FALSE(pictures.empty());
-    for (const fs::path& p : pictures) {
+    for (const fs::path& p : pictures)
+    {
         PngSize png = ReadPngSize(p);
         EXPECT_TRUE(png.ok && png.w > 0 && png.h > 0 && png.w <= 4096 && png.h <= 4096) << p;
     }
@@ -424,7 +478,8 @@ TEST(DataSetTest, SoundsAreWholeOggVorbisStreams)
 {
     std::vector<fs::path> sounds = FilesWithExtension(".ogg");
     ASSERT_FALSE(sounds.empty());
-    for (const fs::path& p : sounds) {
+    for (const fs::path& p : sounds)
+    {
         OggInfo info = ReadOgg(p);
         EXPECT_EQ(info.error, "") << p;
         bool music = p.parent_path().filename() == "music";
@@ -469,7 +524,8 @@ int MaxStep(const std::vector<short>& s, size_t from, size_t to)
 
 TEST(DataSetTest, SoundsDoNotClipAndMusicLoopsWithoutAClick)
 {
-    for (const fs::path& p : FilesWithExtension(".ogg")) {
+    for (const fs::path& p : FilesWithExtension(".ogg"))
+    {
         Decoded d = Decode(p);
         ASSERT_TRUE(d.ok) << p << " does not decode";
         int peak = 0;
@@ -510,7 +566,8 @@ TEST(DataSetTest, DamagedOggIsRefused)
     std::string flipped = bytes;
     flipped[bytes.size() / 2] ^= 0x40;
     const Case CASES[] = {{"flipped byte", flipped}, {"cut short", bytes.substr(0, bytes.size() - 10)}, {"empty", ""}};
-    for (const Case& c : CASES) {
+    for (const Case& c : CASES)
+    {
         std::ofstream(tmp, std::ios::binary) << c.bytes;
         EXPECT_NE(ReadOgg(tmp).error, "") << c.what;
     }

@@ -11,41 +11,40 @@
 
 namespace
 {
-    const char SYSCONFIG[] =
-        "DefaultScreenSize = 1024 768\n"
-        "ScreenSize = 1280 720\n"
-        "FullScreenByDefault = 1\n"
-        "MaxFps = 60\n"
-        "FadeTime = 0.5\n"
-        "WindowMaterializeTime = 0.25\n"
-        "WindowDematerializeTime = 0.75\n"
-        "TimeScale = 0.5\n";
+const char SYSCONFIG[] = "DefaultScreenSize = 1024 768\n"
+                         "ScreenSize = 1280 720\n"
+                         "FullScreenByDefault = 1\n"
+                         "MaxFps = 60\n"
+                         "FadeTime = 0.5\n"
+                         "WindowMaterializeTime = 0.25\n"
+                         "WindowDematerializeTime = 0.75\n"
+                         "TimeScale = 0.5\n";
 
-    // The text without the line of the key.
-    std::string Without(const std::string& text, const std::string& key)
+// The text without the line of the key.
+std::string Without(const std::string& text, const std::string& key)
+{
+    const size_t at = text.find("\n" + key + " =") + 1;
+    return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+}
+
+class EngineConfigTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_engine.IsStarted()); }
+    // A file server over a data folder holding this "sysconfig.cfg".
+    void UseSysconfig(const std::string& text)
     {
-        const size_t at = text.find("\n" + key + " =") + 1;
-        return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+        m_engine.WriteText("sysconfig.cfg", text);
+        m_engine.StartFileServer();
+    }
+    static std::string LoadError()
+    {
+        return ThrownMessage([] { EngineConfig config("sysconfig.cfg"); });
     }
 
-    class EngineConfigTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { ASSERT_TRUE(m_engine.IsStarted()); }
-        // A file server over a data folder holding this "sysconfig.cfg".
-        void UseSysconfig(const std::string& text)
-        {
-            m_engine.WriteText("sysconfig.cfg", text);
-            m_engine.StartFileServer();
-        }
-        static std::string LoadError()
-        {
-            return ThrownMessage([] { EngineConfig config("sysconfig.cfg"); });
-        }
-
-        HeadlessEngine m_engine;
-    };
-}
+    HeadlessEngine m_engine;
+};
+} // namespace
 
 TEST_F(EngineConfigTest, ReadsEveryKeyAndDerivesScalesAndAspects)
 {
@@ -85,7 +84,8 @@ TEST_F(EngineConfigTest, MissingBrokenOrIncompleteFilesAreRefused)
         {"empty", "", "Cannot load system configuration"},
         {"not parseable", std::string(SYSCONFIG) + "no equals sign here\n", "Cannot load system configuration"},
         {"a key missing", Without(SYSCONFIG, "MaxFps"), "ConfigSection::_GetRawStr(): invalid param MaxFps"},
-        {"a malformed size", Without(SYSCONFIG, "ScreenSize") + "ScreenSize = wide\n", "Config::GetVector2(): param value is not Vector2 for ScreenSize"},
+        {"a malformed size", Without(SYSCONFIG, "ScreenSize") + "ScreenSize = wide\n",
+         "Config::GetVector2(): param value is not Vector2 for ScreenSize"},
     };
     for (const Case& c : cases)
     {
@@ -104,7 +104,7 @@ TEST_F(EngineConfigTest, ScreenOptionsPickTheValuesOfTheChosenMode)
     UseSysconfig(SYSCONFIG);
     const EngineConfig config("sysconfig.cfg");
     ScreenOptions options(&config);
-    EXPECT_TRUE(options.IsFullScreen());  // "FullScreenByDefault"
+    EXPECT_TRUE(options.IsFullScreen()); // "FullScreenByDefault"
     EXPECT_EQ(options.GetScreenSize(), config.GetDesktopScreenSize());
     EXPECT_EQ(options.GetScale(), config.GetFullScreenScale());
     EXPECT_EQ(options.GetInvScale(), config.GetFullScreenInvScale());
@@ -116,5 +116,6 @@ TEST_F(EngineConfigTest, ScreenOptionsPickTheValuesOfTheChosenMode)
     EXPECT_EQ(options.GetAspect(), config.GetWindowedAspect());
     options.ResetFullScreen();
     EXPECT_TRUE(options.IsFullScreen());
-    EXPECT_NE(ThrownMessage([] { ScreenOptions none(nullptr); }).find("Debug assertion failed: m_engineConfig"), std::string::npos);
+    EXPECT_NE(ThrownMessage([] { ScreenOptions none(nullptr); }).find("Debug assertion failed: m_engineConfig"),
+              std::string::npos);
 }

@@ -44,7 +44,7 @@ protected:
 
     TempFolder m_folder;
 };
-}
+} // namespace
 
 TEST_F(FileServerTest, LooseFilesFirstThenPackagesInPathOrder)
 {

@@ -10,28 +10,28 @@
 
 namespace
 {
-    // 'A' is a 4x6 white block at (0, 0), 'B' a 3x6 one at (4, 0) with 1 before and 2 after it.
-    const char GLYPHS[] = "Bitmap = glyphs.png\nChar=\"A\",0,0,4,6,0,0\nChar=42,4,0,3,6,1,2\n";
+// 'A' is a 4x6 white block at (0, 0), 'B' a 3x6 one at (4, 0) with 1 before and 2 after it.
+const char GLYPHS[] = "Bitmap = glyphs.png\nChar=\"A\",0,0,4,6,0,0\nChar=42,4,0,3,6,1,2\n";
 
-    class FontServerTest : public HeadlessSuite
+class FontServerTest : public HeadlessSuite
+{
+protected:
+    static void SetUpTestSuite()
     {
-    protected:
-        static void SetUpTestSuite()
-        {
-            Start([](HeadlessEngine& engine) {
-                engine.WritePicture("fonts/glyphs.png", 8, 6, 0xFFFFFFFF);
-                engine.WriteText("fonts/good.fnt", std::string("[HGEFONT]\n") + GLYPHS);
-                engine.WriteText("fonts/lower.fnt", std::string("[hgefont]\n") + GLYPHS);
-                engine.WriteText("fonts/blank_after.fnt", std::string("[HGEFONT] \n") + GLYPHS);
-                engine.WriteText("fonts/blank_before.fnt", std::string(" [HGEFONT]\n") + GLYPHS);
-                engine.WriteText("fonts/no_header.fnt", GLYPHS);
-            });
-        }
+        Start([](HeadlessEngine& engine) {
+            engine.WritePicture("fonts/glyphs.png", 8, 6, 0xFFFFFFFF);
+            engine.WriteText("fonts/good.fnt", std::string("[HGEFONT]\n") + GLYPHS);
+            engine.WriteText("fonts/lower.fnt", std::string("[hgefont]\n") + GLYPHS);
+            engine.WriteText("fonts/blank_after.fnt", std::string("[HGEFONT] \n") + GLYPHS);
+            engine.WriteText("fonts/blank_before.fnt", std::string(" [HGEFONT]\n") + GLYPHS);
+            engine.WriteText("fonts/no_header.fnt", GLYPHS);
+        });
+    }
 
-        FontServer m_fonts;
-    };
+    FontServer m_fonts;
+};
 
-}
+} // namespace
 
 TEST_F(FontServerTest, OnlyADescriptionStartingExactlyWithTheHeaderLoads)
 {
@@ -40,18 +40,14 @@ TEST_F(FontServerTest, OnlyADescriptionStartingExactlyWithTheHeaderLoads)
         const char* file;
         bool loads;
     } cases[] = {
-        {"fonts/good.fnt", true},
-        {"fonts/lower.fnt", false},
-        {"fonts/blank_after.fnt", false},
-        {"fonts/blank_before.fnt", false},
-        {"fonts/no_header.fnt", false},
-        {"fonts/missing.fnt", false},
+        {"fonts/good.fnt", true},          {"fonts/lower.fnt", false},     {"fonts/blank_after.fnt", false},
+        {"fonts/blank_before.fnt", false}, {"fonts/no_header.fnt", false}, {"fonts/missing.fnt", false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
         const int id = m_fonts.AddFont(c.file);
-        EXPECT_EQ(id, &c - cases);  // every font takes the next id, loaded or not
+        EXPECT_EQ(id, &c - cases); // every font takes the next id, loaded or not
         EXPECT_EQ(m_fonts.GetFont(id)->IsLoaded(), c.loads);
         EXPECT_EQ(m_fonts.GetTextSize(id, "AB").x > 0.0f, c.loads);
     }
@@ -77,7 +73,7 @@ TEST_F(FontServerTest, TextSizeMeasuresTheFirstLineUnscaled)
     EXPECT_FLOAT_EQ(m_fonts.GetTextSize(id, "AB\nBBBBBB").x, ab.x);
     EXPECT_FLOAT_EQ(ab.y, 6.0f);
     m_fonts.PrintText(id, "AB", HGETEXT_LEFT, Vector2(0.0f, 0.0f), 3.0f, 1.0f);
-    EXPECT_FLOAT_EQ(m_fonts.GetTextSize(id, "AB").x, ab.x);  // printing leaves the scale at 1
+    EXPECT_FLOAT_EQ(m_fonts.GetTextSize(id, "AB").x, ab.x); // printing leaves the scale at 1
 }
 
 TEST_F(FontServerTest, PrintTextPlacesAlignsAndFadesText)
@@ -97,8 +93,7 @@ TEST_F(FontServerTest, PrintTextPlacesAlignsAndFadesText)
         uint32_t color;
     } probes[] = {
         {29, 27, 0xFFFF00}, {35, 37, 0xFFFF00}, {27, 32, 0}, {36, 32, 0}, {32, 25, 0}, {32, 38, 0},
-        {4, 4, 0xFFFF00}, {7, 9, 0xFFFF00}, {8, 5, 0}, {5, 10, 0},
-        {57, 5, 0},  // drawn with alpha 0
+        {4, 4, 0xFFFF00},   {7, 9, 0xFFFF00},   {8, 5, 0},   {5, 10, 0},  {57, 5, 0}, // drawn with alpha 0
     };
     for (const Probe& p : probes)
         EXPECT_EQ(HeadlessEngine::Pixel(p.x, p.y), p.color) << p.x << "," << p.y;

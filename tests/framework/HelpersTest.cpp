@@ -24,7 +24,7 @@ private:
     std::vector<int> m_values;
     size_t m_next = 0;
 };
-}
+} // namespace
 
 TEST(HelpersTest, GeneratorIsTheFifteenBitLcg)
 {
@@ -114,11 +114,7 @@ TEST(HelpersTest, ListsParseAndPrint)
         std::vector<int> ints;
     };
     const Case cases[] = {
-        {"(1, 2 ;3)", {1, 2, 3}},
-        {"", {}},
-        {" ,;() ", {}},
-        {"a,5", {0, 5}},
-        {"-7\t8", {-7, 8}},
+        {"(1, 2 ;3)", {1, 2, 3}}, {"", {}}, {" ,;() ", {}}, {"a,5", {0, 5}}, {"-7\t8", {-7, 8}},
     };
     for (const Case& c : cases)
     {

@@ -37,7 +37,7 @@ protected:
     const std::string m_folder = m_temp.Path();
     const std::string m_path = m_temp / "test.log";
 };
-}
+} // namespace
 
 TEST_F(LogTest, LinesHaveSourceStampAndMessageInCallOrder)
 {
@@ -48,7 +48,8 @@ TEST_F(LogTest, LinesHaveSourceStampAndMessageInCallOrder)
         Write(log, "a_source_name_of_more_than_twenty.cpp", 7, "second");
     }
     const std::string text = Read();
-    const std::regex line1(R"(^             GameGui:144\t\d\d/\d\d \d\d:\d\d:\d\d:\d\d\d Setting screen size to 1024x768\n)");
+    const std::regex line1(
+        R"(^             GameGui:144\t\d\d/\d\d \d\d:\d\d:\d\d:\d\d\d Setting screen size to 1024x768\n)");
     const std::regex line2(R"(\na_source_name_of_more_than_twenty:7\t\d\d/\d\d \d\d:\d\d:\d\d:\d\d\d second\n$)");
     EXPECT_TRUE(std::regex_search(text, line1)) << text;
     EXPECT_TRUE(std::regex_search(text, line2)) << text;
@@ -76,7 +77,9 @@ TEST_F(LogTest, LogIsOwnerOnly)
     chmod(m_path.c_str(), 0644);
     LogFile log(m_path);
     ASSERT_TRUE(log.IsOpen());
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(m_path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

@@ -13,93 +13,89 @@
 
 namespace
 {
-    using S = MusicServer;
+using S = MusicServer;
 
-    // Each track's length tells which one a channel plays.
-    struct Track
+// Each track's length tells which one a channel plays.
+struct Track
+{
+    const char* file;
+    float seconds;
+    const char* name;
+};
+const Track TRACKS[] = {
+    {"music/menu.ogg", 0.5f, "menu"},   {"music/game1.ogg", 0.2f, "game1"}, {"music/game2.ogg", 0.3f, "game2"},
+    {"music/game3.ogg", 0.4f, "game3"}, {"music/bonus.ogg", 0.6f, "bonus"},
+};
+
+const char* const MUSIC_CFG = "MainMenu = music/menu.ogg\n"
+                              "MainGame = music/game%d.ogg\n"
+                              "BonusGame = music/bonus.ogg\n"
+                              "# every file of the series missing: a type with no track\n"
+                              "Empty = music/none%d.ogg\n"
+                              "Silent = music/missing.ogg\n";
+
+class MusicServerTest : public SoundEngineSuite
+{
+protected:
+    static void SetUpTestSuite()
     {
-        const char* file;
-        float seconds;
-        const char* name;
-    };
-    const Track TRACKS[] = {
-        {"music/menu.ogg", 0.5f, "menu"},
-        {"music/game1.ogg", 0.2f, "game1"},
-        {"music/game2.ogg", 0.3f, "game2"},
-        {"music/game3.ogg", 0.4f, "game3"},
-        {"music/bonus.ogg", 0.6f, "bonus"},
-    };
-
-    const char* const MUSIC_CFG =
-        "MainMenu = music/menu.ogg\n"
-        "MainGame = music/game%d.ogg\n"
-        "BonusGame = music/bonus.ogg\n"
-        "# every file of the series missing: a type with no track\n"
-        "Empty = music/none%d.ogg\n"
-        "Silent = music/missing.ogg\n";
-
-    class MusicServerTest : public SoundEngineSuite
-    {
-    protected:
-        static void SetUpTestSuite()
-        {
-            StartEngine([](SoundTestEngine& engine) {
-                for (const Track& t : TRACKS)
-                    engine.WriteTone(t.file, t.seconds);
-                engine.WriteText("music.cfg", MUSIC_CFG);
-            });
-        }
-        void SetUp() override
-        {
-            SoundEngineSuite::SetUp();
-            StartServer();
-        }
-        void TearDown() override { StopServer(); }
-
-        // A server over the suite's "music.cfg", loaded and enabled.
-        void StartServer()
-        {
-            m_music = std::make_unique<MusicServer>(s_engine->Hge());
-            m_music->Init();
-            m_music->SetEnabled(true, false);
-        }
-        void StopServer()
-        {
-            m_music.reset();
-            EXPECT_EQ(SoundTestEngine::Audio()->GetVoiceCount(), 0) << "the streams go with the server";
-        }
-
-        static std::string TrackOf(HCHANNEL chn)
-        {
-            const float length = SoundTestEngine::Audio()->Channel_GetLength(chn);
+        StartEngine([](SoundTestEngine& engine) {
             for (const Track& t : TRACKS)
-                if (std::fabs(length - t.seconds) < 0.001f)
-                    return t.name;
-            return "-";
-        }
-
-        // A fresh server's Init over another "music.cfg" (none when null); gives what it throws.
-        static std::string InitError(const char* config)
-        {
-            if (config != nullptr)
-                s_engine->WriteText("music.cfg", config);
-            else
-                s_engine->Remove("music.cfg");
-            s_engine->StartFileServer();
-            const std::string message = ThrownMessage([] { MusicServer(s_engine->Hge()).Init(); });
-            s_engine->WriteText("music.cfg", MUSIC_CFG);
-            s_engine->StartFileServer();
-            return message;
-        }
-
-        std::unique_ptr<MusicServer> m_music;
-    };
-
-    bool EndsWith(const std::string& text, const std::string& end)
-    {
-        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+                engine.WriteTone(t.file, t.seconds);
+            engine.WriteText("music.cfg", MUSIC_CFG);
+        });
     }
+    void SetUp() override
+    {
+        SoundEngineSuite::SetUp();
+        StartServer();
+    }
+    void TearDown() override { StopServer(); }
+
+    // A server over the suite's "music.cfg", loaded and enabled.
+    void StartServer()
+    {
+        m_music = std::make_unique<MusicServer>(s_engine->Hge());
+        m_music->Init();
+        m_music->SetEnabled(true, false);
+    }
+    void StopServer()
+    {
+        m_music.reset();
+        EXPECT_EQ(SoundTestEngine::Audio()->GetVoiceCount(), 0) << "the streams go with the server";
+    }
+
+    static std::string TrackOf(HCHANNEL chn)
+    {
+        const float length = SoundTestEngine::Audio()->Channel_GetLength(chn);
+        for (const Track& t : TRACKS)
+            if (std::fabs(length - t.seconds) < 0.001f)
+                return t.name;
+        return "-";
+    }
+
+    // A fresh server's Init over another "music.cfg" (none when null); gives what it throws.
+    static std::string InitError(const char* config)
+    {
+        if (config != nullptr)
+            s_engine->WriteText("music.cfg", config);
+        else
+            s_engine->Remove("music.cfg");
+        s_engine->StartFileServer();
+        const std::string message = ThrownMessage([] { MusicServer(s_engine->Hge()).Init(); });
+        s_engine->WriteText("music.cfg", MUSIC_CFG);
+        s_engine->StartFileServer();
+        return message;
+    }
+
+    std::unique_ptr<MusicServer> m_music;
+};
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
+} // namespace
 
 TEST_F(MusicServerTest, StateMachine)
 {
@@ -107,12 +103,14 @@ TEST_F(MusicServerTest, StateMachine)
     {
         std::function<void(MusicServer&)> action;
         MusicServer::State state;
-        int volume;         // of the current channel
-        const char* track;  // that the current channel plays, "-" for none
-        int voices;         // sounding in the mixer, so a forgotten track shows
+        int volume;        // of the current channel
+        const char* track; // that the current channel plays, "-" for none
+        int voices;        // sounding in the mixer, so a forgotten track shows
     };
     auto play = [](const char* type, float out, float in) { return [=](MusicServer& m) { m.Play(type, out, in); }; };
-    auto number = [](const char* type, int n, float out, float in) { return [=](MusicServer& m) { m.PlayNumber(type, n, out, in); }; };
+    auto number = [](const char* type, int n, float out, float in) {
+        return [=](MusicServer& m) { m.PlayNumber(type, n, out, in); };
+    };
     auto update = [](float dt) { return [=](MusicServer& m) { m.Update(dt); }; };
     auto fadeOut = [](float t) { return [=](MusicServer& m) { m.FadeOut(t); }; };
     auto enable = [](bool on) { return [=](MusicServer& m) { m.SetEnabled(on, false); }; };
@@ -125,104 +123,119 @@ TEST_F(MusicServerTest, StateMachine)
         std::vector<Step> steps;
     };
     const std::vector<Case> cases = {
-        {"no fades start at full volume at once", {
-            {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
-        }},
-        {"a fade-in rises in steps and ends below zero time left", {
-            {play("MainMenu", 0, 1), S::STATE_FADING_IN, 0, "menu", 1},
-            {update(0.25f), S::STATE_FADING_IN, 25, "menu", 1},
-            {update(0.25f), S::STATE_FADING_IN, 50, "menu", 1},
-            {update(0.25f), S::STATE_FADING_IN, 75, "menu", 1},
-            {update(0.25f), S::STATE_FADING_IN, 100, "menu", 1},
-            {update(0.25f), S::STATE_PLAYING, 100, "menu", 1},
-        }},
-        {"a new type fades the old out, then the queued track in, alone", {
-            {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
-            {number("MainGame", 1, 1, 0.5f), S::STATE_FADING_OUT, 100, "menu", 1},
-            {update(0.5f), S::STATE_FADING_OUT, 50, "menu", 1},
-            {update(0.5f), S::STATE_FADING_OUT, 0, "menu", 1},
-            {update(0.25f), S::STATE_FADING_IN, 0, "game2", 1},
-            {update(0.25f), S::STATE_FADING_IN, 50, "game2", 1},
-            {update(0.5f), S::STATE_PLAYING, 100, "game2", 1},
-        }},
-        {"a request during a fade-out replaces the queue and restarts the fade", {
-            {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
-            {play("MainGame", 1, 0), S::STATE_FADING_OUT, 100, "menu", 1},
-            {update(0.5f), S::STATE_FADING_OUT, 50, "menu", 1},
-            {play("BonusGame", 1, 0), S::STATE_FADING_OUT, 50, "menu", 1},
-            {update(0.75f), S::STATE_FADING_OUT, 25, "menu", 1},
-            {update(0.5f), S::STATE_PLAYING, 100, "bonus", 1},
-        }},
-        {"a change without fade-out stops the old track", {
-            {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
-            {number("MainGame", 2, 0, 0), S::STATE_PLAYING, 100, "game3", 1},
-            {play("BonusGame", 0, 1), S::STATE_FADING_IN, 0, "bonus", 1},
-        }},
-        {"the playing type goes on whatever track is asked for", {
-            {number("MainGame", 0, 0, 0), S::STATE_PLAYING, 100, "game1", 1},
-            {number("MainGame", 2, 1, 1), S::STATE_PLAYING, 100, "game1", 1},
-            {play("MainGame", 1, 1), S::STATE_PLAYING, 100, "game1", 1},
-        }},
-        {"the same type while it fades in is faded out and started again", {
-            {play("MainMenu", 0, 1), S::STATE_FADING_IN, 0, "menu", 1},
-            {update(0.5f), S::STATE_FADING_IN, 50, "menu", 1},
-            {play("MainMenu", 1, 0), S::STATE_FADING_OUT, 50, "menu", 1},
-            {update(1.5f), S::STATE_PLAYING, 100, "menu", 1},
-        }},
-        {"a fade-out to silence stops, and a zero one at once", {
-            {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
-            {fadeOut(1), S::STATE_FADING_OUT, 100, "menu", 1},
-            {update(0.5f), S::STATE_FADING_OUT, 50, "menu", 1},
-            {update(0.6f), S::STATE_STOPPED, 0, "-", 0},
-            {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
-            {fadeOut(0), S::STATE_STOPPED, 0, "-", 0},
-        }},
-        {"a fade-out asked for while fading in does nothing", {
-            {play("MainMenu", 0, 1), S::STATE_FADING_IN, 0, "menu", 1},
-            {update(0.5f), S::STATE_FADING_IN, 50, "menu", 1},
-            {fadeOut(1), S::STATE_FADING_IN, 50, "menu", 1},
-            {update(0.6f), S::STATE_PLAYING, 100, "menu", 1},
-        }},
-        {"the empty type fades the music out", {
-            {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
-            {number("", 0, 1, 0), S::STATE_FADING_OUT, 100, "menu", 1},
-            {update(1.1f), S::STATE_STOPPED, 0, "-", 0},
-        }},
-        {"disabled music only remembers the type; enabling plays its last track", {
-            {number("MainGame", 1, 0, 0), S::STATE_PLAYING, 100, "game2", 1},
-            {enable(false), S::STATE_STOPPED, 0, "-", 0},
-            {number("MainMenu", 0, 0, 0), S::STATE_STOPPED, 0, "-", 0},
-            {number("MainGame", 2, 0, 0), S::STATE_STOPPED, 0, "-", 0},
-            {enable(true), S::STATE_PLAYING, 100, "game2", 1},
-        }},
-        {"enabling a type never started plays its first track", {
-            {enable(false), S::STATE_STOPPED, 0, "-", 0},
-            {number("MainGame", 2, 0, 0), S::STATE_STOPPED, 0, "-", 0},
-            {enable(true), S::STATE_PLAYING, 100, "game1", 1},
-            {enable(true), S::STATE_PLAYING, 100, "game1", 1},
-        }},
-        {"switched off during a fade, nothing is left sounding", {
-            {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
-            {play("MainGame", 1, 1), S::STATE_FADING_OUT, 100, "menu", 1},
-            {enable(false), S::STATE_STOPPED, 0, "-", 0},
-            {update(2.0f), S::STATE_STOPPED, 0, "-", 0},
-            {enable(true), S::STATE_PLAYING, 100, "menu", 1},
-        }},
-        {"numbers count round the tracks, and the next after the last is the first", {
-            {number("MainGame", 4, 0, 0), S::STATE_PLAYING, 100, "game2", 1},
-            {stop, S::STATE_STOPPED, 0, "-", 0},
-            {number("MainGame", -1, 0, 0), S::STATE_PLAYING, 100, "game1", 1},
-            {stop, S::STATE_STOPPED, 0, "-", 0},
-            {number("MainGame", 2, 0, 0), S::STATE_PLAYING, 100, "game3", 1},
-            {stop, S::STATE_STOPPED, 0, "-", 0},
-            {next("MainGame"), S::STATE_PLAYING, 100, "game1", 1},
-            {stop, S::STATE_STOPPED, 0, "-", 0},
-            {next("BonusGame"), S::STATE_PLAYING, 100, "bonus", 1},
-        }},
-        {"a track whose file is missing plays silence", {
-            {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
-            {play("Silent", 0, 0), S::STATE_PLAYING, 0, "-", 0},
-        }},
+        {"no fades start at full volume at once",
+         {
+             {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
+         }},
+        {"a fade-in rises in steps and ends below zero time left",
+         {
+             {play("MainMenu", 0, 1), S::STATE_FADING_IN, 0, "menu", 1},
+             {update(0.25f), S::STATE_FADING_IN, 25, "menu", 1},
+             {update(0.25f), S::STATE_FADING_IN, 50, "menu", 1},
+             {update(0.25f), S::STATE_FADING_IN, 75, "menu", 1},
+             {update(0.25f), S::STATE_FADING_IN, 100, "menu", 1},
+             {update(0.25f), S::STATE_PLAYING, 100, "menu", 1},
+         }},
+        {"a new type fades the old out, then the queued track in, alone",
+         {
+             {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
+             {number("MainGame", 1, 1, 0.5f), S::STATE_FADING_OUT, 100, "menu", 1},
+             {update(0.5f), S::STATE_FADING_OUT, 50, "menu", 1},
+             {update(0.5f), S::STATE_FADING_OUT, 0, "menu", 1},
+             {update(0.25f), S::STATE_FADING_IN, 0, "game2", 1},
+             {update(0.25f), S::STATE_FADING_IN, 50, "game2", 1},
+             {update(0.5f), S::STATE_PLAYING, 100, "game2", 1},
+         }},
+        {"a request during a fade-out replaces the queue and restarts the fade",
+         {
+             {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
+             {play("MainGame", 1, 0), S::STATE_FADING_OUT, 100, "menu", 1},
+             {update(0.5f), S::STATE_FADING_OUT, 50, "menu", 1},
+             {play("BonusGame", 1, 0), S::STATE_FADING_OUT, 50, "menu", 1},
+             {update(0.75f), S::STATE_FADING_OUT, 25, "menu", 1},
+             {update(0.5f), S::STATE_PLAYING, 100, "bonus", 1},
+         }},
+        {"a change without fade-out stops the old track",
+         {
+             {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
+             {number("MainGame", 2, 0, 0), S::STATE_PLAYING, 100, "game3", 1},
+             {play("BonusGame", 0, 1), S::STATE_FADING_IN, 0, "bonus", 1},
+         }},
+        {"the playing type goes on whatever track is asked for",
+         {
+             {number("MainGame", 0, 0, 0), S::STATE_PLAYING, 100, "game1", 1},
+             {number("MainGame", 2, 1, 1), S::STATE_PLAYING, 100, "game1", 1},
+             {play("MainGame", 1, 1), S::STATE_PLAYING, 100, "game1", 1},
+         }},
+        {"the same type while it fades in is faded out and started again",
+         {
+             {play("MainMenu", 0, 1), S::STATE_FADING_IN, 0, "menu", 1},
+             {update(0.5f), S::STATE_FADING_IN, 50, "menu", 1},
+             {play("MainMenu", 1, 0), S::STATE_FADING_OUT, 50, "menu", 1},
+             {update(1.5f), S::STATE_PLAYING, 100, "menu", 1},
+         }},
+        {"a fade-out to silence stops, and a zero one at once",
+         {
+             {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
+             {fadeOut(1), S::STATE_FADING_OUT, 100, "menu", 1},
+             {update(0.5f), S::STATE_FADING_OUT, 50, "menu", 1},
+             {update(0.6f), S::STATE_STOPPED, 0, "-", 0},
+             {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
+             {fadeOut(0), S::STATE_STOPPED, 0, "-", 0},
+         }},
+        {"a fade-out asked for while fading in does nothing",
+         {
+             {play("MainMenu", 0, 1), S::STATE_FADING_IN, 0, "menu", 1},
+             {update(0.5f), S::STATE_FADING_IN, 50, "menu", 1},
+             {fadeOut(1), S::STATE_FADING_IN, 50, "menu", 1},
+             {update(0.6f), S::STATE_PLAYING, 100, "menu", 1},
+         }},
+        {"the empty type fades the music out",
+         {
+             {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
+             {number("", 0, 1, 0), S::STATE_FADING_OUT, 100, "menu", 1},
+             {update(1.1f), S::STATE_STOPPED, 0, "-", 0},
+         }},
+        {"disabled music only remembers the type; enabling plays its last track",
+         {
+             {number("MainGame", 1, 0, 0), S::STATE_PLAYING, 100, "game2", 1},
+             {enable(false), S::STATE_STOPPED, 0, "-", 0},
+             {number("MainMenu", 0, 0, 0), S::STATE_STOPPED, 0, "-", 0},
+             {number("MainGame", 2, 0, 0), S::STATE_STOPPED, 0, "-", 0},
+             {enable(true), S::STATE_PLAYING, 100, "game2", 1},
+         }},
+        {"enabling a type never started plays its first track",
+         {
+             {enable(false), S::STATE_STOPPED, 0, "-", 0},
+             {number("MainGame", 2, 0, 0), S::STATE_STOPPED, 0, "-", 0},
+             {enable(true), S::STATE_PLAYING, 100, "game1", 1},
+             {enable(true), S::STATE_PLAYING, 100, "game1", 1},
+         }},
+        {"switched off during a fade, nothing is left sounding",
+         {
+             {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
+             {play("MainGame", 1, 1), S::STATE_FADING_OUT, 100, "menu", 1},
+             {enable(false), S::STATE_STOPPED, 0, "-", 0},
+             {update(2.0f), S::STATE_STOPPED, 0, "-", 0},
+             {enable(true), S::STATE_PLAYING, 100, "menu", 1},
+         }},
+        {"numbers count round the tracks, and the next after the last is the first",
+         {
+             {number("MainGame", 4, 0, 0), S::STATE_PLAYING, 100, "game2", 1},
+             {stop, S::STATE_STOPPED, 0, "-", 0},
+             {number("MainGame", -1, 0, 0), S::STATE_PLAYING, 100, "game1", 1},
+             {stop, S::STATE_STOPPED, 0, "-", 0},
+             {number("MainGame", 2, 0, 0), S::STATE_PLAYING, 100, "game3", 1},
+             {stop, S::STATE_STOPPED, 0, "-", 0},
+             {next("MainGame"), S::STATE_PLAYING, 100, "game1", 1},
+             {stop, S::STATE_STOPPED, 0, "-", 0},
+             {next("BonusGame"), S::STATE_PLAYING, 100, "bonus", 1},
+         }},
+        {"a track whose file is missing plays silence",
+         {
+             {play("MainMenu", 0, 0), S::STATE_PLAYING, 100, "menu", 1},
+             {play("Silent", 0, 0), S::STATE_PLAYING, 0, "-", 0},
+         }},
     };
 
     AudioSystem* audio = SoundTestEngine::Audio();
@@ -275,7 +288,7 @@ TEST_F(MusicServerTest, LoadingRefusesBrokenConfigurations)
 {
     struct Case
     {
-        const char* config;  // null: no "music.cfg" at all
+        const char* config; // null: no "music.cfg" at all
         const char* text;
     };
     const Case cases[] = {

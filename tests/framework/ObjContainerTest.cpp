@@ -12,81 +12,81 @@
 
 namespace
 {
-    // Records what the container does to it in a shared journal; Update, Render and the
-    // destructor can run a scripted action, the way game objects act on their neighbours.
-    class ProbeObj : public Obj
+// Records what the container does to it in a shared journal; Update, Render and the
+// destructor can run a scripted action, the way game objects act on their neighbours.
+class ProbeObj : public Obj
+{
+public:
+    ProbeObj(std::vector<std::string>* journal, std::string tag, float z = 0.0f)
+        : m_journal(journal), m_tag(std::move(tag))
     {
-    public:
-        ProbeObj(std::vector<std::string>* journal, std::string tag, float z = 0.0f)
-            : m_journal(journal), m_tag(std::move(tag))
-        {
-            SetZ(z);
-        }
-        ~ProbeObj() override
-        {
-            m_journal->push_back("delete " + m_tag);
-            if (onDelete)
-                onDelete();
-        }
-        void Update(float) override
-        {
-            m_journal->push_back("update " + m_tag);
-            if (onUpdate)
-                onUpdate(*this);
-        }
-        void Render() override { m_journal->push_back("render " + m_tag); }
-
-        std::function<void(ProbeObj&)> onUpdate;
-        std::function<void()> onDelete;
-
-    private:
-        std::vector<std::string>* m_journal;
-        std::string m_tag;
-    };
-
-    const int GENERATION = 1 << BITS_IN_MAX_OBJECTS;
-
-    class ObjContainerTest : public ::testing::Test
-    {
-    protected:
-        ProbeObj* Add(const std::string& tag, float z = 0.0f)
-        {
-            ProbeObj* obj = new ProbeObj(&journal, tag, z);
-            container.AddObj(obj);
-            return obj;
-        }
-        std::vector<std::string> Journal(const std::string& prefix)
-        {
-            std::vector<std::string> picked;
-            for (const std::string& line : journal)
-                if (line.starts_with(prefix))
-                    picked.push_back(line.substr(prefix.size()));
-            return picked;
-        }
-        std::vector<std::string> IterationOrder()
-        {
-            journal.clear();
-            container.Update(0.0f);
-            return Journal("update ");
-        }
-
-        std::vector<std::string> journal;
-        ObjContainer container;
-    };
-
-    std::string AssertionText(const std::function<void()>& action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const FormattedExceptionWithFileLineInfo& e)
-        {
-            return e.what();
-        }
-        return "no exception";
+        SetZ(z);
     }
+    ~ProbeObj() override
+    {
+        m_journal->push_back("delete " + m_tag);
+        if (onDelete)
+            onDelete();
+    }
+    void Update(float) override
+    {
+        m_journal->push_back("update " + m_tag);
+        if (onUpdate)
+            onUpdate(*this);
+    }
+    void Render() override { m_journal->push_back("render " + m_tag); }
+
+    std::function<void(ProbeObj&)> onUpdate;
+    std::function<void()> onDelete;
+
+private:
+    std::vector<std::string>* m_journal;
+    std::string m_tag;
+};
+
+const int GENERATION = 1 << BITS_IN_MAX_OBJECTS;
+
+class ObjContainerTest : public ::testing::Test
+{
+protected:
+    ProbeObj* Add(const std::string& tag, float z = 0.0f)
+    {
+        ProbeObj* obj = new ProbeObj(&journal, tag, z);
+        container.AddObj(obj);
+        return obj;
+    }
+    std::vector<std::string> Journal(const std::string& prefix)
+    {
+        std::vector<std::string> picked;
+        for (const std::string& line : journal)
+            if (line.starts_with(prefix))
+                picked.push_back(line.substr(prefix.size()));
+        return picked;
+    }
+    std::vector<std::string> IterationOrder()
+    {
+        journal.clear();
+        container.Update(0.0f);
+        return Journal("update ");
+    }
+
+    std::vector<std::string> journal;
+    ObjContainer container;
+};
+
+std::string AssertionText(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const FormattedExceptionWithFileLineInfo& e)
+    {
+        return e.what();
+    }
+    return "no exception";
 }
+} // namespace
 
 TEST_F(ObjContainerTest, IdsCarrySlotAndGeneration)
 {
@@ -269,7 +269,7 @@ TEST_F(ObjContainerTest, DrawsByAscendingZWithTiesInOrderOfAdding)
     struct Case
     {
         const char* what;
-        std::vector<float> zs;  // in the order of adding; tags are the indices
+        std::vector<float> zs; // in the order of adding; tags are the indices
         std::vector<std::string> drawn;
     };
     const Case cases[] = {
@@ -351,7 +351,9 @@ TEST_F(ObjContainerTest, AddingABadObjectAsserts)
     const std::string nullText = AssertionText([&] { container.AddObj(nullptr); });
     EXPECT_TRUE(nullText.starts_with("ObjContainer:")) << nullText;
     EXPECT_TRUE(nullText.ends_with("Debug assertion failed: pObj")) << nullText;
-    EXPECT_TRUE(AssertionText([&] { container.AddObj(added); }).ends_with("Debug assertion failed: pObj->GetId() == INVALID_ID"));
+    EXPECT_TRUE(AssertionText([&] {
+                    container.AddObj(added);
+                }).ends_with("Debug assertion failed: pObj->GetId() == INVALID_ID"));
     EXPECT_EQ(container.GetObjCount(), 1);
 }
 

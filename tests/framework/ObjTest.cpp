@@ -10,45 +10,45 @@
 
 namespace
 {
-    const char* const RED_PICTURE = "pic/red32x16.png";  // 32 x 16 pixels
+const char* const RED_PICTURE = "pic/red32x16.png"; // 32 x 16 pixels
 
-    class CountingControl : public Control
-    {
-    public:
-        CountingControl(const Vector2& centre) : Control(RED_PICTURE, centre, 20.0f) {}
-        void OnMouseLeave() override { ++leaves; }
-        int leaves = 0;
-    };
+class CountingControl : public Control
+{
+public:
+    CountingControl(const Vector2& centre) : Control(RED_PICTURE, centre, 20.0f) {}
+    void OnMouseLeave() override { ++leaves; }
+    int leaves = 0;
+};
 
-    class ObjTest : public SceneFixture
+class ObjTest : public SceneFixture
+{
+protected:
+    static void Draw(Obj& obj)
     {
-    protected:
-        static void Draw(Obj& obj)
+        BeginFrame();
+        obj.Render();
+        EndFrame();
+    }
+    static bool IsRed(int x, int y) { return Pixel(x, y) == Rgb(RED); }
+    // The red picture covers exactly the pixels from (left, top) to (right, bottom).
+    static void ExpectRedRect(int left, int top, int right, int bottom)
+    {
+        const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+        EXPECT_TRUE(IsRed(left, top));
+        EXPECT_TRUE(IsRed(right, bottom));
+        EXPECT_FALSE(IsRed(right + 1, midY));
+        EXPECT_FALSE(IsRed(midX, bottom + 1));
+        if (left > 0)
         {
-            BeginFrame();
-            obj.Render();
-            EndFrame();
+            EXPECT_FALSE(IsRed(left - 1, midY));
         }
-        static bool IsRed(int x, int y) { return Pixel(x, y) == Rgb(RED); }
-        // The red picture covers exactly the pixels from (left, top) to (right, bottom).
-        static void ExpectRedRect(int left, int top, int right, int bottom)
+        if (top > 0)
         {
-            const int midX = (left + right) / 2, midY = (top + bottom) / 2;
-            EXPECT_TRUE(IsRed(left, top));
-            EXPECT_TRUE(IsRed(right, bottom));
-            EXPECT_FALSE(IsRed(right + 1, midY));
-            EXPECT_FALSE(IsRed(midX, bottom + 1));
-            if (left > 0)
-            {
-                EXPECT_FALSE(IsRed(left - 1, midY));
-            }
-            if (top > 0)
-            {
-                EXPECT_FALSE(IsRed(midX, top - 1));
-            }
+            EXPECT_FALSE(IsRed(midX, top - 1));
         }
-    };
-}
+    }
+};
+} // namespace
 
 TEST(ObjDefaults, NewObjectIsAliveAtTheOriginOutsideAnyContainer)
 {

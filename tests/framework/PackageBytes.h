@@ -71,4 +71,4 @@ inline void Save(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
-}
+} // namespace PackageBytes

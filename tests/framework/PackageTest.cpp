@@ -17,7 +17,7 @@ std::string Bytes(const std::vector<char>& buffer)
 {
     return std::string(buffer.begin(), buffer.end());
 }
-}
+} // namespace
 
 TEST(PackageTest, ReadsAHandBuiltPackage)
 {
@@ -25,8 +25,11 @@ TEST(PackageTest, ReadsAHandBuiltPackage)
     // 0 to 3 bytes are stored plain, 5 bytes have one scrambled word; the name
     // ",x/b.bin" starts with the name mask's first byte, so its scrambled form starts with a zero byte.
     const std::vector<File> files = {
-        {"empty.txt", ""},   {"abc", "xyz"},   {"five.bin", "12345"},
-        {",x/b.bin", "\x01\x02\x03\x04\x00\x05\x06\x07\x08"s}, {"text.cfg", "key = 1\0tail"s},
+        {"empty.txt", ""},
+        {"abc", "xyz"},
+        {"five.bin", "12345"},
+        {",x/b.bin", "\x01\x02\x03\x04\x00\x05\x06\x07\x08"s},
+        {"text.cfg", "key = 1\0tail"s},
     };
     const std::string path = folder.Write("test.pak", PackageBytes::Build(files));
     Package package(path);
@@ -46,7 +49,7 @@ TEST(PackageTest, ReadsAHandBuiltPackage)
     std::vector<char> untouched = {'u'};
     EXPECT_FALSE(package.ReadFileToBuffer("missing", untouched));
     EXPECT_FALSE(package.ReadFileToString("Abc", text));
-    EXPECT_EQ(untouched, std::vector<char> {'u'});
+    EXPECT_EQ(untouched, std::vector<char>{'u'});
     package.Close();
     EXPECT_FALSE(package.HasFile("abc"));
     EXPECT_FALSE(package.ReadFileToString("abc", text));
@@ -91,7 +94,8 @@ TEST(PackageTest, RefusesDamagedPackages)
         {"directory past the end", PackageBytes::Header(0, 1000)},
         {"more entries than the directory holds", PackageBytes::Header(2, 29) + good.substr(16)},
         {"name size 0", header + std::string(30, '\0')},
-        {"name past the directory", [&] {
+        {"name past the directory",
+         [&] {
              std::string bytes = good;
              bytes[16] = '\x7F';
              return bytes;
@@ -131,7 +135,8 @@ TEST(PackageTest, WriterStoresTheFormatInNameOrder)
 
     std::ifstream in(out / "out.pak", std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, PackageBytes::Build({{"b.txt", "hello"}, {"empty", ""}, {"sub/a.bin", "\x01\x02\x03\x04\x05"s}}));
+    EXPECT_EQ(written,
+              PackageBytes::Build({{"b.txt", "hello"}, {"empty", ""}, {"sub/a.bin", "\x01\x02\x03\x04\x05"s}}));
 
     EXPECT_THROW(writer.Create(source / "data"), FormattedException);
     std::ifstream again(out / "out.pak", std::ios::binary);

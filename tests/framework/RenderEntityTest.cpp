@@ -11,59 +11,59 @@
 
 namespace
 {
-    const float FRAME_TIME = 1.0f / 8.0f;
-    const int STRIP = 0;      // ten frames
-    const int STRIP_OF_3 = 1;  // the first three frames of the same strip
+const float FRAME_TIME = 1.0f / 8.0f;
+const int STRIP = 0;      // ten frames
+const int STRIP_OF_3 = 1; // the first three frames of the same strip
 
-    // Keeps every end of animation it is told of.
-    class WatchedAnimObj : public SimpleAnimatedObj
+// Keeps every end of animation it is told of.
+class WatchedAnimObj : public SimpleAnimatedObj
+{
+public:
+    explicit WatchedAnimObj(const std::string& model) : SimpleAnimatedObj(model) {}
+    void OnAnimationFinished(int layer, int animIndex) override
     {
-    public:
-        explicit WatchedAnimObj(const std::string& model) : SimpleAnimatedObj(model) {}
-        void OnAnimationFinished(int layer, int animIndex) override
-        {
-            finished.push_back({layer, animIndex});
-            if (onFinished)
-                onFinished(*this);
-            SimpleAnimatedObj::OnAnimationFinished(layer, animIndex);
-        }
-        RenderEntity& Entity() { return GetRenderEntity(); }
-
-        std::vector<std::pair<int, int>> finished;
-        std::function<void(WatchedAnimObj&)> onFinished;
-    };
-
-    class RenderEntityTest : public SceneFixture
-    {
-    protected:
-        // Draws the entity centred in the frame and reads back the centre pixel.
-        static uint32_t DrawnCentre(const RenderEntity& entity, float alpha = 1.0f)
-        {
-            BeginFrame();
-            entity.Render(Vector2(32, 32), 0.0f, 2.0f, alpha);
-            EndFrame();
-            return Pixel(32, 32);
-        }
-        static void Run(RenderEntity& entity, int frames)
-        {
-            for (int i = 0; i < frames; ++i)
-                entity.Update(FRAME_TIME);
-        }
-    };
-
-    std::string ErrorOf(const std::function<void()>& call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const std::exception& e)
-        {
-            return e.what();
-        }
-        return "no exception";
+        finished.push_back({layer, animIndex});
+        if (onFinished)
+            onFinished(*this);
+        SimpleAnimatedObj::OnAnimationFinished(layer, animIndex);
     }
+    RenderEntity& Entity() { return GetRenderEntity(); }
+
+    std::vector<std::pair<int, int>> finished;
+    std::function<void(WatchedAnimObj&)> onFinished;
+};
+
+class RenderEntityTest : public SceneFixture
+{
+protected:
+    // Draws the entity centred in the frame and reads back the centre pixel.
+    static uint32_t DrawnCentre(const RenderEntity& entity, float alpha = 1.0f)
+    {
+        BeginFrame();
+        entity.Render(Vector2(32, 32), 0.0f, 2.0f, alpha);
+        EndFrame();
+        return Pixel(32, 32);
+    }
+    static void Run(RenderEntity& entity, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            entity.Update(FRAME_TIME);
+    }
+};
+
+std::string ErrorOf(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const std::exception& e)
+    {
+        return e.what();
+    }
+    return "no exception";
 }
+} // namespace
 
 TEST_F(RenderEntityTest, LayerStartsItsModelsAnimationFromTheFirstFrame)
 {
@@ -100,7 +100,9 @@ TEST_F(RenderEntityTest, AnimationIndexPastTheModelAsserts)
 {
     RenderEntity entity;
     entity.SetModel(0, "Green");
-    EXPECT_TRUE(ErrorOf([&] { entity.SetAnimation(0, 1, false); }).ends_with("Debug assertion failed: animIndex < m_animations.size()"));
+    EXPECT_TRUE(ErrorOf([&] {
+                    entity.SetAnimation(0, 1, false);
+                }).ends_with("Debug assertion failed: animIndex < m_animations.size()"));
 }
 
 TEST_F(RenderEntityTest, EndOfAnAnimationDependsOnLoopKeepAndKill)
@@ -114,7 +116,7 @@ TEST_F(RenderEntityTest, EndOfAnAnimationDependsOnLoopKeepAndKill)
         bool toldOwner;
         bool killed;
         bool stillPlaying;
-        uint32_t drawn;  // after the end
+        uint32_t drawn; // after the end
     };
     const Case cases[] = {
         {"once, killed at its end", false, false, true, true, true, false, BLACK},
@@ -236,7 +238,7 @@ TEST_F(RenderEntityTest, ObjectAlphaAndLayerColourMultiply)
         const char* what;
         uint32_t layerColor;
         float objectAlpha;
-        uint32_t drawn;  // over black
+        uint32_t drawn; // over black
     };
     const Case cases[] = {
         {"white keeps the animation's own colour", 0xFFFFFFFF, 1.0f, 0xFFFFFF},

@@ -25,9 +25,9 @@ TEST(RenderTargetTest, CapturesTheDrawAreaAndDrawsItBackWithAlpha)
     engine.EndFrame();
     EXPECT_EQ(HeadlessEngine::Pixel(2, 2), 0xFF0000u);
     EXPECT_EQ(HeadlessEngine::Pixel(30, 14), 0xFF0000u);
-    EXPECT_EQ(HeadlessEngine::Pixel(34, 8), 0u);   // cleared black
+    EXPECT_EQ(HeadlessEngine::Pixel(34, 8), 0u); // cleared black
     EXPECT_EQ(HeadlessEngine::Pixel(8, 18), 0u);
-    EXPECT_EQ(HeadlessEngine::Pixel(8, 50), 0xFFFFFFu);  // below the drawn area
+    EXPECT_EQ(HeadlessEngine::Pixel(8, 50), 0xFFFFFFu); // below the drawn area
 
     engine.BeginFrame();
     target.SetAlpha(0.5f);

@@ -36,14 +36,13 @@ protected:
         s_engine->WritePicture("anim/white.png", FRAME_SIDE, FRAME_SIDE, WHITE);
         s_engine->WritePicture("anim/strip.png", STRIP_FRAMES * FRAME_SIDE, FRAME_SIDE, StripPixels());
         // Eight frames a second, so whole frame times add up exactly in floats.
-        s_engine->WriteText("animations.cfg",
-                            "[AnimatedModel]\nStrip\n"
-                            "anim/strip.png 10 4 4 8\n"
-                            "anim/strip.png 3 4 4 8\n"
-                            "[/AnimatedModel]\n"
-                            "[AnimatedModel]\nGreen\nanim/green.png 1 4 4 8\n[/AnimatedModel]\n"
-                            "[AnimatedModel]\nRed\nanim/red.png 1 4 4 8\n[/AnimatedModel]\n"
-                            "[AnimatedModel]\nWhite\nanim/white.png 1 4 4 8\n[/AnimatedModel]\n");
+        s_engine->WriteText("animations.cfg", "[AnimatedModel]\nStrip\n"
+                                              "anim/strip.png 10 4 4 8\n"
+                                              "anim/strip.png 3 4 4 8\n"
+                                              "[/AnimatedModel]\n"
+                                              "[AnimatedModel]\nGreen\nanim/green.png 1 4 4 8\n[/AnimatedModel]\n"
+                                              "[AnimatedModel]\nRed\nanim/red.png 1 4 4 8\n[/AnimatedModel]\n"
+                                              "[AnimatedModel]\nWhite\nanim/white.png 1 4 4 8\n[/AnimatedModel]\n");
         s_engine->StartFileServer();
         g_app = new Application(s_engine->Hge());
         g_app->LoadAnimations();

@@ -11,34 +11,34 @@
 
 namespace
 {
-    class SoundsServerTest : public SoundEngineSuite
+class SoundsServerTest : public SoundEngineSuite
+{
+protected:
+    static void SetUpTestSuite()
     {
-    protected:
-        static void SetUpTestSuite()
-        {
-            StartEngine([](SoundTestEngine& engine) {
-                engine.WriteTone("sound/long.ogg", 3.0f);
-                engine.WriteTone("sound/short.ogg", 0.01f);
-                engine.WriteTone("sound/other.ogg", 0.5f);
-            });
-        }
-        void SetUp() override
-        {
-            SoundEngineSuite::SetUp();
-            m_sounds = std::make_unique<SoundsServer>(s_engine->Hge());
-        }
+        StartEngine([](SoundTestEngine& engine) {
+            engine.WriteTone("sound/long.ogg", 3.0f);
+            engine.WriteTone("sound/short.ogg", 0.01f);
+            engine.WriteTone("sound/other.ogg", 0.5f);
+        });
+    }
+    void SetUp() override
+    {
+        SoundEngineSuite::SetUp();
+        m_sounds = std::make_unique<SoundsServer>(s_engine->Hge());
+    }
 
-        static int Voices() { return SoundTestEngine::Audio()->GetVoiceCount(); }
-        // Runs the mixer on past the end of the short sound.
-        static void MixAhead(int frames)
-        {
-            std::vector<float> out(static_cast<size_t>(frames) * 2);
-            SoundTestEngine::Audio()->MixForTest(out.data(), frames);
-        }
+    static int Voices() { return SoundTestEngine::Audio()->GetVoiceCount(); }
+    // Runs the mixer on past the end of the short sound.
+    static void MixAhead(int frames)
+    {
+        std::vector<float> out(static_cast<size_t>(frames) * 2);
+        SoundTestEngine::Audio()->MixForTest(out.data(), frames);
+    }
 
-        std::unique_ptr<SoundsServer> m_sounds;
-    };
-}
+    std::unique_ptr<SoundsServer> m_sounds;
+};
+} // namespace
 
 TEST_F(SoundsServerTest, EachPathLoadsOnceAndIdsAreNeverGivenBack)
 {
@@ -72,8 +72,10 @@ TEST_F(SoundsServerTest, NoSoundIsIgnoredAndBadIdsThrowTheirTexts)
         const char* text;
     };
     const Case cases[] = {
-        {[](SoundsServer& s, int id) { s.PlaySound(id, false, true, 1.0f); }, 1, "SoundsServer::PlaySound(): soundId invalid"},
-        {[](SoundsServer& s, int id) { s.PlaySound(id, false, true, 1.0f); }, -2, "SoundsServer::PlaySound(): soundId invalid"},
+        {[](SoundsServer& s, int id) { s.PlaySound(id, false, true, 1.0f); }, 1,
+         "SoundsServer::PlaySound(): soundId invalid"},
+        {[](SoundsServer& s, int id) { s.PlaySound(id, false, true, 1.0f); }, -2,
+         "SoundsServer::PlaySound(): soundId invalid"},
         {[](SoundsServer& s, int id) { s.StopSound(id); }, 1024, "SoundsServer::StopSound(): soundId invalid"},
         {[](SoundsServer& s, int id) { s.IsSoundPlaying(id); }, 1, "SoundsServer::IsSoundPlaying(): soundId invalid"},
     };
@@ -129,7 +131,8 @@ TEST_F(SoundsServerTest, PitchIsSetOnlyWhenItDiffersFromNatural)
         float pitch;
         float onChannel;
     };
-    const Case cases[] = {{1.0f, 1.0f}, {1.0005f, 1.0f}, {0.9995f, 1.0f}, {1.002f, 1.002f}, {0.998f, 0.998f}, {2.0f, 2.0f}};
+    const Case cases[] = {{1.0f, 1.0f},     {1.0005f, 1.0f},  {0.9995f, 1.0f},
+                          {1.002f, 1.002f}, {0.998f, 0.998f}, {2.0f, 2.0f}};
     const int id = m_sounds->LoadSound("long.ogg", true);
     for (const Case& c : cases)
     {

@@ -11,43 +11,42 @@
 
 namespace
 {
-    const uint32_t RED = 0xFFFF0000;
-    const uint32_t GREEN = 0xFF00FF00;
-    const uint32_t BLUE = 0xFF0000FF;
-    const uint32_t WHITE = 0xFFFFFFFF;
+const uint32_t RED = 0xFFFF0000;
+const uint32_t GREEN = 0xFF00FF00;
+const uint32_t BLUE = 0xFF0000FF;
+const uint32_t WHITE = 0xFFFFFFFF;
 
-    // 8x8 with a colour per quadrant: red top left, green top right, blue bottom left, white bottom right.
-    std::vector<uint32_t> Quadrants()
+// 8x8 with a colour per quadrant: red top left, green top right, blue bottom left, white bottom right.
+std::vector<uint32_t> Quadrants()
+{
+    std::vector<uint32_t> pixels(64);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels[y * 8 + x] = y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE);
+    return pixels;
+}
+
+class SpritesServerTest : public HeadlessSuite
+{
+protected:
+    static void SetUpTestSuite()
     {
-        std::vector<uint32_t> pixels(64);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                pixels[y * 8 + x] = y < 4 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE);
-        return pixels;
+        Start([](HeadlessEngine& engine) {
+            engine.WritePicture("gfx/quad.png", 8, 8, Quadrants());
+            engine.WritePicture("gfx/red.png", 4, 2, RED);
+            engine.WritePicture("gfx/white.png", 2, 2, WHITE);
+        });
+    }
+    void SetUp() override
+    {
+        HeadlessSuite::SetUp();
+        m_sprites = std::make_unique<SpritesServer>(s_engine->Hge());
     }
 
-    class SpritesServerTest : public HeadlessSuite
-    {
-    protected:
-        static void SetUpTestSuite()
-        {
-            Start([](HeadlessEngine& engine) {
-                engine.WritePicture("gfx/quad.png", 8, 8, Quadrants());
-                engine.WritePicture("gfx/red.png", 4, 2, RED);
-                engine.WritePicture("gfx/white.png", 2, 2, WHITE);
-            });
-        }
-        void SetUp() override
-        {
-            HeadlessSuite::SetUp();
-            m_sprites = std::make_unique<SpritesServer>(s_engine->Hge());
-        }
+    std::unique_ptr<SpritesServer> m_sprites;
+};
 
-        std::unique_ptr<SpritesServer> m_sprites;
-    };
-
-
-}
+} // namespace
 
 TEST_F(SpritesServerTest, IdsStartAfterTheEmptySpriteAndDeletedOnesComeBackLastInFirstOut)
 {
@@ -59,8 +58,8 @@ TEST_F(SpritesServerTest, IdsStartAfterTheEmptySpriteAndDeletedOnesComeBackLastI
 
     m_sprites->DeleteSprite(5);
     m_sprites->DeleteSprite(7);
-    m_sprites->DeleteSprite(7);   // already gone: not given back twice
-    m_sprites->DeleteSprite(-1);  // no sprite: nothing happens
+    m_sprites->DeleteSprite(7);  // already gone: not given back twice
+    m_sprites->DeleteSprite(-1); // no sprite: nothing happens
     EXPECT_EQ(m_sprites->GetSprite(7), nullptr);
     EXPECT_EQ(m_sprites->CreateSprite("gfx/red.png"), 7);
     EXPECT_EQ(m_sprites->CreateSprite("gfx/red.png"), 5);
@@ -83,7 +82,10 @@ TEST_F(SpritesServerTest, SizesAndSharedTextures)
 TEST_F(SpritesServerTest, AMissingTextureThrowsAndTakesNoId)
 {
     const int before = m_sprites->CreateSprite("gfx/red.png");
-    EXPECT_NE(ThrownMessage([&] { m_sprites->CreateSprite("gfx/nothere.png"); }).find("Invalid path for texture: gfx/nothere.png"), std::string::npos);
+    EXPECT_NE(ThrownMessage([&] {
+                  m_sprites->CreateSprite("gfx/nothere.png");
+              }).find("Invalid path for texture: gfx/nothere.png"),
+              std::string::npos);
     EXPECT_EQ(m_sprites->CreateSprite("gfx/red.png"), before + 1);
 }
 
@@ -100,12 +102,18 @@ TEST_F(SpritesServerTest, BadAndDeletedIdsAreRefusedWithTheirIdNamed)
     } cases[] = {
         {"get below range", [&] { m_sprites->GetSprite(-2); }, "SpritesServer::RenderSprite(): spriteId invalid"},
         {"get above range", [&] { m_sprites->GetSprite(id + 1); }, "SpritesServer::RenderSprite(): spriteId invalid"},
-        {"delete above range", [&] { m_sprites->DeleteSprite(MAX_SPRITES); }, "SpritesServer::DeleteSprite(): spriteId invalid"},
-        {"size above range", [&] { m_sprites->GetSpriteSize(id + 1); }, "SpritesServer::GetSpriteSize(): spriteId invalid"},
-        {"render above range", [&] { m_sprites->RenderSprite(id + 1, p, 0.0f, 1.0f, 1.0f, 1.0f); }, "SpritesServer::RenderSprite(): spriteId invalid"},
-        {"size of deleted", [&] { m_sprites->GetSpriteSize(id); }, "SpritesServer::GetSpriteSize(): spriteId 1 was deleted"},
-        {"render deleted", [&] { m_sprites->RenderSprite(id, p, 0.0f, 1.0f, 1.0f, 1.0f); }, "SpritesServer::RenderSprite(): spriteId 1 was deleted"},
-        {"stretch deleted", [&] { m_sprites->RenderSprite(id, p, p, 0xFFFFFFFF); }, "SpritesServer::RenderSprite(): spriteId 1 was deleted"},
+        {"delete above range", [&] { m_sprites->DeleteSprite(MAX_SPRITES); },
+         "SpritesServer::DeleteSprite(): spriteId invalid"},
+        {"size above range", [&] { m_sprites->GetSpriteSize(id + 1); },
+         "SpritesServer::GetSpriteSize(): spriteId invalid"},
+        {"render above range", [&] { m_sprites->RenderSprite(id + 1, p, 0.0f, 1.0f, 1.0f, 1.0f); },
+         "SpritesServer::RenderSprite(): spriteId invalid"},
+        {"size of deleted", [&] { m_sprites->GetSpriteSize(id); },
+         "SpritesServer::GetSpriteSize(): spriteId 1 was deleted"},
+        {"render deleted", [&] { m_sprites->RenderSprite(id, p, 0.0f, 1.0f, 1.0f, 1.0f); },
+         "SpritesServer::RenderSprite(): spriteId 1 was deleted"},
+        {"stretch deleted", [&] { m_sprites->RenderSprite(id, p, p, 0xFFFFFFFF); },
+         "SpritesServer::RenderSprite(): spriteId 1 was deleted"},
     };
     for (const Case& c : cases)
     {
@@ -119,7 +127,9 @@ TEST_F(SpritesServerTest, TheSpriteTableIsLimited)
 {
     for (int i = 1; i < MAX_SPRITES; ++i)
         m_sprites->AllocSpriteId();
-    EXPECT_NE(ThrownMessage([&] { m_sprites->AllocSpriteId(); }).find("Debug assertion failed: m_numSprites < MAX_SPRITES"), std::string::npos);
+    EXPECT_NE(
+        ThrownMessage([&] { m_sprites->AllocSpriteId(); }).find("Debug assertion failed: m_numSprites < MAX_SPRITES"),
+        std::string::npos);
 }
 
 TEST(ColorWithAlphaTest, CutsTowardZeroAndClamps)
@@ -129,7 +139,8 @@ TEST(ColorWithAlphaTest, CutsTowardZeroAndClamps)
         float alpha;
         DWORD expected;
     } cases[] = {
-        {0.5f, 0x7F123456}, {1.0f, 0xFF123456}, {2.0f, 0xFF123456}, {0.0f, 0x00123456}, {-1.0f, 0x00123456}, {NAN, 0x00123456}, {0.999f, 0xFE123456},
+        {0.5f, 0x7F123456},  {1.0f, 0xFF123456}, {2.0f, 0xFF123456},   {0.0f, 0x00123456},
+        {-1.0f, 0x00123456}, {NAN, 0x00123456},  {0.999f, 0xFE123456},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorWithAlpha(0xAA123456, c.alpha), c.expected) << c.alpha;
@@ -150,11 +161,27 @@ TEST_F(SpritesServerTest, CentredFormPlacesAndTurnsTheSpriteAboutItsMiddle)
         float angle, scaleX, scaleY;
         std::vector<Probe> probes;
     } cases[] = {
-        {"plain", 0.0f, 1.0f, 1.0f, {{29, 29, RED}, {34, 29, GREEN}, {29, 34, BLUE}, {34, 34, WHITE}, {27, 32, 0}, {36, 32, 0}}},
-        {"doubled, scale y taken from x", 0.0f, 2.0f, -1.0f, {{25, 25, RED}, {38, 25, GREEN}, {25, 38, BLUE}, {38, 38, WHITE}, {23, 32, 0}, {32, 49, 0}}},
-        {"stretched across", 0.0f, 3.0f, 0.5f, {{21, 31, RED}, {42, 31, GREEN}, {21, 33, BLUE}, {32, 29, 0}, {32, 34, 0}}},
+        {"plain",
+         0.0f,
+         1.0f,
+         1.0f,
+         {{29, 29, RED}, {34, 29, GREEN}, {29, 34, BLUE}, {34, 34, WHITE}, {27, 32, 0}, {36, 32, 0}}},
+        {"doubled, scale y taken from x",
+         0.0f,
+         2.0f,
+         -1.0f,
+         {{25, 25, RED}, {38, 25, GREEN}, {25, 38, BLUE}, {38, 38, WHITE}, {23, 32, 0}, {32, 49, 0}}},
+        {"stretched across",
+         0.0f,
+         3.0f,
+         0.5f,
+         {{21, 31, RED}, {42, 31, GREEN}, {21, 33, BLUE}, {32, 29, 0}, {32, 34, 0}}},
         // A quarter turn clockwise on the screen: the top-left quadrant goes to the top right.
-        {"quarter turn", float(M_PI / 2), 1.0f, 1.0f, {{34, 29, RED}, {34, 34, GREEN}, {29, 29, BLUE}, {29, 34, WHITE}}},
+        {"quarter turn",
+         float(M_PI / 2),
+         1.0f,
+         1.0f,
+         {{34, 29, RED}, {34, 34, GREEN}, {29, 29, BLUE}, {29, 34, WHITE}}},
     };
     for (const Case& c : cases)
     {

@@ -19,7 +19,8 @@ protected:
     void PlaceRing(const char* slots, const Pointi& centre = CENTRE)
     {
         Place(centre, 5);
-        for (const char* s = slots; *s; ++s) {
+        for (const char* s = slots; *s; ++s)
+        {
             const int d = *s - '0';
             ring[d] = Place(centre + NEIGHBOURS[d], 1 + d % 4);
         }
@@ -53,17 +54,15 @@ struct AttachCase
 };
 
 const AttachCase ATTACH_CASES[] = {
-    {"a full ring", CENTRE, "012345", 0, 6},
-    {"the run after the first gap", CENTRE, "0134", 3, 2},
-    {"a run inside", CENTRE, "123", 1, 3},
-    {"a run across direction 0", CENTRE, "501", 5, 3},
-    {"a single piece", CENTRE, "4", 4, 1},
-    {"the board's corner cuts the ring", Pointi(0, 0), "01", 0, 2},
+    {"a full ring", CENTRE, "012345", 0, 6}, {"the run after the first gap", CENTRE, "0134", 3, 2},
+    {"a run inside", CENTRE, "123", 1, 3},   {"a run across direction 0", CENTRE, "501", 5, 3},
+    {"a single piece", CENTRE, "4", 4, 1},   {"the board's corner cuts the ring", Pointi(0, 0), "01", 0, 2},
 };
 
 TEST_F(BaseRotatorTest, TakesTheRunOfStandingPiecesTheHintsTakeToo)
 {
-    for (const AttachCase& c : ATTACH_CASES) {
+    for (const AttachCase& c : ATTACH_CASES)
+    {
         SCOPED_TRACE(c.name);
         MakeBoard(5, 5);
         PlaceRing(c.slots, c.centre);
@@ -75,7 +74,8 @@ TEST_F(BaseRotatorTest, TakesTheRunOfStandingPiecesTheHintsTakeToo)
         FieldElem hintRing[6];
         HexDir hintStart;
         int hintCount = 0;
-        for (int i = 0; i < c.count; ++i) {
+        for (int i = 0; i < c.count; ++i)
+        {
             const Pointi cell = c.centre + NEIGHBOURS[(c.start + i) % 6];
             EXPECT_EQ(rotator->GetFishka(i), PieceOn(cell));
             EXPECT_EQ(rotator->GetFishka(i)->GetMoveState(), Fishka::ROTATING);
@@ -133,7 +133,8 @@ const BlockCase BLOCK_CASES[] = {
 
 TEST_F(BaseRotatorTest, BlockedPiecesAndPairsStopTheTurnsThatWouldBreakThem)
 {
-    for (const BlockCase& c : BLOCK_CASES) {
+    for (const BlockCase& c : BLOCK_CASES)
+    {
         SCOPED_TRACE(c.name);
         MakeBoard(5, 5);
         PlaceRing(c.slots);
@@ -173,10 +174,12 @@ TEST_F(BaseRotatorTest, WholeSectorsPutEveryPieceOnACellOfTheRun)
     PlaceRing("0123");
     BaseRotator* rotator = AddRotator();
     ASSERT_TRUE(rotator->Attach(field->GetCellPos(CENTRE)));
-    for (const PlacementCase& c : cases) {
+    for (const PlacementCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         rotator->SetAngle(c.sectors * SECTOR);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
+        {
             const Pointi cell = CENTRE + NEIGHBOURS[(i + c.shift) % 4];
             const Vector2 offset = rotator->GetFishka(i)->GetPos() - field->GetCellPos(cell);
             EXPECT_LT(offset.Length(), 0.01f) << "piece " << i;
@@ -192,7 +195,8 @@ TEST_F(BaseRotatorTest, BetweenSectorsOnlyThePieceLeavingAnOpenRunShowsItsSecond
     ASSERT_TRUE(rotator->Attach(field->GetCellPos(CENTRE)));
     rotator->SetAngle(1.25f * SECTOR);
     // Ring index 2 stands between directions 3 (the run's end) and beyond: it leaves the run.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         Fishka* fishka = rotator->GetFishka(i);
         EXPECT_NEAR((fishka->GetPos() - field->GetCellPos(CENTRE)).Length(), CELL, 0.01f);
         EXPECT_EQ(fishka->IsOrbitActive(), i == 2) << "piece " << i;
@@ -224,7 +228,8 @@ TEST_F(BaseRotatorTest, SectorPositionsIncludeHalfSectors)
     PlaceRing("012345");
     BaseRotator* rotator = AddRotator();
     ASSERT_TRUE(rotator->Attach(field->GetCellPos(CENTRE)));
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         rotator->SetAngle(c.sectors * SECTOR);
         EXPECT_EQ(rotator->IsAtSector(), c.atSector) << c.sectors;
     }
@@ -264,7 +269,8 @@ TEST_F(BaseRotatorTest, LettingGoBetweenSectorsLeavesEveryPieceOnACellWithItsEle
     ASSERT_TRUE(rotator->Attach(field->GetCellPos(CENTRE)));
     rotator->SetAngle(0.4f * SECTOR);
     rotator->Detach(false);
-    for (int d = 0; d < 4; ++d) {
+    for (int d = 0; d < 4; ++d)
+    {
         const Pointi cell = field->GetCellAt(ring[d]->GetPos(), 0.1f);
         ASSERT_NE(cell, INVALID_POINT) << "piece " << d << " between cells";
         EXPECT_EQ(field->GetElem(cell), ring[d]->GetElem());
@@ -282,7 +288,8 @@ TEST_F(BaseRotatorTest, TheRingIsDrawnOnlyWhenShownAndNotAboveTheTopOfTheBoard)
         bool drawn;
     } cases[] = {{300.0f, true, true}, {60.0f, true, true}, {59.0f, true, false}, {300.0f, false, false}};
     BaseRotator* rotator = AddRotator();
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         rotator->SetPos(Vector2(500.0f, c.y));
         if (c.shown)
             rotator->Show();

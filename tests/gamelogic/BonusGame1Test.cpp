@@ -131,10 +131,7 @@ protected:
     static int FramesFor(float seconds) { return static_cast<int>(std::floor(seconds / STEP)) + 1; }
 
     // Clicks the piece where it is; the score banner lands beside the point.
-    void Click(BonusGame1Fishka* piece)
-    {
-        ASSERT_GE(BonusGame1Field::ClickFishkas(container, piece->GetPos()), 1);
-    }
+    void Click(BonusGame1Fishka* piece) { ASSERT_GE(BonusGame1Field::ClickFishkas(container, piece->GetPos()), 1); }
 
     // Runs until no piece is left on screen (flights to the pig included).
     void UntilEmpty()
@@ -191,7 +188,8 @@ TEST_F(BonusGame1Test, ABrokenSidesFileIsNamedWithItsSideAndKey)
         {"missing", "", {"BonusGame1Field:14: Cannot load configuration"}},
         {"not the format", "a line without an equals sign\n", {"BonusGame1Field:14: Cannot load configuration"}},
         {"a side missing", sides, {"bonusgame1.cfg", "Right"}},
-        {"a key missing", sides + "[Right]\nSpawnPoint1 = 1064 0\nSpawnPoint2 = 1064 700\n",
+        {"a key missing",
+         sides + "[Right]\nSpawnPoint1 = 1064 0\nSpawnPoint2 = 1064 700\n",
          {"bonusgame1.cfg", "Right", "Direction"}},
     };
     const std::string folder = Root() + "/data";
@@ -290,8 +288,19 @@ TEST_F(BonusGame1Test, TheSecondPieceOfAWaveKeepsItsDistanceOnTheSameOrTheOpposi
         // First piece: side 0 (draw 0 of the list), position at the middle of the segment,
         // speed, angle, sine, amplitude, good, colour; then r, the side draw, and positions
         // first at the same x (refused), then at the far end.
-        random.draws = {0, DrawFor(0.5f), 0, DrawFor(0.5f), 0, 0, RANDOM_MAX, 0, 0, c.sideDraw, DrawFor(0.5f),
-                        DrawFor(0.51f), RANDOM_MAX};
+        random.draws = {0,
+                        DrawFor(0.5f),
+                        0,
+                        DrawFor(0.5f),
+                        0,
+                        0,
+                        RANDOM_MAX,
+                        0,
+                        0,
+                        c.sideDraw,
+                        DrawFor(0.5f),
+                        DrawFor(0.51f),
+                        RANDOM_MAX};
         Step();
         const std::vector<BonusGame1Fishka*> pieces = Pieces();
         ASSERT_EQ(pieces.size(), 2u);

@@ -11,7 +11,10 @@
 
 TEST(HexDir, KeepsDirectionsModuloSixAndNonNegative)
 {
-    struct Case { int v, expected; } cases[] = {{-1, 5}, {6, 0}, {-7, 5}, {7, 1}, {3, 3}, {-12, 0}};
+    struct Case
+    {
+        int v, expected;
+    } cases[] = {{-1, 5}, {6, 0}, {-7, 5}, {7, 1}, {3, 3}, {-12, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(HexDir(c.v).Get(), c.expected) << c.v;
     HexDir d(5);
@@ -21,15 +24,21 @@ TEST(HexDir, KeepsDirectionsModuloSixAndNonNegative)
 
 TEST(HexDistance, CountsStepsOnTheShiftedColumns)
 {
-    struct Case { Pointi a, b; int expected; } cases[] = {
+    struct Case
+    {
+        Pointi a, b;
+        int expected;
+    } cases[] = {
         {{0, 0}, {2, -1}, 2}, {{0, 0}, {1, 1}, 2}, {{0, 0}, {-1, 1}, 1}, {{3, 3}, {3, 3}, 0},
-        {{2, 2}, {5, 0}, 3}, {{2, 2}, {0, 5}, 3}, {{1, 4}, {1, 0}, 4},
+        {{2, 2}, {5, 0}, 3},  {{2, 2}, {0, 5}, 3}, {{1, 4}, {1, 0}, 4},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(HexDistance(c.a, c.b), c.expected) << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
         EXPECT_EQ(HexDistance(c.b, c.a), c.expected);
     }
-    for (int d = 0; d < 6; ++d) {
+    for (int d = 0; d < 6; ++d)
+    {
         EXPECT_EQ(HexDistance(Pointi(2, 2), Pointi(2, 2) + NEIGHBOURS[d]), 1);
         EXPECT_EQ(NeighbourDir(Pointi(2, 2), Pointi(2, 2) + NEIGHBOURS[d]), d);
     }
@@ -77,21 +86,32 @@ TEST(FieldGeometry, LogicOnlyBoardUsesUnitStepsAndDefaults)
 TEST(FieldCells, OutsideTheGridThrowsWithTheAccessorsName)
 {
     Field f(3, 2, nullptr);
-    struct Case { Pointi cell; bool inside; } cases[] = {{{0, 0}, true}, {{2, 1}, true}, {{3, 0}, false}, {{0, 2}, false}, {{-1, 0}, false}};
-    for (const Case& c : cases) {
+    struct Case
+    {
+        Pointi cell;
+        bool inside;
+    } cases[] = {{{0, 0}, true}, {{2, 1}, true}, {{3, 0}, false}, {{0, 2}, false}, {{-1, 0}, false}};
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(f.IsInside(c.cell), c.inside);
         if (c.inside)
             continue;
-        try {
+        try
+        {
             f.GetElem(c.cell);
             ADD_FAILURE();
-        } catch (const std::out_of_range& e) {
+        }
+        catch (const std::out_of_range& e)
+        {
             EXPECT_STREQ(e.what(), "Field::GetElem(): index out of range");
         }
-        try {
+        try
+        {
             f.SetElem(c.cell, FieldElem());
             ADD_FAILURE();
-        } catch (const std::out_of_range& e) {
+        }
+        catch (const std::out_of_range& e)
+        {
             EXPECT_STREQ(e.what(), "Field::SetElem(): index out of range");
         }
         EXPECT_THROW(f.SetElemColor(c.cell, 2), std::out_of_range);
@@ -130,22 +150,32 @@ TEST(FieldConfig, ReadsSizeAndMaskColumnByColumn)
 
 TEST(FieldConfig, BrokenFilesAreClearErrorsNamingTheFile)
 {
-    struct Case { const char* text; const char* message; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    } cases[] = {
         {"2 2 1 1 1", "wrong number of numbers"},
         {"2 2 1 1 1 x", "could not read fieldMask[3]"},
         {"2 2\r\n1 1 \r\n1 1\r\n", "wrong number of numbers"},
         {"", "width and height"},
         {"0 0", "width and height"},
         {"-1 -1 1", "width and height"},
-        {"26 1 " "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "width and height"},
+        {"26 1 "
+         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
+         "width and height"},
         {"1 3 1 0 1", "column 0 of the mask has a gap"},
         {"2 2 0 0 0 0", "no cell"},
     };
-    for (const Case& c : cases) {
-        try {
+    for (const Case& c : cases)
+    {
+        try
+        {
             FieldConfig config(c.text, "field.cfg");
             ADD_FAILURE() << c.text;
-        } catch (const FormattedException& e) {
+        }
+        catch (const FormattedException& e)
+        {
             EXPECT_NE(std::string(e.what()).find("'field.cfg'"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
@@ -166,7 +196,8 @@ TEST(FieldConfig, GameBoardIsAPleasingUnbrokenShape)
     FieldConfig config(text, "field.cfg");
     const Pointi size = config.GetSize();
     int cells = 0;
-    for (int i = 0; i < size.x * size.y; ++i) {
+    for (int i = 0; i < size.x * size.y; ++i)
+    {
         EXPECT_TRUE(config.GetFieldMask()[i] == 0 || config.GetFieldMask()[i] == 1);
         cells += config.GetFieldMask()[i];
     }
@@ -189,7 +220,8 @@ TEST_F(FieldFilesTest, GameFilesGiveTheBoardWhatItNeeds)
     EXPECT_TRUE(tuning.ExplodeOnlyWhenAllStanding);
     EXPECT_LT(tuning.NumBlownFishkasForBomb, tuning.NumBlownFishkasForOneColored) << "or no bomb is ever earned";
     const LevelPropsCollection levels;
-    for (int n = 1; n <= levels.GetNumLevels(); ++n) {
+    for (int n = 1; n <= levels.GetNumLevels(); ++n)
+    {
         const FieldLevelProps level(levels.GetLevelProps(n));
         EXPECT_GE(level.FishkaColors.size(), 4u) << "level " << n << " cannot be filled without groups";
         EXPECT_LE(level.FishkaColors.back(), MAX_COLOR_CODE) << "level " << n;
@@ -199,10 +231,13 @@ TEST_F(FieldFilesTest, GameFilesGiveTheBoardWhatItNeeds)
 TEST_F(FieldFilesTest, MissingFileIsAnErrorNamingIt)
 {
     StartFileServer();
-    try {
+    try
+    {
         FieldConfig config("field.cfg");
         ADD_FAILURE();
-    } catch (const FormattedException& e) {
+    }
+    catch (const FormattedException& e)
+    {
         EXPECT_NE(std::string(e.what()).find("'field.cfg': the file could not be read"), std::string::npos) << e.what();
     }
 }

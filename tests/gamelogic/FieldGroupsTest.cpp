@@ -13,7 +13,6 @@ struct CellSet
     int kind = EXTRA_NONE;
 };
 
-
 void Apply(Field& f, const std::vector<CellSet>& sets)
 {
     FillBase(f);
@@ -27,7 +26,7 @@ bool RecordTutorial(int type, bool appeared)
     g_tutorials.push_back({type, appeared});
     return true;
 }
-}
+} // namespace
 
 TEST(FieldGroups, SearchFindsGroupsInScanAndStackOrder)
 {
@@ -49,10 +48,19 @@ TEST(FieldGroups, SearchFindsGroupsInScanAndStackOrder)
          {{{3, 0}, 6}, {{3, 1}, 6}, {{3, 2}, 6}, {{0, 1}, 5}, {{0, 2}, 5}, {{0, 3}, 5}},
          {{{0, 1}, {0, 2}, {0, 3}}, {{3, 0}, {3, 1}, {3, 2}}}},
         {"golden, held and marked cells never join",
-         {{{0, 0}, 31}, {{0, 1}, 31}, {{0, 2}, 31}, {{3, 0}, -3}, {{3, 1}, -3}, {{3, 2}, -3}, {{1, 3}, -2}, {{2, 3}, -2}, {{3, 3}, -2}},
+         {{{0, 0}, 31},
+          {{0, 1}, 31},
+          {{0, 2}, 31},
+          {{3, 0}, -3},
+          {{3, 1}, -3},
+          {{3, 2}, -3},
+          {{1, 3}, -2},
+          {{2, 3}, -2},
+          {{3, 3}, -2}},
          {}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Field f(4, 4, nullptr);
         Apply(f, c.sets);
         FieldGroups groups;
@@ -128,17 +136,20 @@ TEST(FieldBlow, MarksFlightsBurstsAndSweeps)
          {{{0, 0}, 5}, {{0, 1}, 5, EXTRA_BOMB}, {{0, 2}, 5}, {{1, 0}, 31, EXTRA_GOLDEN}, {{1, 1}, -3}},
          {{{0, 0}, B}, {{0, 1}, B}, {{0, 2}, B}}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Field f(4, 4, nullptr);
         Apply(f, c.sets);
         Field before(f);
         ASSERT_TRUE(f.BlowGroups()) << c.name;
         int perColumn[4] = {};
         for (int x = 0; x < 4; ++x)
-            for (int y = 0; y < 4; ++y) {
+            for (int y = 0; y < 4; ++y)
+            {
                 int expected = before.GetElem(Pointi(x, y)).GetCode();
                 for (const CellSet& m : c.marked)
-                    if (m.cell == Pointi(x, y)) {
+                    if (m.cell == Pointi(x, y))
+                    {
                         expected = m.code;
                         ++perColumn[x];
                     }
@@ -166,13 +177,11 @@ TEST(FieldBlow, BigGroupsEarnOneExtraPieceEach)
         int bombsBefore;
         int bombs, onecolored;
     } cases[] = {
-        {{{0, 5}}, 4, 0, 0, 0},
-        {{{0, 5}}, 5, 0, 1, 0},
-        {{{0, 5}}, 7, 0, 0, 1},
-        {{{0, 5}, {3, 6}, {6, 7}}, 5, 0, 2, 0},
+        {{{0, 5}}, 4, 0, 0, 0}, {{{0, 5}}, 5, 0, 1, 0}, {{{0, 5}}, 7, 0, 0, 1}, {{{0, 5}, {3, 6}, {6, 7}}, 5, 0, 2, 0},
         {{{0, 5}}, 5, 4, 2, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         TestWorld world(7, 7);
         Field& f = *world.field;
         FillBase(f);
@@ -200,8 +209,10 @@ TEST(FieldBlow, LaunchGoesDownTheScreenAndRaisesTheWave)
     ASSERT_TRUE(f.BlowGroups());
     f.LaunchBlownFishkas();
     // Screen y: (0,0) 0, (0,1) 60, (3,0) 90, (0,2) 120, (3,1) 150, (3,2) 210.
-    const std::pair<Pointi, float> order[] = {{{0, 0}, 0.0f}, {{0, 1}, 0.05f}, {{3, 0}, 0.1f}, {{0, 2}, 0.15f}, {{3, 1}, 0.2f}, {{3, 2}, 0.25f}};
-    for (auto [cell, delay] : order) {
+    const std::pair<Pointi, float> order[] = {{{0, 0}, 0.0f},  {{0, 1}, 0.05f}, {{3, 0}, 0.1f},
+                                              {{0, 2}, 0.15f}, {{3, 1}, 0.2f},  {{3, 2}, 0.25f}};
+    for (auto [cell, delay] : order)
+    {
         TestPiece* p = world.PieceOn(cell);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->GetMoveState(), FieldPiece::BLOWING);
@@ -215,13 +226,15 @@ TEST(FieldBlow, LaunchGoesDownTheScreenAndRaisesTheWave)
 
 TEST(FieldBlow, UnclickedGoldenPieceIsLostOnlyInTheFirstWave)
 {
-    for (int wave = 0; wave < 2; ++wave) {
+    for (int wave = 0; wave < 2; ++wave)
+    {
         TestWorld world(4, 4);
         Field& f = *world.field;
         Apply(f, {{{0, 0}, 5}, {{0, 1}, 5}, {{0, 2}, 5}, {{3, 3}, 31, EXTRA_GOLDEN}});
         world.PlacePieces();
         f.SetElem(Pointi(3, 3), FieldElem(ELEM_HELD, EXTRA_NONE)); // carried by a rotator
-        if (wave == 1) {
+        if (wave == 1)
+        {
             // A first launch makes the next one the second wave of the cascade.
             f.SetElem(Pointi(3, 0), FieldElem(ELEM_BLOWN, EXTRA_NONE));
             f.LaunchBlownFishkas();
@@ -237,12 +250,15 @@ TEST(FieldBlow, UnclickedGoldenPieceIsLostOnlyInTheFirstWave)
         TestPiece* golden = world.PieceAt(Pointi(2, 2));
         TestPiece* held = world.PieceAt(Pointi(3, 3));
         ASSERT_NE(held, nullptr);
-        if (wave == 0) {
+        if (wave == 0)
+        {
             EXPECT_EQ(golden, nullptr);
             EXPECT_EQ(f.GetElem(Pointi(2, 2)).GetCode(), ELEM_EXPLODED);
             EXPECT_EQ(f.GetBlownInColumn(2), 1);
             EXPECT_EQ(g_tutorials, (std::vector<std::pair<int, bool>>{{7, false}}));
-        } else {
+        }
+        else
+        {
             ASSERT_NE(golden, nullptr);
             EXPECT_EQ(f.GetElem(Pointi(2, 2)).GetCode(), ELEM_GOLDEN);
             EXPECT_TRUE(g_tutorials.empty());
@@ -275,10 +291,13 @@ TEST(FieldBlow, ReportsBeyondTheBlownPiecesAreErrors)
     f.FishkaHasBlown(Pointi(0, 0), false);
     f.FishkaHasBlown(Pointi(0, 1), false);
     f.FishkaHasBlown(Pointi(0, 2), false);
-    try {
+    try
+    {
         f.FishkaHasBlown(Pointi(0, 2), false);
         ADD_FAILURE();
-    } catch (const std::logic_error& e) {
+    }
+    catch (const std::logic_error& e)
+    {
         EXPECT_STREQ(e.what(), "Field::FishkaHasBlown(): synchronization is corrupt");
     }
 }

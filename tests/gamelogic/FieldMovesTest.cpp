@@ -27,22 +27,28 @@ bool NoNeighboursAlike(const Field& f)
 {
     for (int x = 0; x < f.GetWidth(); ++x)
         for (int y = 0; y < f.GetHeight(); ++y)
-            for (const Pointi& d : NEIGHBOURS) {
+            for (const Pointi& d : NEIGHBOURS)
+            {
                 const Pointi c(x, y);
                 if (f.IsValidCell(c) && f.IsValidCell(c + d) && f.GetElem(c).GetCode() == f.GetElem(c + d).GetCode())
                     return false;
             }
     return true;
 }
-}
+} // namespace
 
 TEST(RotationRing, RunStartsAfterTheFirstEmptySlot)
 {
-    struct Case { const char* slots; int start, count; } cases[] = {
+    struct Case
+    {
+        const char* slots;
+        int start, count;
+    } cases[] = {
         {"111000", 0, 3}, {"110110", 3, 2}, {"111111", 0, 6}, {"000000", 0, 0},
         {"100001", 5, 2}, {"011111", 1, 5}, {"000100", 3, 1}, {"101010", 2, 1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         bool occupied[6];
         for (int d = 0; d < 6; ++d)
             occupied[d] = c.slots[d] == '1';
@@ -119,7 +125,8 @@ TEST(RotationMove, EvaluateNormalisesStepsAndNamesThePieceBroughtIn)
     f.SetElem(Pointi(1, 4), FieldElem(5, EXTRA_NONE));
     f.SetElem(Pointi(1, 2), FieldElem(5, EXTRA_NONE));
     Field before(f);
-    for (int steps : {4, -2}) {
+    for (int steps : {4, -2})
+    {
         RotationMove move(Pointi(2, 2), steps);
         ASSERT_TRUE(f.CheckMove(move)) << steps;
         EXPECT_EQ(move.GetSteps(), -2);
@@ -156,22 +163,27 @@ TEST(FieldHint, EverySuccessfulMoveMakesAGroupWithNormalisedSteps)
 {
     // Random boards: a passing move, turned as the player's rotator turns it, makes a group.
     SeedRandom(7);
-    for (int board = 0; board < 20; ++board) {
+    for (int board = 0; board < 20; ++board)
+    {
         TestWorld world(6, 6);
         Field& f = *world.field;
         world.level.FishkaColors = {1, 2, 3, 4};
         f.FillRandomNoGroups();
         for (int x = 0; x < 6; ++x)
             for (int y = 0; y < 6; ++y)
-                for (int steps : {-3, -2, -1, 1, 2}) {
+                for (int steps : {-3, -2, -1, 1, 2})
+                {
                     RotationMove move(Pointi(x, y), steps);
                     if (!f.CheckMove(move))
                         continue;
-                    if (move.GetCount() < 6) {
+                    if (move.GetCount() < 6)
+                    {
                         const int k = (move.GetPieceDir() - move.GetStart().Get() + 6) % 6;
                         EXPECT_GE(k + move.GetSteps(), 0);
                         EXPECT_LT(k + move.GetSteps(), move.GetCount());
-                    } else {
+                    }
+                    else
+                    {
                         EXPECT_GE(move.GetSteps(), -3);
                         EXPECT_LE(move.GetSteps(), 2);
                     }
@@ -227,13 +239,21 @@ TEST(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
     std::string text;
     ASSERT_TRUE(ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text));
     FieldConfig game(text, "field.cfg");
-    struct Case { const char* name; int w, h; const int* mask; int colours; } cases[] = {
-        {"4 by 4", 4, 4, nullptr, 4}, {"game board", game.GetSize().x, game.GetSize().y, game.GetFieldMask(), 5},
+    struct Case
+    {
+        const char* name;
+        int w, h;
+        const int* mask;
+        int colours;
+    } cases[] = {
+        {"4 by 4", 4, 4, nullptr, 4},
+        {"game board", game.GetSize().x, game.GetSize().y, game.GetFieldMask(), 5},
         {"largest", 25, 25, nullptr, 6},
     };
     SeedRandom(11);
     for (const Case& c : cases)
-        for (int run = 0; run < 5; ++run) {
+        for (int run = 0; run < 5; ++run)
+        {
             TestWorld world(c.w, c.h, c.mask);
             Field& f = *world.field;
             world.level.FishkaColors.clear();
@@ -244,7 +264,8 @@ TEST(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
             EXPECT_FALSE(f.HasGroups()) << c.name;
             EXPECT_FALSE(f.FindHint().IsEmpty()) << c.name;
             for (int x = 0; x < c.w; ++x)
-                for (int y = 0; y < c.h; ++y) {
+                for (int y = 0; y < c.h; ++y)
+                {
                     const int code = f.GetElem(Pointi(x, y)).GetCode();
                     if (f.IsValidCell(Pointi(x, y)))
                         EXPECT_TRUE(code >= 1 && code <= c.colours) << c.name;
@@ -256,18 +277,27 @@ TEST(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
 
 TEST(FieldRefill, TooFewColoursOrNoPossibleMoveIsAConfigurationError)
 {
-    struct Case { int w, h; std::vector<int> colours; const char* message; } cases[] = {
+    struct Case
+    {
+        int w, h;
+        std::vector<int> colours;
+        const char* message;
+    } cases[] = {
         {4, 4, {1, 2}, "Too few colours"},
         {4, 4, {3}, "Too few colours"},
         {1, 1, {1, 2, 3, 4}, "No board with a move"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         TestWorld world(c.w, c.h);
         world.level.FishkaColors = c.colours;
-        try {
+        try
+        {
             world.field->FillRandomNoGroups();
             ADD_FAILURE() << c.message;
-        } catch (const FormattedException& e) {
+        }
+        catch (const FormattedException& e)
+        {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("FishkaColors"), std::string::npos) << e.what();
         }
@@ -301,21 +331,24 @@ Pointi PlainHintSearch(const Field& f, int& steps)
 {
     const int order[] = {0, -1, 1, -2, 2, -3};
     auto passes = [&](const Pointi& cell) {
-        for (int s : order) {
+        for (int s : order)
+        {
             Field copy(f);
             RotationMove move(cell, s);
             FieldGroups groups;
             if (!move.ApplyTo(copy))
                 continue;
             copy.FindGroupsWithOnecolored(groups);
-            if (!groups.empty()) {
+            if (!groups.empty())
+            {
                 steps = s;
                 return true;
             }
         }
         return false;
     };
-    for (int probe = 0; probe < 3; ++probe) {
+    for (int probe = 0; probe < 3; ++probe)
+    {
         const int y = IntRandom(f.GetHeight());
         const int x = IntRandom(f.GetWidth());
         if (f.IsValidCell(Pointi(x, y)) && passes(Pointi(x, y)))
@@ -327,12 +360,13 @@ Pointi PlainHintSearch(const Field& f, int& steps)
                 return Pointi(x, y);
     return INVALID_POINT;
 }
-}
+} // namespace
 
 TEST(FieldHint, FindsTheSameMoveAsAPlainSearch)
 {
     SeedRandom(21);
-    for (int board = 0; board < 60; ++board) {
+    for (int board = 0; board < 60; ++board)
+    {
         TestWorld world(5 + board % 4, 6);
         world.level.FishkaColors = Colours(4 + board % 5);
         world.field->FillRandomNoGroups();
@@ -342,10 +376,12 @@ TEST(FieldHint, FindsTheSameMoveAsAPlainSearch)
             for (int y = 0; y < f.GetHeight(); ++y)
                 f.SetElem(Pointi(x, y), world.field->GetElem(Pointi(x, y)));
         // Some boards carry blocked and held pieces, some a group already, some no move at all.
-        for (int i = 0; i < board % 7; ++i) {
+        for (int i = 0; i < board % 7; ++i)
+        {
             const Pointi cell(IntRandom(f.GetWidth()), IntRandom(f.GetHeight()));
             const FieldElem e = f.GetElem(cell);
-            f.SetElem(cell, i % 3 == 2 ? FieldElem(ELEM_HELD, 0) : FieldElem(i % 2 ? e.GetCode() : 1, i % 3 ? EXTRA_BLOCKED : EXTRA_NONE));
+            f.SetElem(cell, i % 3 == 2 ? FieldElem(ELEM_HELD, 0)
+                                       : FieldElem(i % 2 ? e.GetCode() : 1, i % 3 ? EXTRA_BLOCKED : EXTRA_NONE));
         }
         const unsigned seed = 100 + board;
         SeedRandom(seed);

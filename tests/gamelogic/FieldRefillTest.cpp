@@ -21,7 +21,7 @@ void SetColumn(TestWorld& world, const std::vector<int>& codes)
         if (codes[y] < 0)
             world.PieceOn(Pointi(0, y))->SetState(FieldPiece::BLOWING);
 }
-}
+} // namespace
 
 TEST(FieldDrop, PiecesAboveTheFreedCellsFallInOrder)
 {
@@ -37,7 +37,8 @@ TEST(FieldDrop, PiecesAboveTheFreedCellsFallInOrder)
     EXPECT_EQ(info.belowCode2, 2);
     // Each old piece falls two rows; the bottom one stays.
     const std::pair<int, int> falls[] = {{0, 2}, {1, 3}, {2, 4}};
-    for (auto [from, to] : falls) {
+    for (auto [from, to] : falls)
+    {
         TestPiece* p = world.PieceOn(Pointi(0, from));
         EXPECT_EQ(p->GetMoveState(), FieldPiece::FALLING);
         EXPECT_EQ(p->GetTarget(), f.GetCellPos(Pointi(0, to)));
@@ -137,7 +138,8 @@ TEST(FieldSpawn, ColourRulesWithScriptedDraws)
         {"the cell above does not count", 6, 0, 0, 0, 0, -1, {4, 4}, {4, 2}, 4},
         {"neighbourhood allowance reached", 6, 0, 0, 0, 1, 0, {0, 4}, {4, 2}, 4},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         TestWorld world(3, 3);
         Field& f = *world.field;
         world.level.FishkaColors.clear();
@@ -169,7 +171,8 @@ TEST(TurnCounter, TriggersAfterADrawnNumberOfSteps)
 {
     auto run = [](TurnCounter& counter, int steps) {
         std::string out;
-        for (int i = 0; i < steps; ++i) {
+        for (int i = 0; i < steps; ++i)
+        {
             counter.NextTurn();
             out += counter.IsTriggered() ? 'T' : '.';
         }
@@ -198,14 +201,15 @@ TEST(FieldExtras, PostTurnStepsAddOwedPiecesInOrder)
     g_tutorials.clear();
     f.SetTutorialCallback(RecordTutorial);
     std::vector<int> kinds;
-    for (int step = 0; step < 8; ++step) {
-        const int before[] = {f.GetExtraCount(EXTRA_BOMB), f.GetExtraCount(EXTRA_ONECOLORED), f.GetExtraCount(EXTRA_BLOCKED),
-                              f.GetExtraCount(EXTRA_WHITE)};
+    for (int step = 0; step < 8; ++step)
+    {
+        const int before[] = {f.GetExtraCount(EXTRA_BOMB), f.GetExtraCount(EXTRA_ONECOLORED),
+                              f.GetExtraCount(EXTRA_BLOCKED), f.GetExtraCount(EXTRA_WHITE)};
         // The update cycle advances both counters before each step.
         if (!f.AddNextExtra())
             break;
-        const int after[] = {f.GetExtraCount(EXTRA_BOMB), f.GetExtraCount(EXTRA_ONECOLORED), f.GetExtraCount(EXTRA_BLOCKED),
-                             f.GetExtraCount(EXTRA_WHITE)};
+        const int after[] = {f.GetExtraCount(EXTRA_BOMB), f.GetExtraCount(EXTRA_ONECOLORED),
+                             f.GetExtraCount(EXTRA_BLOCKED), f.GetExtraCount(EXTRA_WHITE)};
         const int kindOf[] = {EXTRA_BOMB, EXTRA_ONECOLORED, EXTRA_BLOCKED, EXTRA_WHITE};
         for (int i = 0; i < 4; ++i)
             if (after[i] != before[i])

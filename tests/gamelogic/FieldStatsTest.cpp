@@ -34,7 +34,8 @@ protected:
     std::vector<FieldPiece*> Group(int size, const Vector2& start)
     {
         std::vector<FieldPiece*> group;
-        for (int i = 0; i < size; ++i) {
+        for (int i = 0; i < size; ++i)
+        {
             auto* fishka = new Fishka(1, nullptr);
             fishka->SetPos(start + Vector2(i * CELL, 0.0f));
             container.AddObj(fishka);
@@ -67,10 +68,12 @@ TEST_F(FieldStatsTest, ACascadeScoresEachGroupByItsSizeAndItsStep)
         {{5, 3}, 63, 61, 3, 3, 740, {{250, 0}, {50, 0}, {2, 1}, {90, 0}, {100, 0}, {3, 1}}},
     };
     float y = 100.0f;
-    for (const WaveCase& wave : waves) {
+    for (const WaveCase& wave : waves)
+    {
         SCOPED_TRACE(wave.turnScore);
         FieldStats::PieceGroups groups;
-        for (int size : wave.sizes) {
+        for (int size : wave.sizes)
+        {
             groups.push_back(Group(size, Vector2(100.0f, y)));
             y += 100.0f;
         }
@@ -143,7 +146,8 @@ TEST_F(FieldStatsTest, ShownValuesSnapWhenCloseAndCatchUpWithinTheAddScoreTime)
     const int limit = static_cast<int>(std::ceil(addTime / STEP));
     int frames = 0;
     float last = 0.0f;
-    while (stats->GetShownScore() != 1000 && frames <= limit) {
+    while (stats->GetShownScore() != 1000 && frames <= limit)
+    {
         stats->Update(STEP);
         ++frames;
         EXPECT_GE(stats->GetShownScore(), last);
@@ -168,7 +172,8 @@ TEST_F(FieldStatsTest, TheHintPenaltyNeverDrivesAnythingBelowZero)
     Tune().HintPenaltyNumBlownFishkas = 5;
     Tune().HintPenaltyNumCombo = 1;
     const PenaltyCase cases[] = {{1000, 20, 3, 800, 15, 2}, {150, 3, 0, 0, 0, 0}, {200, 5, 1, 0, 0, 0}};
-    for (const PenaltyCase& c : cases) {
+    for (const PenaltyCase& c : cases)
+    {
         SCOPED_TRACE(c.score);
         stats->Reset(0);
         for (int i = 0; i < c.blown; ++i)
@@ -220,7 +225,8 @@ TEST_F(FieldStatsTest, GroupsOfOneBlowRaiseTheirTrophies)
         {"three groups at once", {3, 3, 3}, {TROPHY_3_GROUPS}},
         {"four groups at once", {3, 4, 3, 3}, {TROPHY_4_GROUPS}},
     };
-    for (const TrophyCase& c : cases) {
+    for (const TrophyCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         stats->Reset(0);
         g_trophies.clear();
@@ -263,7 +269,8 @@ TEST_F(FieldStatsTest, TheGoalIsReachedWhenTheShownCountGetsThere)
         stats->Update(STEP);
     EXPECT_FALSE(stats->IsLevelGoalReached());
     stats->AddBlownFishka(0);
-    while (stats->GetShownBlown() < static_cast<float>(goal)) {
+    while (stats->GetShownBlown() < static_cast<float>(goal))
+    {
         EXPECT_FALSE(stats->IsLevelGoalReached()) << stats->GetShownBlown();
         stats->Update(STEP);
     }

@@ -124,7 +124,8 @@ public:
     {
         m_pieces.clear();
         for (int x = 0; x < field->GetWidth(); ++x)
-            for (int y = 0; y < field->GetHeight(); ++y) {
+            for (int y = 0; y < field->GetHeight(); ++y)
+            {
                 const Pointi cell(x, y);
                 if (!field->IsValidCell(cell))
                     continue;
@@ -163,7 +164,8 @@ public:
     bool RunUntilIdle(int maxFrames = 5000)
     {
         int idleFrames = 0;
-        for (int i = 0; i < maxFrames; ++i) {
+        for (int i = 0; i < maxFrames; ++i)
+        {
             Frame();
             idleFrames = field->IsIdle() && AllStanding() ? idleFrames + 1 : 0;
             if (idleFrames == 20)
@@ -174,8 +176,9 @@ public:
 
     bool AllStanding() const
     {
-        return std::all_of(m_pieces.begin(), m_pieces.end(),
-                           [](const std::unique_ptr<TestPiece>& p) { return p->GetMoveState() == FieldPiece::STANDING; });
+        return std::all_of(m_pieces.begin(), m_pieces.end(), [](const std::unique_ptr<TestPiece>& p) {
+            return p->GetMoveState() == FieldPiece::STANDING;
+        });
     }
 
     // What the player's rotator does: carries the ring's pieces by the steps and releases them.
@@ -288,13 +291,17 @@ inline void TestPiece::SetKind(int kind)
 
 inline void TestPiece::Update(float dt)
 {
-    if (m_state == FALLING) {
+    if (m_state == FALLING)
+    {
         m_pos = m_target;
         m_state = STANDING;
         m_world.field->OnFishkaLanded(this);
-    } else if (m_state == BLOWING && !m_dead) {
+    }
+    else if (m_state == BLOWING && !m_dead)
+    {
         m_delay -= dt;
-        if (m_delay < 0.0f && !m_started) {
+        if (m_delay < 0.0f && !m_started)
+        {
             m_started = true;
             m_report = 0.1f;
             m_blowPos = m_pos;
@@ -303,9 +310,11 @@ inline void TestPiece::Update(float dt)
             if (m_elem.GetKind() == EXTRA_BOMB)
                 m_world.field->EndBombSound();
         }
-        if (m_started) {
+        if (m_started)
+        {
             m_report -= dt;
-            if (m_report < 0.0f) {
+            if (m_report < 0.0f)
+            {
                 m_dead = true;
                 m_world.field->FishkaHasBlown(m_world.field->GetCellAt(m_blowPos, 0.1f), false);
             }

@@ -12,9 +12,11 @@ void ExpectAtRest(TestWorld& world)
 {
     Field& f = *world.field;
     int cells = 0;
-    for (int x = 0; x < f.GetWidth(); ++x) {
+    for (int x = 0; x < f.GetWidth(); ++x)
+    {
         EXPECT_EQ(f.GetBlownInColumn(x), 0);
-        for (int y = 0; y < f.GetHeight(); ++y) {
+        for (int y = 0; y < f.GetHeight(); ++y)
+        {
             const Pointi cell(x, y);
             if (!f.IsValidCell(cell))
                 continue;
@@ -29,7 +31,7 @@ void ExpectAtRest(TestWorld& world)
     EXPECT_EQ(world.NumPieces(), cells);
     EXPECT_FALSE(f.HasGroups());
 }
-}
+} // namespace
 
 TEST(FieldUpdate, RefillLandsThenAddsStartingBombsHalfASecondApart)
 {
@@ -38,14 +40,21 @@ TEST(FieldUpdate, RefillLandsThenAddsStartingBombsHalfASecondApart)
     world.level.NumBombsAtBeginning = 2;
     f.FillRandomNoGroups();
     f.CreateFishkas();
-    struct Expect { int frame; int state; int bombs; } timeline[] = {
-        {6, Field::STATE_CASCADE, 0},   {7, Field::STATE_POST_TURN, 0}, {13, Field::STATE_POST_TURN, 0},
+    struct Expect
+    {
+        int frame;
+        int state;
+        int bombs;
+    } timeline[] = {
+        {6, Field::STATE_CASCADE, 0},    {7, Field::STATE_POST_TURN, 0},  {13, Field::STATE_POST_TURN, 0},
         {14, Field::STATE_POST_TURN, 1}, {46, Field::STATE_POST_TURN, 1}, {47, Field::STATE_POST_TURN, 2},
         {79, Field::STATE_POST_TURN, 2}, {80, Field::STATE_IDLE, 2},
     };
     int frame = 0;
-    for (const Expect& e : timeline) {
-        while (frame < e.frame) {
+    for (const Expect& e : timeline)
+    {
+        while (frame < e.frame)
+        {
             world.Frame(STEP);
             ++frame;
         }
@@ -58,14 +67,17 @@ TEST(FieldUpdate, RefillLandsThenAddsStartingBombsHalfASecondApart)
 
 TEST(FieldUpdate, BlowWaitsForPiecesToStand)
 {
-    struct Case { bool onlyWhenAllStanding; int otherState; bool blows; } cases[] = {
-        {true, FieldPiece::FALLING, false},
-        {false, FieldPiece::FALLING, true},
-        {true, FieldPiece::ROTATING, false},
-        {false, FieldPiece::ROTATING, false},
-        {true, FieldPiece::STANDING, true},
+    struct Case
+    {
+        bool onlyWhenAllStanding;
+        int otherState;
+        bool blows;
+    } cases[] = {
+        {true, FieldPiece::FALLING, false},   {false, FieldPiece::FALLING, true}, {true, FieldPiece::ROTATING, false},
+        {false, FieldPiece::ROTATING, false}, {true, FieldPiece::STANDING, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         TestWorld world(4, 4);
         world.tuning.ExplodeOnlyWhenAllStanding = c.onlyWhenAllStanding;
         world.AttachField();
@@ -78,7 +90,8 @@ TEST(FieldUpdate, BlowWaitsForPiecesToStand)
         other->SetState(c.otherState);
         for (int frame = 0; frame < 10; ++frame)
             f.Update(STEP);
-        EXPECT_EQ(f.GetState(), c.blows ? Field::STATE_CASCADE : Field::STATE_IDLE) << c.onlyWhenAllStanding << c.otherState;
+        EXPECT_EQ(f.GetState(), c.blows ? Field::STATE_CASCADE : Field::STATE_IDLE)
+            << c.onlyWhenAllStanding << c.otherState;
         EXPECT_EQ(f.GetElem(Pointi(0, 0)).GetCode(), c.blows ? ELEM_BLOWN : 5);
         EXPECT_EQ(world.detaches, c.blows ? 1 : 0);
     }
@@ -91,7 +104,8 @@ TEST(FieldUpdate, TurnThatMakesNoGroupEndsIdleWithoutAPostTurnPhase)
     FillBase(f);
     world.PlacePieces();
     f.OnFishkaLanded(world.PieceAt(Pointi(1, 1)));
-    for (int frame = 0; frame < 8; ++frame) {
+    for (int frame = 0; frame < 8; ++frame)
+    {
         f.Update(STEP);
         EXPECT_EQ(f.GetState(), Field::STATE_IDLE);
     }
@@ -118,16 +132,20 @@ TEST(FieldUpdate, HintTurnsBlowAndTheBoardStaysWholeThroughManyTurns)
     SeedRandom(3);
     int turns = 0;
     int refills = 0;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 150; ++round)
+    {
         if (round % 7 == 0)
             world.goldenDue.push_back(true);
         RotationMove hint = f.FindHint();
-        if (round == 0 || hint.IsEmpty()) {
+        if (round == 0 || hint.IsEmpty())
+        {
             world.ClearPieces();
             f.FillRandomNoGroups();
             f.CreateFishkas();
             ++refills;
-        } else {
+        }
+        else
+        {
             world.Turn(hint.GetCentre(), hint.GetSteps());
             ASSERT_TRUE(f.HasGroups()) << "the hint's turn makes a group";
             ++turns;
@@ -172,8 +190,8 @@ TEST(FieldUpdate, BombTickingFollowsTheBombsOnTheBoard)
     f.ResetBombSound();
     f.ResumeBombSound();
     const std::vector<std::string> expected = {
-        "stop bomb.ogg", "bomb.ogg loop once", "bomb.ogg loop once", "stop bomb.ogg", "bomb.ogg loop once",
-        "stop bomb.ogg", "bomb.ogg loop once", "stop bomb.ogg",
+        "stop bomb.ogg",      "bomb.ogg loop once", "bomb.ogg loop once", "stop bomb.ogg",
+        "bomb.ogg loop once", "stop bomb.ogg",      "bomb.ogg loop once", "stop bomb.ogg",
     };
     EXPECT_EQ(world.played, expected);
 }

@@ -30,7 +30,8 @@ const FallCase FALL_CASES[] = {
 TEST_F(FishkaTest, FallsAccelerateToTheirTopSpeedAndLandExactly)
 {
     const GameLogicConfig& cfg = g_gameLogic->GetConfig();
-    for (const FallCase& c : FALL_CASES) {
+    for (const FallCase& c : FALL_CASES)
+    {
         SCOPED_TRACE(c.name);
         MakeBoard(5, 5);
         const Pointi cell(2, 4);
@@ -45,7 +46,8 @@ TEST_F(FishkaTest, FallsAccelerateToTheirTopSpeedAndLandExactly)
         float speed = c.fast ? cfg.FastFallInitSpeed : cfg.FallInitSpeed;
         float travelled = 0.0f;
         int expectedFrames = 0;
-        while (travelled < c.cells * CELL) {
+        while (travelled < c.cells * CELL)
+        {
             speed = std::min(speed + acceleration * STEP, maxSpeed);
             travelled += speed * STEP;
             ++expectedFrames;
@@ -53,7 +55,8 @@ TEST_F(FishkaTest, FallsAccelerateToTheirTopSpeedAndLandExactly)
 
         int frames = 0;
         float lastY = fishka->GetPos().y;
-        while (fishka->GetMoveState() == Fishka::FALLING && frames < 1000) {
+        while (fishka->GetMoveState() == Fishka::FALLING && frames < 1000)
+        {
             Step();
             ++frames;
             EXPECT_LE(fishka->GetPos().y, target.y);
@@ -125,7 +128,8 @@ const BlowCase BLOW_CASES[] = {
 
 TEST_F(FishkaTest, BlowsReportTheirCellsAndCreditTheStatistics)
 {
-    for (const BlowCase& c : BLOW_CASES) {
+    for (const BlowCase& c : BLOW_CASES)
+    {
         SCOPED_TRACE(c.name);
         SeedRandom(7);
         Tune().BlowTime = c.blowTime;
@@ -138,10 +142,13 @@ TEST_F(FishkaTest, BlowsReportTheirCellsAndCreditTheStatistics)
         stats->Reset(0);
         const int kinds[] = {EXTRA_NONE, EXTRA_BOMB, EXTRA_ONECOLORED, EXTRA_NONE, EXTRA_NONE};
         Fishka* golden = nullptr;
-        if (c.setup == GOLDEN_CLICKED) {
+        if (c.setup == GOLDEN_CLICKED)
+        {
             golden = Place(Pointi(4, 4), ELEM_GOLDEN);
             golden->OnClicked();
-        } else {
+        }
+        else
+        {
             Place(Pointi(0, 4), 1, kinds[c.setup]);
             Place(Pointi(1, 4), 1);
             Place(Pointi(2, 4), 1);
@@ -153,7 +160,8 @@ TEST_F(FishkaTest, BlowsReportTheirCellsAndCreditTheStatistics)
         const int goldenId = golden ? golden->GetId() : INVALID_ID;
         int reportFrame = 0;
         int doneFrame = 0;
-        for (int frame = 1; frame <= 60; ++frame) {
+        for (int frame = 1; frame <= 60; ++frame)
+        {
             Step();
             int blownLeft = 0;
             for (int x = 0; x < field->GetWidth(); ++x)
@@ -172,7 +180,8 @@ TEST_F(FishkaTest, BlowsReportTheirCellsAndCreditTheStatistics)
         EXPECT_EQ(stats->GetTargetBlown(), c.blown);
         EXPECT_EQ(stats->GetCombo(), c.combo);
         // The golden piece may be gone by now: look it up by id, never through the old pointer.
-        if (goldenId != INVALID_ID) {
+        if (goldenId != INVALID_ID)
+        {
             auto* left = dynamic_cast<Fishka*>(container.GetEntityByObjId(goldenId));
             EXPECT_FALSE(left && left->IsAlive() && left->GetMoveState() != Fishka::BLOWING);
         }
@@ -187,7 +196,8 @@ TEST_F(FishkaTest, ABlockedPieceSwellsToItsMaximumAndEndsAtScaleOne)
     ASSERT_EQ(fishka->GetMoveState(), Fishka::BLOCKED_SHAKE);
     float largest = 0.0f;
     int frames = 0;
-    while (fishka->GetMoveState() == Fishka::BLOCKED_SHAKE && frames < 500) {
+    while (fishka->GetMoveState() == Fishka::BLOCKED_SHAKE && frames < 500)
+    {
         Step();
         ++frames;
         largest = std::max(largest, fishka->GetScale());
@@ -213,14 +223,16 @@ TEST_F(FishkaTest, AWhitePieceBlinksThroughItsFourPhasesOverAndOver)
     Tune().ExtraWhiteNoWhiteTime = 1.0f;
     // A phase changes in the frame in which its timer goes below 0, so at 1/64 s it lasts one
     // frame more than its time: whitening to frame 33, white to 82, unwhitening to 115, plain to 180.
-    const PulseCase cases[] = {{16, 0.5f}, {33, 1.0f}, {60, 1.0f},  {98, 0.5f},
+    const PulseCase cases[] = {{16, 0.5f},  {33, 1.0f},  {60, 1.0f},  {98, 0.5f},
                                {115, 0.0f}, {170, 0.0f}, {196, 0.5f}, {213, 1.0f}};
     WhitePulse pulse;
     pulse.Set(true, false);
     ASSERT_TRUE(pulse.IsActive());
     int frame = 0;
-    for (const PulseCase& c : cases) {
-        while (frame < c.frame) {
+    for (const PulseCase& c : cases)
+    {
+        while (frame < c.frame)
+        {
             pulse.Update(STEP);
             ++frame;
         }
@@ -245,7 +257,8 @@ struct ShakeCase
 TEST_F(FishkaTest, GroupedPiecesShakeTheirStepsAndWithNoMovesFallOffTheScreen)
 {
     const GameLogicConfig& cfg = g_gameLogic->GetConfig();
-    for (const ShakeCase& c : {ShakeCase{"a group highlight", false}, ShakeCase{"no moves left", true}}) {
+    for (const ShakeCase& c : {ShakeCase{"a group highlight", false}, ShakeCase{"no moves left", true}})
+    {
         SCOPED_TRACE(c.name);
         MakeBoard(5, 5);
         scene.outlines = 0;
@@ -265,7 +278,8 @@ TEST_F(FishkaTest, GroupedPiecesShakeTheirStepsAndWithNoMovesFallOffTheScreen)
         for (int i = 0; i < 4 + steps; ++i)
             Step();
         EXPECT_FALSE(fishka->IsShaking());
-        if (!c.noMoves) {
+        if (!c.noMoves)
+        {
             EXPECT_EQ(fishka->GetMoveState(), Fishka::STANDING);
             continue;
         }
@@ -298,10 +312,13 @@ TEST_F(FishkaTest, AOneColouredPieceBeyondTheColourListIsAConfigurationError)
     Fishka* fishka = Place(Pointi(1, 1), 2);
     EXPECT_NO_THROW(fishka->SetKind(EXTRA_ONECOLORED));
     Fishka* beyond = Place(Pointi(2, 2), 3);
-    try {
+    try
+    {
         beyond->SetKind(EXTRA_ONECOLORED);
         FAIL() << "no error";
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         EXPECT_STREQ(e.what(), "config.cfg: OneColoredAnimColors holds 2 colours, too few for colour 3");
     }
 }
@@ -312,7 +329,8 @@ TEST_F(FishkaTest, AGrabbedRingLiesUnderItsCentreAndNearerPiecesLieHigher)
     Fishka* middle = Place(centre, 1);
     middle->SetZAroundCell(centre);
     std::vector<float> ring;
-    for (const Pointi& offset : NEIGHBOURS) {
+    for (const Pointi& offset : NEIGHBOURS)
+    {
         Fishka* f = Place(centre + offset, 2);
         f->SetZAroundCell(centre);
         ring.push_back(f->GetZ());
@@ -335,7 +353,8 @@ TEST_F(FishkaTest, ArrivalPitchRisesASemitoneAWaveUpToAnOctave)
         float pitch;
     } cases[] = {{0, 1.0f}, {1, 1.0594631f}, {7, 1.4983071f}, {12, 2.0f}, {13, 2.0f}, {40, 2.0f}};
     Fishka* fishka = Place(Pointi(1, 1), 1);
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         fishka->SetSoundPitch(c.step);
         EXPECT_NEAR(fishka->GetPitch(), c.pitch, 1e-5f) << "step " << c.step;
     }
@@ -344,7 +363,8 @@ TEST_F(FishkaTest, ArrivalPitchRisesASemitoneAWaveUpToAnOctave)
 TEST_F(FishkaTest, BlowingPiecesTakeDepthsAbove15ThatWrapAfterAThousand)
 {
     std::vector<Fishka*> pieces;
-    for (int i = 0; i < 1001; ++i) {
+    for (int i = 0; i < 1001; ++i)
+    {
         auto* fishka = new Fishka(1 + i % 5, nullptr);
         fishka->SetPos(Vector2(100.0f, 100.0f));
         container.AddObj(fishka);
@@ -352,7 +372,8 @@ TEST_F(FishkaTest, BlowingPiecesTakeDepthsAbove15ThatWrapAfterAThousand)
         pieces.push_back(fishka);
     }
     Step();
-    for (Fishka* fishka : pieces) {
+    for (Fishka* fishka : pieces)
+    {
         EXPECT_GE(fishka->GetZ(), 15.0f);
         EXPECT_LT(fishka->GetZ(), 16.0f);
     }

@@ -89,15 +89,19 @@ const BadKeyCase BAD_VALUES[] = {
     {"BlowTime", std::nullopt, "ConfigSection::_GetRawStr(): invalid param BlowTime"},
     {"NumDibsToBlow", "three", "param value is not int for NumDibsToBlow"},
     {"FieldOffset", "200", "param value is not Vector2 for FieldOffset"},
-    {"BonusGame1FieldBounds", "1 2 3 4 5 6 7", "GameLogicConfig:198: Debug assertion failed: bonusGame1FieldBoundsVec.size() % 2 == 0"},
+    {"BonusGame1FieldBounds", "1 2 3 4 5 6 7",
+     "GameLogicConfig:198: Debug assertion failed: bonusGame1FieldBoundsVec.size() % 2 == 0"},
     {"BonusGame1FieldBounds", "0 0 10 10", "BonusGame1FieldBounds needs at least 3 points"},
     {"Trophy1000kScore", "500000", "GameLogicConfig:159: Debug assertion failed: Trophy500kScore < Trophy1000kScore"},
-    {"TrophyGroup7GroupSize", "5", "GameLogicConfig:163: Debug assertion failed: TrophyGroup6GroupSize < TrophyGroup7GroupSize"},
-    {"Trophy4GroupsNumGroups", "3", "GameLogicConfig:167: Debug assertion failed: Trophy3GroupsNumGroups < Trophy4GroupsNumGroups"},
+    {"TrophyGroup7GroupSize", "5",
+     "GameLogicConfig:163: Debug assertion failed: TrophyGroup6GroupSize < TrophyGroup7GroupSize"},
+    {"Trophy4GroupsNumGroups", "3",
+     "GameLogicConfig:167: Debug assertion failed: Trophy3GroupsNumGroups < Trophy4GroupsNumGroups"},
     {"BlowTime", "0", "config.cfg: BlowTime must be above 0"},
     {"TutorialFadeOutTime", "-1", "config.cfg: TutorialFadeOutTime must be above 0"},
     {"BonusGame1NumFishkasForAddCombo", "0", "config.cfg: BonusGame1NumFishkasForAddCombo must be at least 1"},
-    {"PigLightColors", "FFFFFFFF FFFFFFFF FFFFFFFF", "config.cfg: PigLightColors holds 3 colours, too few for colour 8"},
+    {"PigLightColors", "FFFFFFFF FFFFFFFF FFFFFFFF",
+     "config.cfg: PigLightColors holds 3 colours, too few for colour 8"},
     {"TrophyImgPattern", "gfx/trophy%s.png", "config.cfg: TrophyImgPattern may hold only"},
     {"TrophyImgPattern", "gfx/trophy%d_%d.png", "config.cfg: TrophyImgPattern must hold exactly one"},
     {"TrophyImgPattern", "gfx/trophy.png", "config.cfg: TrophyImgPattern must hold exactly one"},
@@ -118,4 +122,4 @@ TEST_F(GameLogicConfigTest, ColourCheckNamesTheLevel)
     EXPECT_THAT(ThrownMessage([&] { config.CheckColorsCover(3, 11); }),
                 HasSubstr("PigLightColors holds 10 colours, too few for colour 11 of Level3 in levels.cfg"));
 }
-}
+} // namespace

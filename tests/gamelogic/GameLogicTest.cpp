@@ -100,11 +100,13 @@ TEST_F(GameLogicTest, FreshStartWritesBothFilesAndTheNextStartReadsThem)
 
 TEST_F(GameLogicTest, ColourListsMustCoverEveryLevel)
 {
-    EditDataKey("config.cfg", "OneColoredAnimColors", "FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FFFFFFFF");
+    EditDataKey("config.cfg", "OneColoredAnimColors",
+                "FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FFFFFFFF");
     std::filesystem::create_directories(ProfileDir());
     WriteFile(ProfileDir() + "profile", "progress of an earlier run");
-    EXPECT_THAT(ThrownMessage([this] { Start(); }),
-                HasSubstr("config.cfg: OneColoredAnimColors holds 8 colours, too few for colour 9 of Level7 in levels.cfg"));
+    EXPECT_THAT(
+        ThrownMessage([this] { Start(); }),
+        HasSubstr("config.cfg: OneColoredAnimColors holds 8 colours, too few for colour 9 of Level7 in levels.cfg"));
     EXPECT_EQ(ReadFile(ProfileDir() + "profile"), "progress of an earlier run");
 }
 
@@ -122,9 +124,9 @@ TEST(GameLogicDataTest, EveryPictureNamedIsInTheBuiltData)
     g_fileServer = &data;
     const GameLogicConfig config("config.cfg");
     const LevelPropsCollection levels;
-    std::vector<std::string> paths = {config.CursorPath, config.MiddlefonPath, config.Wnd1024x1024Path,
+    std::vector<std::string> paths = {config.CursorPath,      config.MiddlefonPath,  config.Wnd1024x1024Path,
                                       config.Wnd1024x512Path, config.Wnd512x256Path, config.BtnOkPath,
-                                      config.BtnYesPath, config.BtnNoPath, config.BtnMenuPath};
+                                      config.BtnYesPath,      config.BtnNoPath,      config.BtnMenuPath};
     for (int quality = IDEA_TRIVIAL; quality <= IDEA_INNOVATIVE; ++quality)
         paths.push_back(config.GetIdeaQualityImagePath(quality));
     for (int trophy = 0; trophy < TROPHY_NUM_TYPES; ++trophy)
@@ -170,7 +172,8 @@ protected:
 
     void StartLogic(bool fullScreen, Vector2 mouse)
     {
-        WriteFile(ProfileDir() + "settings", std::string("FullScreen = ") + (fullScreen ? "1" : "0") + "\nMusicOn = 1\nSoundOn = 1\n");
+        WriteFile(ProfileDir() + "settings",
+                  std::string("FullScreen = ") + (fullScreen ? "1" : "0") + "\nMusicOn = 1\nSoundOn = 1\n");
         m_hge->System_SetState(HGE_WINDOWED, !fullScreen);
         m_hge->Input_SetMousePos(mouse.x, mouse.y);
         m_logic = std::make_unique<GameLogic>();
@@ -191,7 +194,7 @@ protected:
 
 TEST_F(GameLogicEngineTest, FirstApplySetsTheModeAndKeepsTheCursorOnItsDesignPoint)
 {
-    StartLogic(true, Vector2(256.0f, 192.0f));  // the design centre in the 512x384 window
+    StartLogic(true, Vector2(256.0f, 192.0f)); // the design centre in the 512x384 window
     EXPECT_FALSE(m_hge->System_GetState(HGE_WINDOWED));
     EXPECT_NEAR(Mouse().x, 512.0f * Engine().GetFullScreenScale().x, 0.01f);
     EXPECT_NEAR(Mouse().y, 384.0f * Engine().GetFullScreenScale().y, 0.01f);
@@ -229,4 +232,4 @@ TEST_F(GameLogicEngineTest, FontsTakeTheirFixedIds)
     EXPECT_EQ(ThrownMessage([this] { m_logic->LoadResources(); }),
               "GameLogic:71: Debug assertion failed: fontId == FONT_SCORE");
 }
-}
+} // namespace

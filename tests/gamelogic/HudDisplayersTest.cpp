@@ -41,7 +41,8 @@ TEST_F(HudDisplayersTest, ScoreTextIsTheDecimalValueWithItsSign)
         const char* text;
     } cases[] = {{0, "0"}, {9999999, "9999999"}, {-5, "-5"}, {2147483647, "2147483647"}};
     ScoreDisplayer display;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         display.SetScore(c.score);
         EXPECT_STREQ(display.GetText(), c.text);
         EXPECT_EQ(display.GetScore(), c.score);
@@ -54,7 +55,8 @@ TEST_F(HudDisplayersTest, TextCentreLiesLeftOfTheRightAlignedPosition)
 {
     ScoreDisplayer display;
     display.SetPos(Vector2(500.0f, 20.0f));
-    for (int score : {7, 123456}) {
+    for (int score : {7, 123456})
+    {
         display.SetScore(score);
         const Vector2 size = g_app->GetFontServer()->GetTextSize(FONT_SCORE, display.GetText());
         ASSERT_GT(size.x, 0.0f);
@@ -98,7 +100,8 @@ TEST_F(HudDisplayersTest, QuadRevealsTheBarFromTheLeft)
         float value;
         float fraction;
     } cases[] = {{50, 25.0f, 0.5f}, {40, 12.0f, 0.3f}, {40, 0.0f, 0.0f}, {10, 10.0f, 1.0f}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         NumBlownFishkasDisplayer* stripe = AddStripe(c.max);
         stripe->SetValue(c.value);
         Draw(stripe);
@@ -109,7 +112,8 @@ TEST_F(HudDisplayersTest, QuadRevealsTheBarFromTheLeft)
                                       {right, BAR_POS.y, c.fraction, 0.0f},
                                       {right, bottom, c.fraction, 1.0f},
                                       {BAR_POS.x, bottom, 0.0f, 1.0f}};
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
+        {
             SCOPED_TRACE(testing::Message() << "max " << c.max << " value " << c.value << " corner " << i);
             EXPECT_FLOAT_EQ(q.v[i].x, expected[i][0]);
             EXPECT_FLOAT_EQ(q.v[i].y, expected[i][1]);
@@ -127,7 +131,8 @@ TEST_F(HudDisplayersTest, StripeWithoutMaximumDrawsNothing)
 {
     NumBlownFishkasDisplayer* stripe = AddStripe(0);
     Draw(stripe);
-    for (const hgeVertex& v : stripe->GetQuad().v) {
+    for (const hgeVertex& v : stripe->GetQuad().v)
+    {
         EXPECT_EQ(v.x, 0.0f);
         EXPECT_EQ(v.tx, 0.0f);
     }

@@ -50,11 +50,7 @@ protected:
         inGame.reset();
     }
 
-    template <typename T>
-    int CountAlive() const
-    {
-        return CountAliveIn<T>(container);
-    }
+    template <typename T> int CountAlive() const { return CountAliveIn<T>(container); }
 
     // Three pieces of colour 1 in a row on the bottom line, blown and launched; their ids.
     std::vector<int> BlowRow()
@@ -78,7 +74,8 @@ TEST_F(InGameBoardTest, BlownGroupFliesToThePigAndScoresOnArrival)
     EXPECT_EQ(g_piggie->GetState(), Piggie::STATE_BINGO);
     EXPECT_EQ(stats->GetTargetBlown(), 0);
     ASSERT_TRUE(StepUntil([&] { return CountAlive<ParabolicMover>() == 0; }, 200));
-    for (int id : blown) {
+    for (int id : blown)
+    {
         EXPECT_EQ(container.GetEntityByObjId(id), nullptr);
     }
     EXPECT_EQ(stats->GetTargetBlown(), 3);

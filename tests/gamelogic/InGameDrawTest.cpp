@@ -72,25 +72,33 @@ TEST_F(InGameDrawTest, EachEffectDrawsWhereItStands)
 {
     const Vector2 left(60.0f, 0.0f);
     const DrawCase cases[] = {
-        {"score text", {500, 300}, Vector2(500, 310) - left * 0.5f,
+        {"score text",
+         {500, 300},
+         Vector2(500, 310) - left * 0.5f,
          [](const Vector2&) {
              auto* d = new ScoreDisplayer();
              d->SetScore(123456);
              return d;
          }},
-        {"level text", {500, 300}, Vector2(480, 310),
+        {"level text",
+         {500, 300},
+         Vector2(480, 310),
          [](const Vector2&) {
              auto* d = new TextDisplayer();
              d->SetText("3-2");
              return d;
          }},
-        {"score banner", {300, 200}, {300, 200},
+        {"score banner",
+         {300, 200},
+         {300, 200},
          [](const Vector2&) {
              auto* b = new GroupScoreObj(450, GroupScoreObj::KIND_SCORE);
              b->SetAlpha(1.0f);
              return b;
          }},
-        {"combo number", {300, 200}, {300, 200},
+        {"combo number",
+         {300, 200},
+         {300, 200},
          [](const Vector2&) {
              auto* b = new GroupScoreObj(3, GroupScoreObj::KIND_COMBO_NUMBER);
              b->SetAlpha(1.0f);
@@ -101,7 +109,8 @@ TEST_F(InGameDrawTest, EachEffectDrawsWhereItStands)
         {"bomb", {300, 300}, {300, 300}, [](const Vector2&) { return new ExtraFeatureAnimObj(EXTRA_BOMB); }},
         {"pig", {850, 560}, {850, 560}, [](const Vector2&) { return new Piggie(nullptr); }},
     };
-    for (const DrawCase& c : cases) {
+    for (const DrawCase& c : cases)
+    {
         Obj* obj = c.make(c.pos);
         obj->SetPos(c.pos);
         Add(obj);
@@ -145,14 +154,16 @@ TEST_F(InGameDrawTest, AllTogetherForALook)
     stripe->SetMax(40);
     stripe->SetValue(40);
     const int codes[] = {1, 2, 3, 4, 5, 6};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
+    {
         const Vector2 p(200.0f + 58.0f * i, 400.0f);
         AddFishka(codes[i], p);
         auto* outline = Add(new FishkaGroup(codes[i], ALL_EDGES));
         outline->SetPos(p);
     }
     const int kinds[] = {EXTRA_BOMB, EXTRA_BLOCKED, EXTRA_ONECOLORED, EXTRA_GOLDEN};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         Fishka* f = AddFishka(i == 3 ? ELEM_GOLDEN : 2 + i, Vector2(200.0f + 58.0f * i, 500.0f));
         f->SetKind(kinds[i]);
     }

@@ -24,8 +24,7 @@
 #include "platform/hge.h"
 
 // The live objects of the class in the container.
-template <typename T>
-int CountAliveIn(const ObjContainer& container)
+template <typename T> int CountAliveIn(const ObjContainer& container)
 {
     int n = 0;
     for (const Obj* obj : container)
@@ -72,8 +71,7 @@ protected:
     static HGE* Hge() { return s_hge; }
 
     // Adds the object to the container and returns it.
-    template <typename T>
-    T* Add(T* obj)
+    template <typename T> T* Add(T* obj)
     {
         container.AddObj(obj);
         return obj;
@@ -96,7 +94,8 @@ protected:
     // when it was still there after the limit.
     int FramesUntilGone(int id, int limit = 2000)
     {
-        for (int i = 1; i <= limit; ++i) {
+        for (int i = 1; i <= limit; ++i)
+        {
             Frame();
             if (!container.GetEntityByObjId(id))
                 return i;
@@ -104,11 +103,7 @@ protected:
         return -1;
     }
 
-    template <typename T>
-    int CountAlive() const
-    {
-        return CountAliveIn<T>(container);
-    }
+    template <typename T> int CountAlive() const { return CountAliveIn<T>(container); }
 
     ObjContainer container;
     InGameScene* scene = nullptr;

@@ -53,7 +53,8 @@ TEST_F(InGameSceneTest, ScoresGoToThePublishedDisplays)
     EXPECT_EQ(g_maxComboDisplayer->GetScore(), 6);
     ASSERT_EQ(CountAlive<MaxComboObj>(), 1);
     for (const Obj* obj : container)
-        if (dynamic_cast<const MaxComboObj*>(obj)) {
+        if (dynamic_cast<const MaxComboObj*>(obj))
+        {
             EXPECT_FLOAT_EQ(obj->GetPos().x, g_maxComboDisplayer->GetTextCentre().x);
             EXPECT_FLOAT_EQ(obj->GetPos().y, g_maxComboDisplayer->GetTextCentre().y);
         }

@@ -114,7 +114,8 @@ const BadKeyCase BAD_LEVELS[] = {
     {"MaxNumBlownFishkas", std::nullopt, "ConfigSection::_GetRawStr(): invalid param MaxNumBlownFishkas"},
     {"FishkaColors", ", ;", "LevelProps:57: Debug assertion failed: !FishkaColors.empty()"},
     {"FishkaColors", "1 2 31", "FishkaColors must hold colour codes from 1 to 30"},
-    {"ExtraBlockedMaxTurns", "4", "LevelProps:27: Debug assertion failed: ExtraBlockedMaxTurns >= ExtraBlockedMinTurns"},
+    {"ExtraBlockedMaxTurns", "4",
+     "LevelProps:27: Debug assertion failed: ExtraBlockedMaxTurns >= ExtraBlockedMinTurns"},
     {"ExtraWhiteMaxTurns", "-1", "LevelProps:31: Debug assertion failed: ExtraWhiteMaxTurns >= ExtraWhiteMinTurns"},
     {"NumSublevels", "0", "NumSublevels must be at least 1"},
     {"MaxNumBlownFishkas", "0", "MaxNumBlownFishkas must be at least 1"},
@@ -153,4 +154,4 @@ TEST_F(LevelPropsTest, GameFileHoldsAFullGame)
     }
     EXPECT_GE(lastNumColors, 7u);
 }
-}
+} // namespace

@@ -123,8 +123,7 @@ inline void PrintTo(const BadKeyCase& c, std::ostream* os)
 }
 
 // Runs the statement and returns the message it threw, or "" when it threw nothing.
-template <typename Fn>
-std::string ThrownMessage(Fn fn)
+template <typename Fn> std::string ThrownMessage(Fn fn)
 {
     try
     {

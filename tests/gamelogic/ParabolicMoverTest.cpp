@@ -57,10 +57,7 @@ protected:
         return fishka;
     }
 
-    ParabolicMover* Fly(Obj* flown)
-    {
-        return Add(new ParabolicMover(flown, TARGET, FLIGHT_TIME));
-    }
+    ParabolicMover* Fly(Obj* flown) { return Add(new ParabolicMover(flown, TARGET, FLIGHT_TIME)); }
 
     // The pig flashes in the container, oldest first.
     std::vector<const SimpleAnimatedObj*> PigLightObjs() const
@@ -88,7 +85,8 @@ protected:
 // steps pass the flight time lands it exactly on the target, and the piece is done.
 TEST_F(ParabolicMoverTest, PieceFollowsTheParabolaAndLandsExactlyOnArrival)
 {
-    for (float gravity : {0.0f, 900.0f, -300.0f}) {
+    for (float gravity : {0.0f, 900.0f, -300.0f})
+    {
         SCOPED_TRACE(testing::Message() << "gravity " << gravity);
         Tune().Gravity = gravity;
         Fishka* fishka = AddFishka(2);
@@ -98,7 +96,8 @@ TEST_F(ParabolicMoverTest, PieceFollowsTheParabolaAndLandsExactlyOnArrival)
         const Vector2 v = mover->GetVelocity();
         EXPECT_FLOAT_EQ(v.x, (TARGET.x - START.x) / FLIGHT_TIME);
         EXPECT_FLOAT_EQ(v.y, (TARGET.y - START.y) / FLIGHT_TIME - gravity * FLIGHT_TIME * 0.5f);
-        for (int frame = 1; frame <= 25; ++frame) {
+        for (int frame = 1; frame <= 25; ++frame)
+        {
             Frame();
             const float t = STEP * frame;
             ASSERT_NE(container.GetEntityByObjId(fishkaId), nullptr) << "frame " << frame;
@@ -156,9 +155,11 @@ TEST_F(ParabolicMoverTest, EveryFourthPlainPieceLightsThePig)
         {"a white first piece", {3, 2}, {true}, {0xFF000008}},
         {"a golden first piece", {ELEM_GOLDEN, 2, 3, 4, 6}, {}, {0xFF000006}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ParabolicMover::ResetSequence();
-        for (size_t i = 0; i < c.codes.size(); ++i) {
+        for (size_t i = 0; i < c.codes.size(); ++i)
+        {
             Fishka* fishka = AddFishka(c.codes[i]);
             if (i < c.white.size() && c.white[i])
                 fishka->SetWhite(true);
@@ -183,7 +184,8 @@ TEST_F(ParabolicMoverTest, BonusPieceLightsThePigEveryTimeAndCountsInTheSequence
     EXPECT_EQ(flyer->arrivals, 1);
     EXPECT_EQ(PigLights(), (std::vector<DWORD>{0xFF000001, 0xFF000003}));
     const std::vector<const SimpleAnimatedObj*> lights = PigLightObjs();
-    for (const SimpleAnimatedObj* light : lights) {
+    for (const SimpleAnimatedObj* light : lights)
+    {
         EXPECT_FLOAT_EQ(light->GetScale(), 1.5f);
         EXPECT_FLOAT_EQ(light->GetPos().x, 860.0f);
         EXPECT_FLOAT_EQ(light->GetPos().y, 480.0f);
@@ -195,7 +197,8 @@ TEST_F(ParabolicMoverTest, BonusPieceLightsThePigEveryTimeAndCountsInTheSequence
 // A flight of no time cannot divide by it: the piece is at the target on the first frame.
 TEST_F(ParabolicMoverTest, FlightOfNoTimeArrivesOnItsFirstFrame)
 {
-    for (float time : {0.0f, -0.5f}) {
+    for (float time : {0.0f, -0.5f})
+    {
         Fishka* fishka = AddFishka(2);
         Add(new ParabolicMover(fishka, TARGET, time));
         container.Update(STEP);

@@ -26,7 +26,8 @@ protected:
         GameLogicConfig& cfg = Tune();
         cfg.FishkaGroupColors.clear();
         cfg.OneColoredAnimColors.clear();
-        for (uint32_t i = 0; i < 12; ++i) {
+        for (uint32_t i = 0; i < 12; ++i)
+        {
             cfg.FishkaGroupColors.push_back(0xFF000000u + i + 1);
             cfg.OneColoredAnimColors.push_back(0xFF000100u + i + 1);
         }
@@ -52,7 +53,8 @@ TEST_F(PieceEffectsTest, OutlineTakesItsColourEntryAndADepthOfItsOwn)
         float z;
         DWORD tint;
     } cases[] = {{3, 7.03f, 0xFF000003}, {12, 7.12f, 0xFF00000C}, {8, 7.08f, 0xFF000008}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         FishkaGroup outline(c.color, TWO_EDGES);
         EXPECT_FLOAT_EQ(outline.GetZ(), c.z);
         EXPECT_EQ(outline.GetColor(), c.tint);
@@ -79,11 +81,14 @@ struct LookCase
 TEST_F(PieceEffectsTest, SpecialPieceLooksChainBirthIdleAndDeath)
 {
     const LookCase cases[] = {
-        {"bomb", EXTRA_BOMB, 1, 2, 3},           {"blocked", EXTRA_BLOCKED, 4, 5, 6},
-        {"one-coloured", EXTRA_ONECOLORED, 9, 10, 11}, {"golden", EXTRA_GOLDEN, 8, 8, -1},
+        {"bomb", EXTRA_BOMB, 1, 2, 3},
+        {"blocked", EXTRA_BLOCKED, 4, 5, 6},
+        {"one-coloured", EXTRA_ONECOLORED, 9, 10, 11},
+        {"golden", EXTRA_GOLDEN, 8, 8, -1},
         {"plain", EXTRA_NONE, 0, 0, -1},
     };
-    for (const LookCase& c : cases) {
+    for (const LookCase& c : cases)
+    {
         SCOPED_TRACE(c.what);
         auto* look = Add(new ExtraFeatureAnimObj(c.kind));
         EXPECT_EQ(look->GetAnimIndex(), c.birth);
@@ -91,9 +96,12 @@ TEST_F(PieceEffectsTest, SpecialPieceLooksChainBirthIdleAndDeath)
         ASSERT_NE(container.GetEntityByObjId(look->GetId()), nullptr);
         EXPECT_EQ(look->GetAnimIndex(), c.idle);
         look->PlayDeath();
-        if (c.death == -1) {
+        if (c.death == -1)
+        {
             EXPECT_TRUE(look->IsKilled());
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(look->GetAnimIndex(), c.death);
             EXPECT_FALSE(look->IsKilled());
             EXPECT_GT(FramesUntilGone(look->GetId()), 1);
@@ -137,7 +145,8 @@ TEST_F(PieceEffectsTest, RaySpansThePiecesInTheSweptColour)
         {{300.0f, 300.0f}, {300.0f, 236.0f}, false, -PI / 2.0f, 0xFF000105},
         {{300.0f, 300.0f}, {236.0f, 300.0f}, true, PI, 0xFF000108},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Fishka* blown = AddFishka(5, c.blown);
         Fishka* source = AddFishka(5, c.source);
         blown->SetWhite(c.white);
@@ -190,7 +199,8 @@ TEST_F(PairTest, LinkHangsFromTheFirstPieceAndBothKnowIt)
         Vector2 secondPos;
         float angle;
     } cases[] = {{{258.0f, 200.0f}, -PI / 2.0f}, {{142.0f, 200.0f}, PI / 2.0f}, {{200.0f, 258.0f}, 0.0f}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         second->SetPos(c.secondPos);
         EXPECT_NEAR(link->GetAngle(), c.angle, 1e-5f);
     }

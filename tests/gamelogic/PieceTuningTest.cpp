@@ -20,7 +20,8 @@ TEST_F(PieceTuningTest, SpeedsThatWouldNeverArriveAreRefusedNamingTheKey)
         {"FishkaBlockedRotSpeedCoeff", "0", "config.cfg: FishkaBlockedRotSpeedCoeff must be above 0"},
         {"FishkaShakeSpeed", "0", "config.cfg: FishkaShakeSpeed must be above 0"},
     };
-    for (const BadKeyCase& c : cases) {
+    for (const BadKeyCase& c : cases)
+    {
         SCOPED_TRACE(c.key);
         const std::string original = ReadFile(DataDir() + "/config.cfg");
         EditDataKey("config.cfg", c.key, c.value);

@@ -22,9 +22,11 @@ protected:
     bool FindFruitlessTurn(Pointi& centre)
     {
         for (int x = 1; x < field->GetWidth() - 1; ++x)
-            for (int y = 1; y < field->GetHeight() - 1; ++y) {
+            for (int y = 1; y < field->GetHeight() - 1; ++y)
+            {
                 RotationMove move(Pointi(x, y), 1);
-                if (!move.Evaluate(*field)) {
+                if (!move.Evaluate(*field))
+                {
                     centre = Pointi(x, y);
                     return true;
                 }
@@ -38,7 +40,8 @@ protected:
         rotator->SetPos(field->GetCellPos(centre));
         ASSERT_TRUE(rotator->Attach(ZERO_VECTOR));
         const float delta = g_gameLogic->GetConfig().DeltaMouseToStartRotate + 1.0f;
-        for (int i = 0; i < std::abs(steps); ++i) {
+        for (int i = 0; i < std::abs(steps); ++i)
+        {
             rotator->OnMouseMove(Vector2(static_cast<float>(Sign(static_cast<float>(steps))) * delta, 0.0f));
             ASSERT_EQ(rotator->GetState(), PlayerRotator::STATE_TURNING);
             ASSERT_TRUE(StepUntil([&] { return rotator->GetState() == PlayerRotator::STATE_READY; }, 100));
@@ -49,7 +52,8 @@ protected:
     void ExpectBoardFull()
     {
         for (int x = 0; x < field->GetWidth(); ++x)
-            for (int y = 0; y < field->GetHeight(); ++y) {
+            for (int y = 0; y < field->GetHeight(); ++y)
+            {
                 const Pointi cell(x, y);
                 Fishka* fishka = PieceOn(cell);
                 ASSERT_NE(fishka, nullptr) << x << ", " << y;
@@ -133,7 +137,8 @@ TEST_F(PieceTurnTest, TheInGameEffectsFlyThePiecesToThePig)
     bool flew = false;
     bool banner = false;
     PlayScript([&] {
-        for (Obj* obj : container) {
+        for (Obj* obj : container)
+        {
             flew = flew || dynamic_cast<ParabolicMover*>(obj);
             banner = banner || dynamic_cast<GroupScoreObj*>(obj);
         }

@@ -36,7 +36,8 @@ public:
     void Update(float dt) override
     {
         auto* fishka = static_cast<Fishka*>(GetContainer()->GetEntityByObjId(m_fishkaId));
-        if (!fishka) {
+        if (!fishka)
+        {
             Kill();
             return;
         }
@@ -266,10 +267,10 @@ protected:
     }
 
     // Frames until the condition holds; false when it did not within the limit.
-    template <typename Cond>
-    bool StepUntil(Cond cond, int limit = 3000)
+    template <typename Cond> bool StepUntil(Cond cond, int limit = 3000)
     {
-        for (int i = 0; i < limit; ++i) {
+        for (int i = 0; i < limit; ++i)
+        {
             if (cond())
                 return true;
             Step();

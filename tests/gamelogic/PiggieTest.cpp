@@ -24,7 +24,8 @@ protected:
     // Frames until the pig is idle again; -1 when it was not within the limit.
     int FramesUntilIdle(int limit = 1000)
     {
-        for (int i = 1; i <= limit; ++i) {
+        for (int i = 1; i <= limit; ++i)
+        {
             Frame();
             if (front->GetState() == Piggie::STATE_IDLE)
                 return i;
@@ -96,7 +97,8 @@ TEST_F(PiggieTest, StatesChangeTogetherOnBothParts)
         {"loop", [](Piggie& p) { p.StartLoop(); }, Piggie::STATE_LOOP},
         {"idle", [](Piggie& p) { p.SetIdle(); }, Piggie::STATE_IDLE},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         c.act(*front);
         EXPECT_EQ(front->GetState(), c.state) << c.what;
         EXPECT_EQ(back->GetState(), c.state) << c.what;

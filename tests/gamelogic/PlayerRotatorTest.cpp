@@ -24,7 +24,8 @@ protected:
     void PlaceRing(const char* slots)
     {
         Place(CENTRE, 5);
-        for (const char* s = slots; *s; ++s) {
+        for (const char* s = slots; *s; ++s)
+        {
             const int d = *s - '0';
             ring[d] = Place(CENTRE + NEIGHBOURS[d], 1 + d % 4);
         }
@@ -82,7 +83,8 @@ TEST_F(PlayerRotatorTest, OnlyMotionBeyondTheThresholdStartsATurn)
         {"there and back", {d, -d, d}, PlayerRotator::STATE_READY},
         {"vertical motion", {0.0f}, PlayerRotator::STATE_READY},
     };
-    for (const DragCase& c : cases) {
+    for (const DragCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         MakeBoard(5, 5);
         rotator = AddCursorRotator();
@@ -101,7 +103,8 @@ TEST_F(PlayerRotatorTest, ATurnTakesOneSectorAtTheRotationSpeedAndEndsExactlyThe
     Grab();
     rotator->OnMouseMove(Vector2(Delta() + 1.0f, 0.0f));
     int frames = 0;
-    while (rotator->GetState() == PlayerRotator::STATE_TURNING && frames < 200) {
+    while (rotator->GetState() == PlayerRotator::STATE_TURNING && frames < 200)
+    {
         // Motion during a turn is not summed.
         rotator->OnMouseMove(Vector2(1000.0f, 0.0f));
         Step();
@@ -112,7 +115,8 @@ TEST_F(PlayerRotatorTest, ATurnTakesOneSectorAtTheRotationSpeedAndEndsExactlyThe
     EXPECT_EQ(rotator->GetAngle(), SECTOR);
     EXPECT_EQ(rotator->GetState(), PlayerRotator::STATE_READY);
     // Every piece stands one direction on, taken again after its cell was written.
-    for (int d = 0; d < 6; ++d) {
+    for (int d = 0; d < 6; ++d)
+    {
         EXPECT_EQ(AtSlot((d + 1) % 6), ring[d]);
         EXPECT_EQ(ring[d]->GetMoveState(), Fishka::ROTATING);
     }
@@ -157,8 +161,8 @@ struct BackCase
 {
     const char* name;
     const char* slots;
-    int sectors;     // turned before the release, signed
-    float shortWay;  // the angle the turn back starts from, in sectors
+    int sectors;    // turned before the release, signed
+    float shortWay; // the angle the turn back starts from, in sectors
 };
 
 TEST_F(PlayerRotatorTest, AReleaseWithoutAGroupTurnsBackTheShortWay)
@@ -171,7 +175,8 @@ TEST_F(PlayerRotatorTest, AReleaseWithoutAGroupTurnsBackTheShortWay)
         {"an open run of four three sectors back goes on one", "0123", -3, 1.0f},
     };
     const float speed = g_gameLogic->GetConfig().RotationSpeed;
-    for (const BackCase& c : cases) {
+    for (const BackCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         MakeBoard(5, 5);
         rotator = AddCursorRotator();
@@ -184,14 +189,17 @@ TEST_F(PlayerRotatorTest, AReleaseWithoutAGroupTurnsBackTheShortWay)
         EXPECT_EQ(rotator->GetState(), PlayerRotator::STATE_TURNING_BACK);
         EXPECT_NEAR(rotator->GetAngle(), c.shortWay * SECTOR, 1e-4f);
         int frames = 0;
-        while (rotator->GetState() == PlayerRotator::STATE_TURNING_BACK && frames < 200) {
+        while (rotator->GetState() == PlayerRotator::STATE_TURNING_BACK && frames < 200)
+        {
             Step();
             ++frames;
         }
         // Twice the turning speed, the whole way in one direction.
-        EXPECT_EQ(frames, std::max(1, static_cast<int>(std::ceil(std::fabs(c.shortWay) * SECTOR / (2 * speed * STEP)))));
+        EXPECT_EQ(frames,
+                  std::max(1, static_cast<int>(std::ceil(std::fabs(c.shortWay) * SECTOR / (2 * speed * STEP)))));
         EXPECT_EQ(rotator->GetState(), PlayerRotator::STATE_DETACHED);
-        for (const char* s = c.slots; *s; ++s) {
+        for (const char* s = c.slots; *s; ++s)
+        {
             const int d = *s - '0';
             EXPECT_EQ(AtSlot(d), ring[d]);
             EXPECT_EQ(field->GetElem(CENTRE + NEIGHBOURS[d]), ring[d]->GetElem());
@@ -258,7 +266,8 @@ TEST_F(PlayerRotatorTest, AGoldenClickWhileTheRingTurnsBackLeavesNoPieceBetweenC
     ASSERT_FALSE(rotator->IsAtSector());
     golden->OnClicked();
     EXPECT_EQ(rotator->GetState(), PlayerRotator::STATE_DETACHED);
-    for (int d = 0; d < 6; ++d) {
+    for (int d = 0; d < 6; ++d)
+    {
         const Pointi cell = field->GetCellAt(ring[d]->GetPos(), 0.1f);
         ASSERT_NE(cell, INVALID_POINT) << "piece " << d << " between cells";
         EXPECT_EQ(field->GetElem(cell), ring[d]->GetElem());

@@ -194,7 +194,8 @@ TEST_F(PlayerTest, RatingLadder)
         std::vector<int32_t> combos;
         IdeaRating rating;
     } cases[] = {
-        {{}, LEVEL_C}, {{3, 3, 4}, LEVEL_C}, {{4, 4, 4}, LEVEL_B}, {{4, 8, 7}, LEVEL_B}, {{8, 8, 7}, LEVEL_B}, {{8, 8, 8}, LEVEL_A},
+        {{}, LEVEL_C},        {{3, 3, 4}, LEVEL_C}, {{4, 4, 4}, LEVEL_B},
+        {{4, 8, 7}, LEVEL_B}, {{8, 8, 7}, LEVEL_B}, {{8, 8, 8}, LEVEL_A},
     };
     const Player player(*m_config);
     for (const auto& c : cases)
@@ -204,7 +205,7 @@ TEST_F(PlayerTest, RatingLadder)
 TEST_F(PlayerTest, StoredCombosAreClampedForTheRating)
 {
     auto player = LoadPlayer();
-    PlayLevel(*player, {0, 30, 0});  // 30 counts as 8: mean 2
+    PlayLevel(*player, {0, 30, 0}); // 30 counts as 8: mean 2
     EXPECT_EQ(player->GetGlobalIdeaRatingForLevel(1), LEVEL_C);
     EXPECT_EQ(player->GetMaxCombo(), 30);
 }
@@ -216,7 +217,7 @@ TEST_F(PlayerTest, QualityLadder)
         int32_t maxCombo;
         IdeaQuality quality;
     } cases[] = {
-        {-1, IDEA_TRIVIAL}, {1, IDEA_TRIVIAL}, {2, IDEA_GOOD}, {3, IDEA_GOOD}, {4, IDEA_VERYGOOD},
+        {-1, IDEA_TRIVIAL},  {1, IDEA_TRIVIAL},   {2, IDEA_GOOD},       {3, IDEA_GOOD},        {4, IDEA_VERYGOOD},
         {6, IDEA_BRILLIANT}, {7, IDEA_BRILLIANT}, {8, IDEA_INNOVATIVE}, {50, IDEA_INNOVATIVE},
     };
     Player player(*m_config);
@@ -252,17 +253,32 @@ TEST_F(PlayerTest, BrokenInvariantsThrowTheirAssertions)
         std::function<void(Player&)> step;
         const char* message;
     } cases[] = {
-        {[](Player& p) { p.IsTutorialShown(9); }, "Player:408: Debug assertion failed: ( size_t )tutorialType < TUTORIAL_NUM_TYPES"},
-        {[](Player& p) { p.SetTutorialShown(-1); }, "Player:417: Debug assertion failed: ( size_t )tutorialType < TUTORIAL_NUM_TYPES"},
-        {[](Player& p) { p.IsTrophyGained(7); }, "Player:426: Debug assertion failed: ( size_t )trophyType < TROPHY_NUM_TYPES"},
-        {[](Player& p) { p.SetTrophyGained(-1); }, "Player:435: Debug assertion failed: ( size_t )trophyType < TROPHY_NUM_TYPES"},
-        {[](Player& p) { p.SetMustPlayMinigame(); }, "Player:373: Debug assertion failed: m_levelNumSublevel == GetCurLevelProps().NumSublevels"},
-        {[](Player& p) { p.NextSublevel(); p.NextSublevel(); p.SetMustPlayMinigame(); p.SetMustPlayMinigame(); },
+        {[](Player& p) { p.IsTutorialShown(9); },
+         "Player:408: Debug assertion failed: ( size_t )tutorialType < TUTORIAL_NUM_TYPES"},
+        {[](Player& p) { p.SetTutorialShown(-1); },
+         "Player:417: Debug assertion failed: ( size_t )tutorialType < TUTORIAL_NUM_TYPES"},
+        {[](Player& p) { p.IsTrophyGained(7); },
+         "Player:426: Debug assertion failed: ( size_t )trophyType < TROPHY_NUM_TYPES"},
+        {[](Player& p) { p.SetTrophyGained(-1); },
+         "Player:435: Debug assertion failed: ( size_t )trophyType < TROPHY_NUM_TYPES"},
+        {[](Player& p) { p.SetMustPlayMinigame(); },
+         "Player:373: Debug assertion failed: m_levelNumSublevel == GetCurLevelProps().NumSublevels"},
+        {[](Player& p) {
+             p.NextSublevel();
+             p.NextSublevel();
+             p.SetMustPlayMinigame();
+             p.SetMustPlayMinigame();
+         },
          "Player:374: Debug assertion failed: !m_levelMustPlayMinigame"},
-        {[](Player& p) { for (int i = 0; i < 4; ++i) p.NextSublevel(); },
+        {[](Player& p) {
+             for (int i = 0; i < 4; ++i)
+                 p.NextSublevel();
+         },
          "Player:363: Debug assertion failed: m_levelNumSublevel <= GetCurLevelProps().NumSublevels"},
-        {[](Player& p) { p.GetGlobalIdeaRatingForLevel(0); }, "Player::GetGlobalIdeaRatingForLevel(): numLevel invalid"},
-        {[](Player& p) { p.GetGlobalIdeaRatingForLevel(1); }, "Player::GetGlobalIdeaRatingForLevel(): numLevel invalid"},
+        {[](Player& p) { p.GetGlobalIdeaRatingForLevel(0); },
+         "Player::GetGlobalIdeaRatingForLevel(): numLevel invalid"},
+        {[](Player& p) { p.GetGlobalIdeaRatingForLevel(1); },
+         "Player::GetGlobalIdeaRatingForLevel(): numLevel invalid"},
     };
     for (const auto& c : cases)
     {
@@ -325,70 +341,91 @@ std::string Drop(const std::string& text, const std::string& key)
 const DamagedCase DAMAGED[] = {
     {"cut mid-line", [](const std::string& t) { return Cut(t, "MaxCombo"); },
      [](const Player& p) { EXPECT_TRUE(p.IsNewGame()); }, true},
-    {"empty", [](const std::string&) { return std::string(); },
-     [](const Player& p) { EXPECT_TRUE(p.IsNewGame()); }, true},
+    {"empty", [](const std::string&) { return std::string(); }, [](const Player& p) { EXPECT_TRUE(p.IsNewGame()); },
+     true},
     {"missing GlobalScore", [](const std::string& t) { return Drop(t, "GlobalScore"); },
      [](const Player& p) {
          EXPECT_EQ(p.GetGlobalScore(), 0);
          EXPECT_EQ(p.GetGlobalNumLevel(), 2);
          EXPECT_EQ(p.GetMaxGlobalScore(), 3500);
-     }, true},
+     },
+     true},
     {"missing TutorialShown", [](const std::string& t) { return Drop(t, "TutorialShown"); },
      [](const Player& p) {
          EXPECT_FALSE(p.IsTutorialShown(TUTORIAL_BOMB));
          EXPECT_EQ(p.GetLevelNumSublevel(), 2);
-     }, true},
+     },
+     true},
     {"malformed level", [](const std::string& t) { return Replace(t, "GlobalNumLevel = 2", "GlobalNumLevel = two"); },
      [](const Player& p) {
          EXPECT_EQ(p.GetGlobalNumLevel(), 1);
          EXPECT_EQ(p.GetLevelNumSublevel(), 1);
-     }, true},
+     },
+     true},
     {"level 0", [](const std::string& t) { return Replace(t, "GlobalNumLevel = 2", "GlobalNumLevel = 0"); },
      [](const Player& p) {
          EXPECT_EQ(p.GetGlobalNumLevel(), 1);
          EXPECT_EQ(p.GetLevelNumSublevel(), 1);
          EXPECT_EQ(p.GetGlobalScore(), 3500);
-     }, true},
+     },
+     true},
     {"level past the end", [](const std::string& t) { return Replace(t, "GlobalNumLevel = 2", "GlobalNumLevel = 99"); },
      [](const Player& p) { EXPECT_EQ(p.GetGlobalNumLevel(), 1); }, true},
-    {"sublevel past the level", [](const std::string& t) { return Replace(t, "LevelNumSublevel = 2", "LevelNumSublevel = 9"); },
+    {"sublevel past the level",
+     [](const std::string& t) { return Replace(t, "LevelNumSublevel = 2", "LevelNumSublevel = 9"); },
      [](const Player& p) {
          EXPECT_EQ(p.GetGlobalNumLevel(), 2);
          EXPECT_EQ(p.GetLevelNumSublevel(), 1);
          EXPECT_EQ(p.GetCurLevelIdeaRating(), LEVEL_C);
-     }, true},
+     },
+     true},
     {"minigame before the last sublevel",
      [](const std::string& t) { return Replace(t, "LevelMustPlayMinigame = 0", "LevelMustPlayMinigame = 1"); },
      [](const Player& p) { EXPECT_FALSE(p.GetLevelMustPlayMinigame()); }, true},
-    {"too many ratings", [](const std::string& t) { return Replace(t, "GlobalIdeaRatingsForLevels = 1", "GlobalIdeaRatingsForLevels = 1 2 2"); },
+    {"too many ratings",
+     [](const std::string& t) {
+         return Replace(t, "GlobalIdeaRatingsForLevels = 1", "GlobalIdeaRatingsForLevels = 1 2 2");
+     },
      [](const Player& p) {
          EXPECT_EQ(p.GetGlobalNumLevel(), 2);
          EXPECT_EQ(p.GetGlobalIdeaRatingForLevel(1), LEVEL_B);
          EXPECT_THROW(p.GetGlobalIdeaRatingForLevel(2), std::out_of_range);
-     }, true},
-    {"no ratings", [](const std::string& t) { return Replace(t, "GlobalIdeaRatingsForLevels = 1", "GlobalIdeaRatingsForLevels = "); },
+     },
+     true},
+    {"no ratings",
+     [](const std::string& t) { return Replace(t, "GlobalIdeaRatingsForLevels = 1", "GlobalIdeaRatingsForLevels = "); },
      [](const Player& p) { EXPECT_EQ(p.GetGlobalIdeaRatingForLevel(1), LEVEL_C); }, true},
-    {"rating out of range", [](const std::string& t) { return Replace(t, "GlobalIdeaRatingsForLevels = 1", "GlobalIdeaRatingsForLevels = 7"); },
+    {"rating out of range",
+     [](const std::string& t) {
+         return Replace(t, "GlobalIdeaRatingsForLevels = 1", "GlobalIdeaRatingsForLevels = 7");
+     },
      [](const Player& p) { EXPECT_EQ(p.GetGlobalIdeaRatingForLevel(1), LEVEL_C); }, true},
-    {"negative combo", [](const std::string& t) { return Replace(t, "LevelComboScoresForSublevels = 3", "LevelComboScoresForSublevels = -3"); },
+    {"negative combo",
+     [](const std::string& t) {
+         return Replace(t, "LevelComboScoresForSublevels = 3", "LevelComboScoresForSublevels = -3");
+     },
      [](const Player& p) { EXPECT_EQ(p.GetCurLevelIdeaRating(), LEVEL_C); }, true},
-    {"eight tutorial flags", [](const std::string& t) { return Replace(t, "TutorialShown = 0 0 1", "TutorialShown = 0 1"); },
+    {"eight tutorial flags",
+     [](const std::string& t) { return Replace(t, "TutorialShown = 0 0 1", "TutorialShown = 0 1"); },
      [](const Player& p) {
          EXPECT_FALSE(p.IsTutorialShown(TUTORIAL_BOMB));
          EXPECT_FALSE(p.IsTutorialShown(TUTORIAL_INTRO_2));
-     }, true},
+     },
+     true},
     {"six trophy flags", [](const std::string& t) { return Replace(t, "TrophyGained = 0 0 1", "TrophyGained = 0 1"); },
      [](const Player& p) {
          EXPECT_FALSE(p.IsTrophyGained(TROPHY_GROUP_6));
          EXPECT_TRUE(p.IsStoryShown(2));
-     }, true},
+     },
+     true},
     // Profiles of older versions simply lack these two.
     {"no trophies and story", [](const std::string& t) { return Drop(Drop(t, "TrophyGained"), "MaxStoryShownLevel"); },
      [](const Player& p) {
          EXPECT_FALSE(p.IsTrophyGained(TROPHY_GROUP_6));
          EXPECT_FALSE(p.IsStoryShown(0));
          EXPECT_EQ(p.GetGlobalScore(), 3500);
-     }, false},
+     },
+     false},
 };
 
 class PlayerDamagedTest : public PlayerTest, public ::testing::WithParamInterface<DamagedCase>
@@ -432,4 +469,4 @@ INSTANTIATE_TEST_SUITE_P(Profiles, PlayerDamagedTest, ::testing::ValuesIn(DAMAGE
                                      ch = '_';
                              return name;
                          });
-}
+} // namespace

@@ -52,7 +52,8 @@ TEST_F(ScoreBannersTest, GroupScoreFadesInStaysAndFadesOutWhileDrifting)
         float alpha;
     } cases[] = {{5, 0.4f}, {10, 0.8f}, {20, 0.8f}, {29, 0.8f}, {35, 0.4f}, {39, 0.08f}};
     int done = 0;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Frames(c.frame - done);
         done = c.frame;
         EXPECT_NEAR(banner->GetAlpha(), c.alpha, 1e-4f) << "frame " << c.frame;
@@ -93,7 +94,8 @@ TEST_F(ScoreBannersTest, DepthCountersStackAndWrap)
         {"max combo", [] { return MaxComboObj(1, ZERO_VECTOR).GetZ(); }, 18.0f, 18.0f - 0.999f},
         {"big score", [] { return BigScoreObj(1000, 1.0f).GetZ(); }, 22.0f, 22.999f},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         GroupScoreObj::SetDepthCounter(0);
         MaxComboObj::SetDepthCounter(0);
         BigScoreObj::SetDepthCounter(0);
@@ -124,8 +126,12 @@ TEST_F(ScoreBannersTest, BigScoreGroupsItsDigitsByThree)
     {
         int score;
         const char* text;
-    } cases[] = {{0, "0!"},          {950, "950!"},          {1500, "1'500!"},
-                 {123456, "123'456!"}, {1234567, "1'234'567!"}, {123456789, "123'456'789!"}};
+    } cases[] = {{0, "0!"},
+                 {950, "950!"},
+                 {1500, "1'500!"},
+                 {123456, "123'456!"},
+                 {1234567, "1'234'567!"},
+                 {123456789, "123'456'789!"}};
     for (const Case& c : cases)
         EXPECT_STREQ(BigScoreObj(c.score, 1.0f).GetText(), c.text);
 }
@@ -151,7 +157,8 @@ TEST_F(ScoreBannersTest, BigScoreAppearsStaysAndSwellsAway)
         {62, BigScoreObj::STATE_DISAPPEARING, 0.155f / 0.255f, 2.0f - 0.155f / 0.255f},
     };
     int done = 0;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Frames(c.frame - done);
         done = c.frame;
         EXPECT_EQ(banner->GetState(), c.state) << "frame " << c.frame;

@@ -53,8 +53,8 @@ TEST_F(SettingsTest, FirstRunWritesTheDefaults)
         EXPECT_TRUE(settings->IsMusicOn());
         EXPECT_TRUE(settings->IsSoundOn());
         settings.reset();
-        EXPECT_EQ(ReadFile(SettingsPath()), std::string("FullScreen = ") + (fullScreenByDefault ? "1" : "0")
-                                                + "\nMusicOn = 1\nSoundOn = 1\n\n");
+        EXPECT_EQ(ReadFile(SettingsPath()),
+                  std::string("FullScreen = ") + (fullScreenByDefault ? "1" : "0") + "\nMusicOn = 1\nSoundOn = 1\n\n");
     }
 }
 
@@ -97,10 +97,10 @@ struct DamagedSettingsCase
 TEST_F(SettingsTest, DamagedFileIsKeptAsideAndTheGameStarts)
 {
     const DamagedSettingsCase cases[] = {
-        {"FullScreen = 1\nMusicOn = 0\n", true, false, true},            // SoundOn lost
+        {"FullScreen = 1\nMusicOn = 0\n", true, false, true},                // SoundOn lost
         {"FullScreen = 1\nMusicOn = off\nSoundOn = 0\n", true, true, false}, // malformed
-        {"FullScreen = 1\nMusic", false, true, true},                     // cut mid-line
-        {"", false, true, true},                                          // cut to nothing
+        {"FullScreen = 1\nMusic", false, true, true},                        // cut mid-line
+        {"", false, true, true},                                             // cut to nothing
     };
     StartOptions(false);
     for (const DamagedSettingsCase& c : cases)
@@ -116,4 +116,4 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndTheGameStarts)
         EXPECT_THAT(ReadFile(SettingsPath()), HasSubstr("SoundOn = "));
     }
 }
-}
+} // namespace

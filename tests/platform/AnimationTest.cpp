@@ -27,7 +27,7 @@ TEST_F(AnimationTest, ModesStepLoopTurnAndStop)
     {
         const char* name;
         int mode;
-        std::vector<int> frames;  // after Play, then after each step of one frame time
+        std::vector<int> frames; // after Play, then after each step of one frame time
         bool playingAtEnd;
     };
     const Case cases[] = {
@@ -45,7 +45,7 @@ TEST_F(AnimationTest, ModesStepLoopTurnAndStop)
         anim.SetMode(c.mode);
         EXPECT_EQ(anim.GetMode(), c.mode);
         anim.Play();
-        anim.Update(0.5f);  // the first update after Play takes no time
+        anim.Update(0.5f); // the first update after Play takes no time
         for (size_t i = 0; i < c.frames.size(); ++i)
         {
             EXPECT_EQ(anim.GetFrame(), c.frames[i]) << c.name << " step " << i;
@@ -67,7 +67,7 @@ TEST_F(AnimationTest, LongStepsSkipFramesAndStopHolds)
     anim.Update(1.0f);
     EXPECT_EQ(anim.GetFrame(), 2);
     anim.Resume();
-    anim.Update(0.06f);  // with the 0.05 s left over from before: one more frame
+    anim.Update(0.06f); // with the 0.05 s left over from before: one more frame
     EXPECT_EQ(anim.GetFrame(), 3);
     hgeAnimation copy(anim);
     EXPECT_EQ(copy.GetFrame(), 3);

@@ -12,377 +12,371 @@
 
 namespace
 {
-    constexpr int RATE = 44100;
+constexpr int RATE = 44100;
 
-    class AudioSystemTest : public ::testing::Test
+class AudioSystemTest : public ::testing::Test
+{
+protected:
+    HEFFECT LoadEffect(const std::vector<unsigned char>& ogg)
     {
-    protected:
-        HEFFECT LoadEffect(const std::vector<unsigned char>& ogg)
-        {
-            const HEFFECT eff = m_audio.Effect_Load(ogg.data(), ogg.size());
-            EXPECT_NE(eff, 0u);
-            return eff;
-        }
+        const HEFFECT eff = m_audio.Effect_Load(ogg.data(), ogg.size());
+        EXPECT_NE(eff, 0u);
+        return eff;
+    }
 
-        std::vector<float> Mix(int frames)
-        {
-            std::vector<float> out(static_cast<size_t>(frames) * 2);
-            m_audio.MixForTest(out.data(), frames);
-            return out;
-        }
+    std::vector<float> Mix(int frames)
+    {
+        std::vector<float> out(static_cast<size_t>(frames) * 2);
+        m_audio.MixForTest(out.data(), frames);
+        return out;
+    }
 
-        // Mixes a frame at a time until the channel ends; gives up after the limit.
-        int FramesUntilEnd(HCHANNEL chn, int limit)
+    // Mixes a frame at a time until the channel ends; gives up after the limit.
+    int FramesUntilEnd(HCHANNEL chn, int limit)
+    {
+        int frames = 0;
+        while (m_audio.Channel_IsPlaying(chn) && frames < limit)
         {
-            int frames = 0;
-            while (m_audio.Channel_IsPlaying(chn) && frames < limit)
-            {
-                Mix(1);
-                ++frames;
-            }
-            return frames;
+            Mix(1);
+            ++frames;
         }
+        return frames;
+    }
 
-        static float MaxAbs(const std::vector<float>& v)
-        {
-            float m = 0.0f;
-            for (float x : v)
-                m = std::max(m, std::abs(x));
-            return m;
-        }
+    static float MaxAbs(const std::vector<float>& v)
+    {
+        float m = 0.0f;
+        for (float x : v)
+            m = std::max(m, std::abs(x));
+        return m;
+    }
 
-        AudioSystem m_audio;
+    AudioSystem m_audio;
+};
+
+TEST_F(AudioSystemTest, DecodesWholeEffectsAndRefusesOtherData)
+{
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(3000, 22050);
+    std::unique_ptr<EffectSource> effect = EffectSource::Decode(ogg.data(), ogg.size());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetLength(), 3000);
+    EXPECT_EQ(effect->GetRate(), 22050);
+
+    const std::vector<unsigned char> garbage(500, 'x');
+    EXPECT_EQ(m_audio.Effect_Load(garbage.data(), garbage.size()), 0u);
+    EXPECT_EQ(m_audio.Effect_Load(ogg.data(), 0), 0u);
+    EXPECT_EQ(m_audio.Effect_Load(nullptr, 10), 0u);
+    EXPECT_EQ(m_audio.Stream_LoadMemory(garbage.data(), garbage.size()), 0u);
+    EXPECT_EQ(m_audio.Stream_LoadFile("no/such/file.ogg"), 0u);
+}
+
+TEST_F(AudioSystemTest, MonoSoundsOnBothSides)
+{
+    const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(4410));
+    m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    const std::vector<float> out = Mix(1000);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(out[2 * i], out[2 * i + 1]) << i;
+    EXPECT_GT(MaxAbs(out), 0.4f);
+}
+
+TEST_F(AudioSystemTest, PitchAndSourceRateSetHowLongASoundLasts)
+{
+    struct Case
+    {
+        int rate;
+        int frames;
+        float pitch;
+        int mixedFrames;
     };
-
-    TEST_F(AudioSystemTest, DecodesWholeEffectsAndRefusesOtherData)
+    const Case cases[] = {
+        {44100, 4410, 1.0f, 4410}, {44100, 4410, 2.0f, 2205}, {44100, 4411, 2.0f, 2206},
+        {44100, 4410, 0.5f, 8820}, {22050, 2205, 1.0f, 4410}, {22050, 2205, 2.0f, 2205},
+    };
+    for (const Case& c : cases)
     {
-        const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(3000, 22050);
-        std::unique_ptr<EffectSource> effect = EffectSource::Decode(ogg.data(), ogg.size());
-        ASSERT_NE(effect, nullptr);
-        EXPECT_EQ(effect->GetLength(), 3000);
-        EXPECT_EQ(effect->GetRate(), 22050);
-
-        const std::vector<unsigned char> garbage(500, 'x');
-        EXPECT_EQ(m_audio.Effect_Load(garbage.data(), garbage.size()), 0u);
-        EXPECT_EQ(m_audio.Effect_Load(ogg.data(), 0), 0u);
-        EXPECT_EQ(m_audio.Effect_Load(nullptr, 10), 0u);
-        EXPECT_EQ(m_audio.Stream_LoadMemory(garbage.data(), garbage.size()), 0u);
-        EXPECT_EQ(m_audio.Stream_LoadFile("no/such/file.ogg"), 0u);
-    }
-
-    TEST_F(AudioSystemTest, MonoSoundsOnBothSides)
-    {
-        const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(4410));
-        m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-        const std::vector<float> out = Mix(1000);
-        for (int i = 0; i < 1000; ++i)
-            ASSERT_EQ(out[2 * i], out[2 * i + 1]) << i;
-        EXPECT_GT(MaxAbs(out), 0.4f);
-    }
-
-    TEST_F(AudioSystemTest, PitchAndSourceRateSetHowLongASoundLasts)
-    {
-        struct Case
-        {
-            int rate;
-            int frames;
-            float pitch;
-            int mixedFrames;
-        };
-        const Case cases[] = {
-            {44100, 4410, 1.0f, 4410},
-            {44100, 4410, 2.0f, 2205},
-            {44100, 4411, 2.0f, 2206},
-            {44100, 4410, 0.5f, 8820},
-            {22050, 2205, 1.0f, 4410},
-            {22050, 2205, 2.0f, 2205},
-        };
-        for (const Case& c : cases)
-        {
-            const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(c.frames, c.rate));
-            const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, c.pitch, false);
-            EXPECT_EQ(FramesUntilEnd(chn, 100000), c.mixedFrames) << c.rate << " Hz, pitch " << c.pitch;
-        }
-    }
-
-    TEST_F(AudioSystemTest, PitchSetWhilePlayingChangesTheRate)
-    {
-        const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(4410));
-        const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-        Mix(1000);
-        m_audio.Channel_SetPitch(chn, 2.0f);
-        EXPECT_EQ(FramesUntilEnd(chn, 100000), 1705);
-    }
-
-    TEST_F(AudioSystemTest, VolumeAndPanScaleEachSide)
-    {
-        const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(4410, RATE, 2));
-        m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-        const std::vector<float> reference = Mix(2000);
-        m_audio.Channel_StopAll();
-
-        struct Case
-        {
-            int volume;
-            int pan;
-            bool setWhilePlaying;
-            float left;
-            float right;
-        };
-        const Case cases[] = {
-            {50, 0, false, 0.5f, 0.5f},
-            {100, -100, false, 1.0f, 0.0f},
-            {100, 100, false, 0.0f, 1.0f},
-            {80, 50, false, 0.4f, 0.8f},
-            {80, -25, true, 0.8f, 0.6f},
-            {0, 0, true, 0.0f, 0.0f},
-            {250, -300, false, 1.0f, 0.0f},  // out of range: clamped
-        };
-        for (const Case& c : cases)
-        {
-            HCHANNEL chn;
-            if (c.setWhilePlaying)
-            {
-                chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-                m_audio.Channel_SetVolume(chn, c.volume);
-                m_audio.Channel_SetPanning(chn, c.pan);
-            }
-            else
-                chn = m_audio.Effect_PlayEx(eff, c.volume, c.pan, 1.0f, false);
-            const std::vector<float> out = Mix(2000);
-            for (int i = 0; i < 2000; ++i)
-            {
-                ASSERT_NEAR(out[2 * i], reference[2 * i] * c.left, 1e-6f) << c.volume << "/" << c.pan << " frame " << i;
-                ASSERT_NEAR(out[2 * i + 1], reference[2 * i + 1] * c.right, 1e-6f) << c.volume << "/" << c.pan << " frame " << i;
-            }
-            m_audio.Channel_Stop(chn);
-        }
-    }
-
-    TEST_F(AudioSystemTest, VoicesOfOneEffectAddUpClippedAndAFifthTakesOverTheOldest)
-    {
-        const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(44100, RATE, 1, 100, 0.9f));
-        std::vector<HCHANNEL> channels;
-        for (int i = 0; i < 4; ++i)
-            channels.push_back(m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false));
-        EXPECT_EQ(m_audio.GetVoiceCount(), 4);
-        const std::vector<float> out = Mix(2000);
-        EXPECT_FLOAT_EQ(MaxAbs(out), 1.0f);
-
-        const HCHANNEL fifth = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-        EXPECT_EQ(m_audio.GetVoiceCount(), 4);
-        EXPECT_FALSE(m_audio.Channel_IsPlaying(channels[0]));
-        for (int i = 1; i < 4; ++i)
-            EXPECT_TRUE(m_audio.Channel_IsPlaying(channels[i]));
-        EXPECT_TRUE(m_audio.Channel_IsPlaying(fifth));
-    }
-
-    TEST_F(AudioSystemTest, LoopingEffectWrapsSeamlessly)
-    {
-        // 441 frames hold 10 whole periods, so the loop joins end to start.
-        const int frames = 441;
-        const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(frames));
-        const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
-        const std::vector<float> out = Mix(frames * 4);
-        EXPECT_TRUE(m_audio.Channel_IsPlaying(chn));
-        for (int i = 0; i < frames * 3; ++i)
-            ASSERT_EQ(out[2 * i], out[2 * (i + frames)]) << i;
-        // Resampled across the loop point, no step is bigger than the tone's own.
-        m_audio.Channel_SetPitch(chn, 1.5f);
-        const std::vector<float> fast = Mix(frames * 3);
-        const float maxStep = 0.5f * 6.2831853f * 10 / frames * 1.5f * 1.2f;
-        for (int i = 1; i < frames * 3; ++i)
-            ASSERT_LT(std::abs(fast[2 * i] - fast[2 * (i - 1)]), maxStep) << i;
-    }
-
-    TEST_F(AudioSystemTest, StreamsDecodeInPiecesExactlyAsTheWholeEffect)
-    {
-        // Longer than several pieces, with a loop point between two of them.
-        const int frames = StreamSource::PIECE_FRAMES * 2 + 1234;
-        const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(frames, RATE, 2, 30);
-        const std::string path = (std::filesystem::temp_directory_path() / "audio_system_test_stream.ogg").string();
-        AudioTestOgg::WriteFile(path, ogg);
-
-        const HEFFECT eff = LoadEffect(ogg);
-        m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
-        const std::vector<float> reference = Mix(frames * 2 + 100);
-        m_audio.Channel_StopAll();
-
-        const HSTREAM fromMemory = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
-        const HSTREAM fromFile = m_audio.Stream_LoadFile(path);
-        for (HSTREAM stream : {fromMemory, fromFile})
-        {
-            ASSERT_NE(stream, 0u);
-            const HCHANNEL looping = m_audio.Stream_Play(stream, true, 100);
-            EXPECT_FLOAT_EQ(m_audio.Channel_GetLength(looping), static_cast<float>(frames) / RATE);
-            std::vector<float> out;
-            // Odd block sizes in turn, so pieces and device buffers never line up.
-            const int blocks[] = {1, 999, 4097, 3001};
-            for (int n = 0; out.size() < reference.size(); ++n)
-            {
-                const int left = static_cast<int>(reference.size() - out.size()) / 2;
-                const std::vector<float> part = Mix(std::min(blocks[n % 4], left));
-                out.insert(out.end(), part.begin(), part.end());
-            }
-            for (size_t i = 0; i < reference.size(); ++i)
-                ASSERT_NEAR(out[i], reference[i], 1e-6f) << "stream " << stream << " sample " << i;
-            EXPECT_TRUE(m_audio.Channel_IsPlaying(looping));
-            m_audio.Channel_Stop(looping);
-
-            const HCHANNEL once = m_audio.Stream_Play(stream, false, 100);
-            EXPECT_EQ(FramesUntilEnd(once, frames * 2), frames);
-        }
-        std::filesystem::remove(path);
-    }
-
-    TEST_F(AudioSystemTest, PlayingAStreamAgainRestartsItsOneVoice)
-    {
-        const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(20000);
-        const HSTREAM stream = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
-        const HCHANNEL first = m_audio.Stream_Play(stream, true, 100);
-        Mix(5000);
-        const HCHANNEL second = m_audio.Stream_Play(stream, true, 40);
-        EXPECT_NE(first, second);
-        EXPECT_FALSE(m_audio.Channel_IsPlaying(first));
-        EXPECT_EQ(m_audio.GetVoiceCount(), 1);
-        EXPECT_EQ(m_audio.Channel_GetVolume(second), 40);
-        EXPECT_FLOAT_EQ(m_audio.Channel_GetPos(second), 0.0f);
-    }
-
-    TEST_F(AudioSystemTest, StaleHandlesAreIgnoredAndNeverComeBack)
-    {
-        const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(100));
-        std::set<HCHANNEL> seen;
-        HCHANNEL previous = 0;
-        for (int i = 0; i < 1000; ++i)
-        {
-            const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-            ASSERT_GT(chn, 1u);
-            ASSERT_TRUE(seen.insert(chn).second) << "handle " << chn << " given twice";
-            if (previous != 0)
-            {
-                // The ended voice's handle touches nothing that plays now.
-                m_audio.Channel_SetVolume(previous, 7);
-                m_audio.Channel_Pause(previous);
-                m_audio.Channel_Stop(previous);
-                EXPECT_FALSE(m_audio.Channel_IsPlaying(previous));
-                ASSERT_TRUE(m_audio.Channel_IsPlaying(chn));
-                ASSERT_EQ(m_audio.Channel_GetVolume(chn), 100);
-            }
-            EXPECT_EQ(FramesUntilEnd(chn, 1000), 100);
-            previous = chn;
-        }
-    }
-
-    TEST_F(AudioSystemTest, NoneAndSilentHandlesAreHarmlessEverywhere)
-    {
-        for (uintptr_t handle : {uintptr_t(0), uintptr_t(1), uintptr_t(12345)})
-        {
-            EXPECT_EQ(m_audio.Effect_PlayEx(handle, 100, 0, 1.0f, true), 0u);
-            EXPECT_EQ(m_audio.Stream_Play(handle, true, 100), 0u);
-            m_audio.Channel_SetPanning(handle, 10);
-            m_audio.Channel_SetVolume(handle, 10);
-            m_audio.Channel_SetPitch(handle, 2.0f);
-            m_audio.Channel_Pause(handle);
-            m_audio.Channel_Resume(handle);
-            m_audio.Channel_SetPos(handle, 1.0f);
-            m_audio.Channel_Stop(handle);
-            EXPECT_FALSE(m_audio.Channel_IsPlaying(handle));
-            EXPECT_EQ(m_audio.Channel_GetLength(handle), 0.0f);
-            EXPECT_EQ(m_audio.Channel_GetPos(handle), 0.0f);
-            m_audio.Effect_Free(handle);
-            m_audio.Stream_Free(handle);
-        }
-        EXPECT_EQ(MaxAbs(Mix(100)), 0.0f);
-    }
-
-    TEST_F(AudioSystemTest, FreeingASoundStopsItsVoices)
-    {
-        const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(20000);
-        const HEFFECT eff = LoadEffect(ogg);
-        const HSTREAM stream = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
-        const HCHANNEL a = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
-        const HCHANNEL b = m_audio.Stream_Play(stream, true, 100);
-        m_audio.Effect_Free(eff);
-        m_audio.Stream_Free(stream);
-        EXPECT_FALSE(m_audio.Channel_IsPlaying(a));
-        EXPECT_FALSE(m_audio.Channel_IsPlaying(b));
-        EXPECT_EQ(m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false), 0u);
-        EXPECT_EQ(MaxAbs(Mix(100)), 0.0f);
-    }
-
-    TEST_F(AudioSystemTest, PausedChannelsHoldTheirPlaceUntilResumed)
-    {
-        const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(8000));
-        m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-        const std::vector<float> reference = Mix(3000);
-        m_audio.Channel_StopAll();
-
-        struct Case
-        {
-            const char* name;
-            bool all;
-        };
-        for (const Case c : {Case{"one channel", false}, Case{"every channel", true}})
-        {
-            const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-            std::vector<float> out = Mix(1000);
-            if (c.all)
-                m_audio.Channel_PauseAll();
-            else
-                m_audio.Channel_Pause(chn);
-            EXPECT_EQ(m_audio.Channel_IsPlaying(chn), c.all) << c.name;
-            EXPECT_EQ(MaxAbs(Mix(5000)), 0.0f) << c.name;
-            EXPECT_NEAR(m_audio.Channel_GetPos(chn), 1000.0f / RATE, 1e-6f) << c.name;
-            if (c.all)
-                m_audio.Channel_ResumeAll();
-            else
-                m_audio.Channel_Resume(chn);
-            const std::vector<float> rest = Mix(2000);
-            out.insert(out.end(), rest.begin(), rest.end());
-            EXPECT_EQ(out, reference) << c.name;
-            m_audio.Channel_Stop(chn);
-        }
-    }
-
-    TEST_F(AudioSystemTest, SeekingMovesEffectsAndStreams)
-    {
-        const int frames = StreamSource::PIECE_FRAMES * 3;
-        const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(frames, RATE, 1, 37);
-        const HEFFECT eff = LoadEffect(ogg);
-        const HCHANNEL fromStart = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-        const std::vector<float> reference = Mix(frames);
-        EXPECT_FALSE(m_audio.Channel_IsPlaying(fromStart));
-
-        const HSTREAM stream = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
-        const int seekFrame = 8820;
-        for (bool isStream : {false, true})
-        {
-            const HCHANNEL chn = isStream ? m_audio.Stream_Play(stream, false, 100) : m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-            Mix(100);
-            m_audio.Channel_SetPos(chn, static_cast<float>(seekFrame) / RATE);
-            EXPECT_NEAR(m_audio.Channel_GetPos(chn), static_cast<float>(seekFrame) / RATE, 1e-6f);
-            const std::vector<float> out = Mix(1000);
-            for (int i = 0; i < 1000; ++i)
-                ASSERT_NEAR(out[2 * i], reference[2 * (seekFrame + i)], 1e-6f) << "channel " << chn << " frame " << i;
-            m_audio.Channel_StopAll();
-        }
-    }
-
-    TEST(AudioSystemDevice, OpensTheDummyDeviceAndClosesSilent)
-    {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        AudioSystem audio;
-        EXPECT_TRUE(audio.IsSilent());
-        EXPECT_EQ(AudioSystem::GetInstance(), &audio);
-        ASSERT_TRUE(audio.Open());
-        EXPECT_FALSE(audio.IsSilent());
-        const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(20000);
-        const HEFFECT eff = audio.Effect_Load(ogg.data(), ogg.size());
-        const HCHANNEL chn = audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
-        EXPECT_TRUE(audio.Channel_IsPlaying(chn));
-        audio.Close();
-        EXPECT_TRUE(audio.IsSilent());
-        EXPECT_TRUE(audio.Channel_IsPlaying(chn));
+        const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(c.frames, c.rate));
+        const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, c.pitch, false);
+        EXPECT_EQ(FramesUntilEnd(chn, 100000), c.mixedFrames) << c.rate << " Hz, pitch " << c.pitch;
     }
 }
+
+TEST_F(AudioSystemTest, PitchSetWhilePlayingChangesTheRate)
+{
+    const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(4410));
+    const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    Mix(1000);
+    m_audio.Channel_SetPitch(chn, 2.0f);
+    EXPECT_EQ(FramesUntilEnd(chn, 100000), 1705);
+}
+
+TEST_F(AudioSystemTest, VolumeAndPanScaleEachSide)
+{
+    const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(4410, RATE, 2));
+    m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    const std::vector<float> reference = Mix(2000);
+    m_audio.Channel_StopAll();
+
+    struct Case
+    {
+        int volume;
+        int pan;
+        bool setWhilePlaying;
+        float left;
+        float right;
+    };
+    const Case cases[] = {
+        {50, 0, false, 0.5f, 0.5f},     {100, -100, false, 1.0f, 0.0f}, {100, 100, false, 0.0f, 1.0f},
+        {80, 50, false, 0.4f, 0.8f},    {80, -25, true, 0.8f, 0.6f},    {0, 0, true, 0.0f, 0.0f},
+        {250, -300, false, 1.0f, 0.0f}, // out of range: clamped
+    };
+    for (const Case& c : cases)
+    {
+        HCHANNEL chn;
+        if (c.setWhilePlaying)
+        {
+            chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+            m_audio.Channel_SetVolume(chn, c.volume);
+            m_audio.Channel_SetPanning(chn, c.pan);
+        }
+        else
+            chn = m_audio.Effect_PlayEx(eff, c.volume, c.pan, 1.0f, false);
+        const std::vector<float> out = Mix(2000);
+        for (int i = 0; i < 2000; ++i)
+        {
+            ASSERT_NEAR(out[2 * i], reference[2 * i] * c.left, 1e-6f) << c.volume << "/" << c.pan << " frame " << i;
+            ASSERT_NEAR(out[2 * i + 1], reference[2 * i + 1] * c.right, 1e-6f)
+                << c.volume << "/" << c.pan << " frame " << i;
+        }
+        m_audio.Channel_Stop(chn);
+    }
+}
+
+TEST_F(AudioSystemTest, VoicesOfOneEffectAddUpClippedAndAFifthTakesOverTheOldest)
+{
+    const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(44100, RATE, 1, 100, 0.9f));
+    std::vector<HCHANNEL> channels;
+    for (int i = 0; i < 4; ++i)
+        channels.push_back(m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false));
+    EXPECT_EQ(m_audio.GetVoiceCount(), 4);
+    const std::vector<float> out = Mix(2000);
+    EXPECT_FLOAT_EQ(MaxAbs(out), 1.0f);
+
+    const HCHANNEL fifth = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    EXPECT_EQ(m_audio.GetVoiceCount(), 4);
+    EXPECT_FALSE(m_audio.Channel_IsPlaying(channels[0]));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(m_audio.Channel_IsPlaying(channels[i]));
+    EXPECT_TRUE(m_audio.Channel_IsPlaying(fifth));
+}
+
+TEST_F(AudioSystemTest, LoopingEffectWrapsSeamlessly)
+{
+    // 441 frames hold 10 whole periods, so the loop joins end to start.
+    const int frames = 441;
+    const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(frames));
+    const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
+    const std::vector<float> out = Mix(frames * 4);
+    EXPECT_TRUE(m_audio.Channel_IsPlaying(chn));
+    for (int i = 0; i < frames * 3; ++i)
+        ASSERT_EQ(out[2 * i], out[2 * (i + frames)]) << i;
+    // Resampled across the loop point, no step is bigger than the tone's own.
+    m_audio.Channel_SetPitch(chn, 1.5f);
+    const std::vector<float> fast = Mix(frames * 3);
+    const float maxStep = 0.5f * 6.2831853f * 10 / frames * 1.5f * 1.2f;
+    for (int i = 1; i < frames * 3; ++i)
+        ASSERT_LT(std::abs(fast[2 * i] - fast[2 * (i - 1)]), maxStep) << i;
+}
+
+TEST_F(AudioSystemTest, StreamsDecodeInPiecesExactlyAsTheWholeEffect)
+{
+    // Longer than several pieces, with a loop point between two of them.
+    const int frames = StreamSource::PIECE_FRAMES * 2 + 1234;
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(frames, RATE, 2, 30);
+    const std::string path = (std::filesystem::temp_directory_path() / "audio_system_test_stream.ogg").string();
+    AudioTestOgg::WriteFile(path, ogg);
+
+    const HEFFECT eff = LoadEffect(ogg);
+    m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
+    const std::vector<float> reference = Mix(frames * 2 + 100);
+    m_audio.Channel_StopAll();
+
+    const HSTREAM fromMemory = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
+    const HSTREAM fromFile = m_audio.Stream_LoadFile(path);
+    for (HSTREAM stream : {fromMemory, fromFile})
+    {
+        ASSERT_NE(stream, 0u);
+        const HCHANNEL looping = m_audio.Stream_Play(stream, true, 100);
+        EXPECT_FLOAT_EQ(m_audio.Channel_GetLength(looping), static_cast<float>(frames) / RATE);
+        std::vector<float> out;
+        // Odd block sizes in turn, so pieces and device buffers never line up.
+        const int blocks[] = {1, 999, 4097, 3001};
+        for (int n = 0; out.size() < reference.size(); ++n)
+        {
+            const int left = static_cast<int>(reference.size() - out.size()) / 2;
+            const std::vector<float> part = Mix(std::min(blocks[n % 4], left));
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        for (size_t i = 0; i < reference.size(); ++i)
+            ASSERT_NEAR(out[i], reference[i], 1e-6f) << "stream " << stream << " sample " << i;
+        EXPECT_TRUE(m_audio.Channel_IsPlaying(looping));
+        m_audio.Channel_Stop(looping);
+
+        const HCHANNEL once = m_audio.Stream_Play(stream, false, 100);
+        EXPECT_EQ(FramesUntilEnd(once, frames * 2), frames);
+    }
+    std::filesystem::remove(path);
+}
+
+TEST_F(AudioSystemTest, PlayingAStreamAgainRestartsItsOneVoice)
+{
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(20000);
+    const HSTREAM stream = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
+    const HCHANNEL first = m_audio.Stream_Play(stream, true, 100);
+    Mix(5000);
+    const HCHANNEL second = m_audio.Stream_Play(stream, true, 40);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(m_audio.Channel_IsPlaying(first));
+    EXPECT_EQ(m_audio.GetVoiceCount(), 1);
+    EXPECT_EQ(m_audio.Channel_GetVolume(second), 40);
+    EXPECT_FLOAT_EQ(m_audio.Channel_GetPos(second), 0.0f);
+}
+
+TEST_F(AudioSystemTest, StaleHandlesAreIgnoredAndNeverComeBack)
+{
+    const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(100));
+    std::set<HCHANNEL> seen;
+    HCHANNEL previous = 0;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+        ASSERT_GT(chn, 1u);
+        ASSERT_TRUE(seen.insert(chn).second) << "handle " << chn << " given twice";
+        if (previous != 0)
+        {
+            // The ended voice's handle touches nothing that plays now.
+            m_audio.Channel_SetVolume(previous, 7);
+            m_audio.Channel_Pause(previous);
+            m_audio.Channel_Stop(previous);
+            EXPECT_FALSE(m_audio.Channel_IsPlaying(previous));
+            ASSERT_TRUE(m_audio.Channel_IsPlaying(chn));
+            ASSERT_EQ(m_audio.Channel_GetVolume(chn), 100);
+        }
+        EXPECT_EQ(FramesUntilEnd(chn, 1000), 100);
+        previous = chn;
+    }
+}
+
+TEST_F(AudioSystemTest, NoneAndSilentHandlesAreHarmlessEverywhere)
+{
+    for (uintptr_t handle : {uintptr_t(0), uintptr_t(1), uintptr_t(12345)})
+    {
+        EXPECT_EQ(m_audio.Effect_PlayEx(handle, 100, 0, 1.0f, true), 0u);
+        EXPECT_EQ(m_audio.Stream_Play(handle, true, 100), 0u);
+        m_audio.Channel_SetPanning(handle, 10);
+        m_audio.Channel_SetVolume(handle, 10);
+        m_audio.Channel_SetPitch(handle, 2.0f);
+        m_audio.Channel_Pause(handle);
+        m_audio.Channel_Resume(handle);
+        m_audio.Channel_SetPos(handle, 1.0f);
+        m_audio.Channel_Stop(handle);
+        EXPECT_FALSE(m_audio.Channel_IsPlaying(handle));
+        EXPECT_EQ(m_audio.Channel_GetLength(handle), 0.0f);
+        EXPECT_EQ(m_audio.Channel_GetPos(handle), 0.0f);
+        m_audio.Effect_Free(handle);
+        m_audio.Stream_Free(handle);
+    }
+    EXPECT_EQ(MaxAbs(Mix(100)), 0.0f);
+}
+
+TEST_F(AudioSystemTest, FreeingASoundStopsItsVoices)
+{
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(20000);
+    const HEFFECT eff = LoadEffect(ogg);
+    const HSTREAM stream = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
+    const HCHANNEL a = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
+    const HCHANNEL b = m_audio.Stream_Play(stream, true, 100);
+    m_audio.Effect_Free(eff);
+    m_audio.Stream_Free(stream);
+    EXPECT_FALSE(m_audio.Channel_IsPlaying(a));
+    EXPECT_FALSE(m_audio.Channel_IsPlaying(b));
+    EXPECT_EQ(m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false), 0u);
+    EXPECT_EQ(MaxAbs(Mix(100)), 0.0f);
+}
+
+TEST_F(AudioSystemTest, PausedChannelsHoldTheirPlaceUntilResumed)
+{
+    const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(8000));
+    m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    const std::vector<float> reference = Mix(3000);
+    m_audio.Channel_StopAll();
+
+    struct Case
+    {
+        const char* name;
+        bool all;
+    };
+    for (const Case c : {Case{"one channel", false}, Case{"every channel", true}})
+    {
+        const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+        std::vector<float> out = Mix(1000);
+        if (c.all)
+            m_audio.Channel_PauseAll();
+        else
+            m_audio.Channel_Pause(chn);
+        EXPECT_EQ(m_audio.Channel_IsPlaying(chn), c.all) << c.name;
+        EXPECT_EQ(MaxAbs(Mix(5000)), 0.0f) << c.name;
+        EXPECT_NEAR(m_audio.Channel_GetPos(chn), 1000.0f / RATE, 1e-6f) << c.name;
+        if (c.all)
+            m_audio.Channel_ResumeAll();
+        else
+            m_audio.Channel_Resume(chn);
+        const std::vector<float> rest = Mix(2000);
+        out.insert(out.end(), rest.begin(), rest.end());
+        EXPECT_EQ(out, reference) << c.name;
+        m_audio.Channel_Stop(chn);
+    }
+}
+
+TEST_F(AudioSystemTest, SeekingMovesEffectsAndStreams)
+{
+    const int frames = StreamSource::PIECE_FRAMES * 3;
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(frames, RATE, 1, 37);
+    const HEFFECT eff = LoadEffect(ogg);
+    const HCHANNEL fromStart = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    const std::vector<float> reference = Mix(frames);
+    EXPECT_FALSE(m_audio.Channel_IsPlaying(fromStart));
+
+    const HSTREAM stream = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
+    const int seekFrame = 8820;
+    for (bool isStream : {false, true})
+    {
+        const HCHANNEL chn =
+            isStream ? m_audio.Stream_Play(stream, false, 100) : m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+        Mix(100);
+        m_audio.Channel_SetPos(chn, static_cast<float>(seekFrame) / RATE);
+        EXPECT_NEAR(m_audio.Channel_GetPos(chn), static_cast<float>(seekFrame) / RATE, 1e-6f);
+        const std::vector<float> out = Mix(1000);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_NEAR(out[2 * i], reference[2 * (seekFrame + i)], 1e-6f) << "channel " << chn << " frame " << i;
+        m_audio.Channel_StopAll();
+    }
+}
+
+TEST(AudioSystemDevice, OpensTheDummyDeviceAndClosesSilent)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioSystem audio;
+    EXPECT_TRUE(audio.IsSilent());
+    EXPECT_EQ(AudioSystem::GetInstance(), &audio);
+    ASSERT_TRUE(audio.Open());
+    EXPECT_FALSE(audio.IsSilent());
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(20000);
+    const HEFFECT eff = audio.Effect_Load(ogg.data(), ogg.size());
+    const HCHANNEL chn = audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
+    EXPECT_TRUE(audio.Channel_IsPlaying(chn));
+    audio.Close();
+    EXPECT_TRUE(audio.IsSilent());
+    EXPECT_TRUE(audio.Channel_IsPlaying(chn));
+}
+} // namespace

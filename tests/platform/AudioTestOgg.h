@@ -12,95 +12,96 @@
 
 namespace AudioTestOgg
 {
-    // Interleaved samples of a sine of that many whole periods over the frames,
-    // so a loop of it is seamless.
-    inline std::vector<float> Sine(int frames, int channels, int periods, float amplitude)
-    {
-        std::vector<float> samples(static_cast<size_t>(frames) * channels);
-        for (int i = 0; i < frames; ++i)
-            for (int c = 0; c < channels; ++c)
-                samples[static_cast<size_t>(i) * channels + c] =
-                    amplitude * std::sin(6.2831853f * periods * static_cast<float>(i) / frames + c);
-        return samples;
-    }
-
-    inline void AppendPage(std::vector<unsigned char>& out, const ogg_page& page)
-    {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    }
-
-    // Encodes interleaved samples as an Ogg Vorbis file image.
-    inline std::vector<unsigned char> Encode(const std::vector<float>& samples, int channels, int rate)
-    {
-        vorbis_info info;
-        vorbis_info_init(&info);
-        if (vorbis_encode_init_vbr(&info, channels, rate, 0.5f) != 0)
-            throw std::runtime_error("vorbis_encode_init_vbr failed");
-        vorbis_comment comment;
-        vorbis_comment_init(&comment);
-        vorbis_dsp_state dsp;
-        vorbis_analysis_init(&dsp, &info);
-        vorbis_block block;
-        vorbis_block_init(&dsp, &block);
-        ogg_stream_state stream;
-        ogg_stream_init(&stream, 1);
-
-        std::vector<unsigned char> out;
-        ogg_packet header, headerComment, headerCode;
-        vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-        ogg_stream_packetin(&stream, &header);
-        ogg_stream_packetin(&stream, &headerComment);
-        ogg_stream_packetin(&stream, &headerCode);
-        ogg_page page;
-        while (ogg_stream_flush(&stream, &page) != 0)
-            AppendPage(out, page);
-
-        const int frames = static_cast<int>(samples.size() / channels);
-        float** buffer = vorbis_analysis_buffer(&dsp, frames);
-        for (int i = 0; i < frames; ++i)
-            for (int c = 0; c < channels; ++c)
-                buffer[c][i] = samples[static_cast<size_t>(i) * channels + c];
-        vorbis_analysis_wrote(&dsp, frames);
-        vorbis_analysis_wrote(&dsp, 0);
-
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0)
-            {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0)
-                    AppendPage(out, page);
-            }
-        }
-        while (ogg_stream_flush(&stream, &page) != 0)
-            AppendPage(out, page);
-
-        ogg_stream_clear(&stream);
-        vorbis_block_clear(&block);
-        vorbis_dsp_clear(&dsp);
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
-        return out;
-    }
-
-    // A sine tone file image: frames at the rate, in whole periods.
-    inline std::vector<unsigned char> SineOgg(int frames, int rate = 44100, int channels = 1, int periods = 10, float amplitude = 0.5f)
-    {
-        return Encode(Sine(frames, channels, periods, amplitude), channels, rate);
-    }
-
-    inline void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
-    {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
-            throw std::runtime_error("cannot write " + path);
-        const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        if (written != bytes.size())
-            throw std::runtime_error("short write to " + path);
-    }
+// Interleaved samples of a sine of that many whole periods over the frames,
+// so a loop of it is seamless.
+inline std::vector<float> Sine(int frames, int channels, int periods, float amplitude)
+{
+    std::vector<float> samples(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<size_t>(i) * channels + c] =
+                amplitude * std::sin(6.2831853f * periods * static_cast<float>(i) / frames + c);
+    return samples;
 }
+
+inline void AppendPage(std::vector<unsigned char>& out, const ogg_page& page)
+{
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+// Encodes interleaved samples as an Ogg Vorbis file image.
+inline std::vector<unsigned char> Encode(const std::vector<float>& samples, int channels, int rate)
+{
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, rate, 0.5f) != 0)
+        throw std::runtime_error("vorbis_encode_init_vbr failed");
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    std::vector<unsigned char> out;
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0)
+        AppendPage(out, page);
+
+    const int frames = static_cast<int>(samples.size() / channels);
+    float** buffer = vorbis_analysis_buffer(&dsp, frames);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            buffer[c][i] = samples[static_cast<size_t>(i) * channels + c];
+    vorbis_analysis_wrote(&dsp, frames);
+    vorbis_analysis_wrote(&dsp, 0);
+
+    while (vorbis_analysis_blockout(&dsp, &block) == 1)
+    {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        ogg_packet packet;
+        while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0)
+        {
+            ogg_stream_packetin(&stream, &packet);
+            while (ogg_stream_pageout(&stream, &page) != 0)
+                AppendPage(out, page);
+        }
+    }
+    while (ogg_stream_flush(&stream, &page) != 0)
+        AppendPage(out, page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+// A sine tone file image: frames at the rate, in whole periods.
+inline std::vector<unsigned char> SineOgg(int frames, int rate = 44100, int channels = 1, int periods = 10,
+                                          float amplitude = 0.5f)
+{
+    return Encode(Sine(frames, channels, periods, amplitude), channels, rate);
+}
+
+inline void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        throw std::runtime_error("cannot write " + path);
+    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (written != bytes.size())
+        throw std::runtime_error("short write to " + path);
+}
+} // namespace AudioTestOgg

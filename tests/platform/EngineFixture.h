@@ -21,8 +21,7 @@ protected:
     void TearDown() override;
 
     // Draws one frame: clear to black, the drawing, present.
-    template <typename Draw>
-    void DrawFrame(Draw draw)
+    template <typename Draw> void DrawFrame(Draw draw)
     {
         ASSERT_TRUE(m_hge->Gfx_BeginScene());
         m_hge->Gfx_Clear(0xFF000000);

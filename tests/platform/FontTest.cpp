@@ -26,12 +26,8 @@ TEST_F(FontTest, OnlyAnExactHeaderLineLoads)
         bool loads;
     };
     const Case cases[] = {
-        {"[HGEFONT]\n", true},
-        {"[HGEFONT]\r\n", true},
-        {"[HGEFONT] \n", false},
-        {" [HGEFONT]\n", false},
-        {"[hgefont]\n", false},
-        {"", false},
+        {"[HGEFONT]\n", true},   {"[HGEFONT]\r\n", true}, {"[HGEFONT] \n", false},
+        {" [HGEFONT]\n", false}, {"[hgefont]\n", false},  {"", false},
     };
     for (const Case& c : cases)
     {
@@ -53,7 +49,7 @@ TEST_F(FontTest, ReadsGlyphsByCharacterOrHexCode)
     EXPECT_EQ(font.GetSprite('B')->GetWidth(), 6.0f);
     EXPECT_EQ(font.GetPreWidth('A'), 1.0f);
     EXPECT_EQ(font.GetPostWidth('A'), 1.0f);
-    EXPECT_EQ(font.GetHeight(), 8.0f);  // the tallest glyph
+    EXPECT_EQ(font.GetHeight(), 8.0f); // the tallest glyph
 }
 
 TEST_F(FontTest, StringWidthCountsSpacingTrackingAndScale)
@@ -67,9 +63,8 @@ TEST_F(FontTest, StringWidthCountsSpacingTrackingAndScale)
         float width;
     };
     const Case cases[] = {
-        {"A", true, 1, 0, 6},        {"AB", true, 1, 0, 12},     {"AB", true, 1, 2, 14},
-        {"AB", true, 2, 0, 24},      {"A\nABA", true, 1, 0, 18}, {"A\nABA", false, 1, 0, 6},
-        {"A?B", true, 1, 0, 12},     {"", true, 1, 0, 0},
+        {"A", true, 1, 0, 6},       {"AB", true, 1, 0, 12},     {"AB", true, 1, 2, 14},  {"AB", true, 2, 0, 24},
+        {"A\nABA", true, 1, 0, 18}, {"A\nABA", false, 1, 0, 6}, {"A?B", true, 1, 0, 12}, {"", true, 1, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -84,8 +79,8 @@ TEST_F(FontTest, RendersAlignedToWholePixelsAndAdvancesLines)
     hgeFont font(WriteFont(std::string("[HGEFONT]\n") + GLYPHS).c_str());
     font.SetColor(0xFFFF0000);
     DrawFrame([&] {
-        font.Render(20.5f, 2, HGETEXT_CENTER, "A");  // 6 wide: starts at floor(17.5), the glyph one further on
-        font.Render(40, 2, HGETEXT_RIGHT, "A\nA");   // the second line one glyph height (8) lower
+        font.Render(20.5f, 2, HGETEXT_CENTER, "A"); // 6 wide: starts at floor(17.5), the glyph one further on
+        font.Render(40, 2, HGETEXT_RIGHT, "A\nA");  // the second line one glyph height (8) lower
     });
     EXPECT_EQ(Pixel(18, 3), 0xFFFF0000u);
     EXPECT_EQ(Pixel(21, 3), 0xFFFF0000u);

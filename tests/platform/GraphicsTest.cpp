@@ -6,35 +6,35 @@
 
 namespace
 {
-    const DWORD RED = 0xFFFF0000;
-    const DWORD BLUE = 0xFF0000FF;
-    const DWORD BLACK = 0xFF000000;
+const DWORD RED = 0xFFFF0000;
+const DWORD BLUE = 0xFF0000FF;
+const DWORD BLACK = 0xFF000000;
 
-    hgeQuad ColorQuad(float x1, float y1, float x2, float y2, DWORD col, int blend = BLEND_DEFAULT)
-    {
-        hgeQuad q{};
-        const float xs[4] = {x1, x2, x2, x1};
-        const float ys[4] = {y1, y1, y2, y2};
-        for (int i = 0; i < 4; ++i)
-            q.v[i] = hgeVertex{xs[i], ys[i], 0.5f, col, 0, 0};
-        q.tex = 0;
-        q.blend = blend;
-        return q;
-    }
-
-    struct Point
-    {
-        int x, y;
-    };
-
-    struct DrawCase
-    {
-        const char* name;
-        std::function<void(HGE*)> draw;
-        std::vector<Point> red;    // pixels that must be drawn
-        std::vector<Point> black;  // pixels that must stay clear
-    };
+hgeQuad ColorQuad(float x1, float y1, float x2, float y2, DWORD col, int blend = BLEND_DEFAULT)
+{
+    hgeQuad q{};
+    const float xs[4] = {x1, x2, x2, x1};
+    const float ys[4] = {y1, y1, y2, y2};
+    for (int i = 0; i < 4; ++i)
+        q.v[i] = hgeVertex{xs[i], ys[i], 0.5f, col, 0, 0};
+    q.tex = 0;
+    q.blend = blend;
+    return q;
 }
+
+struct Point
+{
+    int x, y;
+};
+
+struct DrawCase
+{
+    const char* name;
+    std::function<void(HGE*)> draw;
+    std::vector<Point> red;   // pixels that must be drawn
+    std::vector<Point> black; // pixels that must stay clear
+};
+} // namespace
 
 class GraphicsTest : public EngineFixture
 {
@@ -101,7 +101,7 @@ TEST_F(GraphicsTest, TransformAndClippingPlaceQuadsInScreenPixels)
 TEST_F(GraphicsTest, SpritesPlaceByHotSpotRotationScaleAndStretch)
 {
     const HTEXTURE white = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
-    hgeSprite square(white, 0, 0, 2, 2);  // 2 x 2 texels drawn at their own size
+    hgeSprite square(white, 0, 0, 2, 2); // 2 x 2 texels drawn at their own size
     square.SetColor(RED);
     hgeSprite bar(white, 0, 0, 2, 2);
     bar.SetTextureRect(0, 0, 2, 2);
@@ -166,15 +166,15 @@ TEST_F(GraphicsTest, TurnedAndMirroredQuadsKeepTheirBlendAndPicture)
 {
     const hgeQuad blue = ColorQuad(0, 0, WIDTH, HEIGHT, BLUE);
     hgeQuad added = ColorQuad(10, 10, 30, 14, RED, BLEND_ALPHAADD | BLEND_COLORMUL);
-    m_hge->System_SetState(HGE_TEXTUREFILTER, false);  // two texels: keep them apart
+    m_hge->System_SetState(HGE_TEXTUREFILTER, false); // two texels: keep them apart
     const HTEXTURE tex = MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});
     hgeSprite pair(tex, 0, 0, 2, 1);
     DrawFrame([&] {
         m_hge->Gfx_RenderQuad(&blue);
-        m_hge->Gfx_SetTransform(20, 12, 0, 0, float(M_PI / 2), 1, 1);  // a quarter turn about its middle
+        m_hge->Gfx_SetTransform(20, 12, 0, 0, float(M_PI / 2), 1, 1); // a quarter turn about its middle
         m_hge->Gfx_RenderQuad(&added);
         m_hge->Gfx_SetTransform();
-        pair.RenderStretch(60, 30, 40, 40);  // right to left: the texture shows mirrored
+        pair.RenderStretch(60, 30, 40, 40); // right to left: the texture shows mirrored
     });
     EXPECT_EQ(Pixel(20, 5), 0xFFFF00FFu);
     EXPECT_EQ(Pixel(20, 20), 0xFFFF00FFu);

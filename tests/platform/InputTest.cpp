@@ -11,18 +11,18 @@ using InputTest = EngineFixture;
 
 namespace
 {
-    struct MousePos
-    {
-        float x, y;
-    };
+struct MousePos
+{
+    float x, y;
+};
 
-    MousePos GetMouse(HGE* hge)
-    {
-        MousePos p{};
-        hge->Input_GetMousePos(&p.x, &p.y);
-        return p;
-    }
+MousePos GetMouse(HGE* hge)
+{
+    MousePos p{};
+    hge->Input_GetMousePos(&p.x, &p.y);
+    return p;
 }
+} // namespace
 
 TEST_F(InputTest, SetMousePosLeavesOnlyNewMotion)
 {
@@ -39,12 +39,12 @@ TEST_F(InputTest, SetMousePosLeavesOnlyNewMotion)
     EXPECT_EQ(GetMouse(m_hge).y, 22.0f);
     m_hge->Input_SetMousePos(30, 20);
     EXPECT_EQ(GetMouse(m_hge).x, 30.0f);
-    EngineTesting::MouseMoveTo(38, 22);  // the system pointer is 3 further on
+    EngineTesting::MouseMoveTo(38, 22); // the system pointer is 3 further on
     EngineTesting::RunFrames(1);
     EXPECT_EQ(GetMouse(m_hge).x, 33.0f);
     EXPECT_EQ(GetMouse(m_hge).y, 20.0f);
     m_hge->Input_SetMousePos(30, 20);
-    EngineTesting::RunFrames(1);  // no motion: the set point stays
+    EngineTesting::RunFrames(1); // no motion: the set point stays
     EXPECT_EQ(GetMouse(m_hge).x, 30.0f);
 }
 
@@ -53,7 +53,7 @@ TEST_F(InputTest, TheEchoOfAWarpIsNoMotion)
     EngineTesting::MouseMoveTo(40, 30);
     EngineTesting::RunFrames(1);
     m_hge->Input_SetMousePos(10, 10);
-    EngineTesting::MouseMoveTo(10, 10);  // the system pointer arrives where the warp sent it
+    EngineTesting::MouseMoveTo(10, 10); // the system pointer arrives where the warp sent it
     EngineTesting::RunFrames(1);
     EXPECT_EQ(GetMouse(m_hge).x, 10.0f);
     EXPECT_EQ(GetMouse(m_hge).y, 10.0f);
@@ -109,11 +109,11 @@ TEST_F(InputTest, KeysArriveWithTheGamesCodesAndCharacters)
     struct Case
     {
         int key;
-        int typed;     // the character the keyboard types, 0 for none
-        int expected;  // Input_GetChar
+        int typed;    // the character the keyboard types, 0 for none
+        int expected; // Input_GetChar
     };
     const Case cases[] = {
-        {HGEK_ENTER, 0, 13}, {HGEK_ESCAPE, 0, 27}, {HGEK_SPACE, ' ', ' '}, {HGEK_A + 16, 'q', 'q'},
+        {HGEK_ENTER, 0, 13},    {HGEK_ESCAPE, 0, 27}, {HGEK_SPACE, ' ', ' '}, {HGEK_A + 16, 'q', 'q'},
         {HGEK_0 + 5, '5', '5'}, {HGEK_F1 + 1, 0, 0},  {HGEK_LEFT, 0, 0},
     };
     for (const Case& c : cases)
@@ -138,8 +138,8 @@ TEST(SdlInputKeys, SystemKeysMapToTheGamesCodes)
         int hge;
     };
     const Case cases[] = {
-        {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_SPACE, 32}, {SDLK_ESCAPE, 27}, {SDLK_a, 'A'},
-        {SDLK_z, 'Z'},     {SDLK_0, '0'},       {SDLK_9, '9'},    {SDLK_F1, 0x70},   {SDLK_F12, 0x7B},
+        {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_SPACE, 32},  {SDLK_ESCAPE, 27},   {SDLK_a, 'A'},
+        {SDLK_z, 'Z'},     {SDLK_0, '0'},       {SDLK_9, '9'},     {SDLK_F1, 0x70},     {SDLK_F12, 0x7B},
         {SDLK_LEFT, 0x25}, {SDLK_DOWN, 0x28},   {SDLK_KP_3, 0x63}, {SDLK_LSHIFT, 0x10}, {SDLK_AUDIOPLAY, 0},
     };
     for (const Case& c : cases)
@@ -148,29 +148,29 @@ TEST(SdlInputKeys, SystemKeysMapToTheGamesCodes)
 
 namespace
 {
-    int g_frames = 0;
-    int g_focusLost = 0;
-    int g_focusGained = 0;
-    int g_signalAt = 0;
+int g_frames = 0;
+int g_focusLost = 0;
+int g_focusGained = 0;
+int g_signalAt = 0;
 
-    bool CountFrame()
-    {
-        ++g_frames;
-        if (g_signalAt && g_frames == g_signalAt)
-            std::raise(SIGTERM);
-        return false;
-    }
-    bool OnFocusLost()
-    {
-        ++g_focusLost;
-        return false;
-    }
-    bool OnFocusGained()
-    {
-        ++g_focusGained;
-        return false;
-    }
+bool CountFrame()
+{
+    ++g_frames;
+    if (g_signalAt && g_frames == g_signalAt)
+        std::raise(SIGTERM);
+    return false;
 }
+bool OnFocusLost()
+{
+    ++g_focusLost;
+    return false;
+}
+bool OnFocusGained()
+{
+    ++g_focusGained;
+    return false;
+}
+} // namespace
 
 class LoopTest : public EngineFixture
 {
@@ -222,7 +222,7 @@ TEST_F(LoopTest, FixedStepIsEveryFramesDelta)
 
 TEST_F(LoopTest, CloseAndTerminationEndTheLoop)
 {
-    EngineTesting::StopAfterFrames(100);  // a guard: the loop must end long before
+    EngineTesting::StopAfterFrames(100); // a guard: the loop must end long before
     EngineTesting::CloseWindow();
     EXPECT_TRUE(m_hge->System_Start());
     EXPECT_EQ(g_frames, 0);

@@ -11,31 +11,31 @@ using LoadTest = EngineFixture;
 
 namespace
 {
-    std::string ThrownText(const std::function<void()>& load)
+std::string ThrownText(const std::function<void()>& load)
+{
+    try
     {
-        try
-        {
-            load();
-        }
-        catch (const FormattedException& e)
-        {
-            return e.what();
-        }
-        return "(nothing thrown)";
+        load();
     }
-
-    const char* g_hookName = nullptr;
-    HTEXTURE TextureHook(const char* filename, bool)
+    catch (const FormattedException& e)
     {
-        g_hookName = filename;
-        return 77;
+        return e.what();
     }
-    void TextHook(const char* filename, char** text)
-    {
-        g_hookName = filename;
-        *text = new char[3]{'o', 'k', 0};
-    }
+    return "(nothing thrown)";
 }
+
+const char* g_hookName = nullptr;
+HTEXTURE TextureHook(const char* filename, bool)
+{
+    g_hookName = filename;
+    return 77;
+}
+void TextHook(const char* filename, char** text)
+{
+    g_hookName = filename;
+    *text = new char[3]{'o', 'k', 0};
+}
+} // namespace
 
 TEST_F(LoadTest, TextureLoadFailuresThrowTheirTexts)
 {
@@ -121,9 +121,9 @@ TEST(EngineStates, InitiatedFlagAndFullScreenSize)
 
     ASSERT_TRUE(hge->System_Initiate());
     EXPECT_TRUE(hge->System_IsInitiated());
-    hge->System_SetState(HGE_FSWIDTH, 100);  // too late: the window exists
+    hge->System_SetState(HGE_FSWIDTH, 100); // too late: the window exists
     EXPECT_EQ(hge->System_GetState(HGE_FSWIDTH), 640);
-    hge->System_SetState(HGE_SCREENWIDTH, 400);  // changes the stored full-screen width only
+    hge->System_SetState(HGE_SCREENWIDTH, 400); // changes the stored full-screen width only
     EXPECT_EQ(hge->System_GetState(HGE_FSWIDTH), 400);
     EXPECT_EQ(hge->System_GetState(HGE_SCREENWIDTH), 320);
 
@@ -139,7 +139,7 @@ TEST(EngineStates, InitiatedFlagAndFullScreenSize)
 
 TEST(SoundLoad, FailuresThrowTheirTextsWhenTheDeviceIsOpen)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that always opens
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // a device that always opens
     HGE* hge = hgeCreate(HGE_VERSION);
     hge->System_SetState(HGE_WINDOWED, true);
     ASSERT_TRUE(hge->System_Initiate());

@@ -19,7 +19,7 @@ TEST(HgeRect, PointsEdgesAndGrowth)
 
     hgeRect grown;
     EXPECT_TRUE(grown.IsClean());
-    grown.Encapsulate(3, 4);  // a clean rectangle becomes the point itself
+    grown.Encapsulate(3, 4); // a clean rectangle becomes the point itself
     EXPECT_FALSE(grown.IsClean());
     EXPECT_EQ(grown.x1, 3.0f);
     EXPECT_EQ(grown.y2, 4.0f);
@@ -48,7 +48,7 @@ TEST(HgeSprite, BoundingBoxesFollowHotSpotTurnAndScale)
     EXPECT_EQ(box.x2, 16.0f);
     EXPECT_EQ(box.y2, 13.0f);
 
-    s.GetBoundingBoxEx(0, 0, float(M_PI / 2), 2, 1, &box);  // a quarter turn: x' = -y, y' = x
+    s.GetBoundingBoxEx(0, 0, float(M_PI / 2), 2, 1, &box); // a quarter turn: x' = -y, y' = x
     EXPECT_NEAR(box.x1, -3.0f, 1e-4);
     EXPECT_NEAR(box.x2, 1.0f, 1e-4);
     EXPECT_NEAR(box.y1, -4.0f, 1e-4);
@@ -68,7 +68,7 @@ TEST(HgeSprite, FlipMirrorsTextureAndOptionallyTheHotSpot)
     s.GetFlip(&fx, &fy);
     EXPECT_TRUE(fx);
     EXPECT_FALSE(fy);
-    s.SetFlip(false, false);  // unflipping puts the hot spot back
+    s.SetFlip(false, false); // unflipping puts the hot spot back
     s.GetHotSpot(&hx, &hy);
     EXPECT_EQ(hx, 2.0f);
 }

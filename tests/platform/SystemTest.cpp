@@ -29,7 +29,7 @@ TEST_F(SystemTest, TitleAndIconApplyToTheOpenWindow)
     m_hge->System_SetState(HGE_TITLE, "kestrun's Quillory Game v.1.0.3");
     m_hge->System_SetState(HGE_ICON, TempPath("texture.png").c_str());
     EXPECT_STREQ(m_hge->System_GetState(HGE_TITLE), "kestrun's Quillory Game v.1.0.3");
-    m_hge->System_SetState(HGE_ICON, TempPath("missing.png").c_str());  // harmless
+    m_hge->System_SetState(HGE_ICON, TempPath("missing.png").c_str()); // harmless
     SDL_Window* window = SdlEngine::Instance().GetWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(window), "kestrun's Quillory Game v.1.0.3");
@@ -50,7 +50,7 @@ TEST_F(SystemTest, ResourcesLoadRelativeToTheWorkingFolder)
     const std::filesystem::path folder = std::filesystem::current_path() / "platform_tests_resources";
     std::filesystem::create_directories(folder);
     WriteFile((folder / "seven.bin").string(), "1234567");
-    m_hge->Release();  // the last release: the next engine takes the working folder afresh
+    m_hge->Release(); // the last release: the next engine takes the working folder afresh
     m_hge = hgeCreate(HGE_VERSION);
     DWORD size = 0;
     void* data = m_hge->Resource_Load("platform_tests_resources/seven.bin", &size);
@@ -77,7 +77,7 @@ TEST(Win32Calls, DesktopCursorAndSleep)
     HGE* hge = hgeCreate(HGE_VERSION);
     EngineTesting::SetFixedStep(0.01f);
     const DWORD before = timeGetTime();
-    Sleep(2000);  // a fixed step lets no real time pass
+    Sleep(2000); // a fixed step lets no real time pass
     EXPECT_LT(timeGetTime() - before, 1000u);
     hge->Release();
     EXPECT_FALSE(SdlEngine::IsFixedStepActive());
@@ -95,7 +95,7 @@ TEST(EngineStart, TexturesLoadedBeforeTheStartAreDrawn)
     hge->System_SetState(HGE_SCREENHEIGHT, 16);
     const HTEXTURE tex = hge->Texture_Load(path.c_str());
     EXPECT_EQ(hge->Texture_GetWidth(tex), 1);
-    EXPECT_EQ(hge->Target_Create(8, 8, false), 0u);  // targets need the renderer
+    EXPECT_EQ(hge->Target_Create(8, 8, false), 0u); // targets need the renderer
     ASSERT_TRUE(hge->System_Initiate());
     hgeSprite s(tex, 0, 0, 1, 1);
     ASSERT_TRUE(hge->Gfx_BeginScene());
@@ -104,7 +104,7 @@ TEST(EngineStart, TexturesLoadedBeforeTheStartAreDrawn)
     hge->Gfx_EndScene();
     EXPECT_EQ(EngineTesting::ReadPixel(8, 8), red);
     hge->System_Shutdown();
-    EXPECT_EQ(hge->Texture_GetWidth(tex), 0);  // the shut-down freed it
+    EXPECT_EQ(hge->Texture_GetWidth(tex), 0); // the shut-down freed it
     hge->Release();
     std::filesystem::remove(path);
 }

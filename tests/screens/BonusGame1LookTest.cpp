@@ -15,8 +15,8 @@ protected:
     {
         const Polygon& bounds = g_gameLogic->GetConfig().BonusGame1FieldBounds;
         for (Obj* o : screen->GetObjContainer())
-            if (auto* f = dynamic_cast<BonusGame1Fishka*>(o); f && f->IsAlive() && f->IsGood() &&
-                f->GetState() == BonusGame1Fishka::STATE_FLYING &&
+            if (auto* f = dynamic_cast<BonusGame1Fishka*>(o);
+                f && f->IsAlive() && f->IsGood() && f->GetState() == BonusGame1Fishka::STATE_FLYING &&
                 bounds.Contains(f->GetPos()) && f->GetPos().y > 150.0f && f->GetPos().y < 620.0f)
                 return f;
         return nullptr;

@@ -17,134 +17,131 @@ namespace fs = std::filesystem;
 
 namespace
 {
-    const char GAME[] = GAME_BUILD_DIR "/deredizidivo";
-    const char PACKER[] = GAME_BUILD_DIR "/packer";
-    const auto TIMEOUT = std::chrono::seconds(30);
+const char GAME[] = GAME_BUILD_DIR "/deredizidivo";
+const char PACKER[] = GAME_BUILD_DIR "/packer";
+const auto TIMEOUT = std::chrono::seconds(30);
 
-    std::string ReadWhole(const fs::path& path)
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome
+{
+    bool exited = false; // on its own or after SIGTERM, within the time allowed
+    int status = -1;     // exit status when it exited normally
+    std::string log;
+    std::string errors; // standard error
+};
+
+// A folder with "data", a temporary folder for the log and a home for the profile.
+class GameFolder
+{
+public:
+    GameFolder()
     {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/game-entry-XXXXXX";
+        m_root = mkdtemp(pattern.data());
+        fs::create_directories(m_root / "tmp");
+        fs::create_directories(m_root / "home");
+    }
+    ~GameFolder() { fs::remove_all(m_root); }
+
+    fs::path Data() const { return m_root / "data"; }
+    fs::path Profile() const { return m_root / "home" / "DerediziDivo" / "profile"; }
+    void CopyBuiltData() const { fs::copy(GAME_DATA_DIR, Data(), fs::copy_options::recursive); }
+
+    // Starts the game; once the log holds waitFor it gets SIGTERM. An empty
+    // waitFor lets it end by itself.
+    Outcome Run(const std::string& waitFor, const char* videoDriver = "dummy") const
+    {
+        const pid_t pid = fork();
+        if (pid == 0)
+            Exec(videoDriver);
+        Outcome outcome;
+        const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
+        bool signalled = false;
+        int raw = 0;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (waitpid(pid, &raw, WNOHANG) == pid)
+            {
+                outcome.exited = true;
+                break;
+            }
+            if (!signalled && !waitFor.empty() && ReadWhole(LogPath()).find(waitFor) != std::string::npos)
+            {
+                kill(pid, SIGTERM);
+                signalled = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!outcome.exited)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, &raw, 0);
+        }
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.log = ReadWhole(LogPath());
+        outcome.errors = ReadWhole(m_root / "stderr.txt");
+        return outcome;
     }
 
-    struct Outcome
+private:
+    fs::path LogPath() const { return m_root / "tmp" / "deredizidivo.log"; }
+
+    [[noreturn]] void Exec(const char* videoDriver) const
     {
-        bool exited = false;  // on its own or after SIGTERM, within the time allowed
-        int status = -1;      // exit status when it exited normally
-        std::string log;
-        std::string errors;   // standard error
-    };
-
-    // A folder with "data", a temporary folder for the log and a home for the profile.
-    class GameFolder
-    {
-    public:
-        GameFolder()
-        {
-            const char* tmp = std::getenv("TMPDIR");
-            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/game-entry-XXXXXX";
-            m_root = mkdtemp(pattern.data());
-            fs::create_directories(m_root / "tmp");
-            fs::create_directories(m_root / "home");
-        }
-        ~GameFolder() { fs::remove_all(m_root); }
-
-        fs::path Data() const { return m_root / "data"; }
-        fs::path Profile() const { return m_root / "home" / "DerediziDivo" / "profile"; }
-        void CopyBuiltData() const { fs::copy(GAME_DATA_DIR, Data(), fs::copy_options::recursive); }
-
-        // Starts the game; once the log holds waitFor it gets SIGTERM. An empty
-        // waitFor lets it end by itself.
-        Outcome Run(const std::string& waitFor, const char* videoDriver = "dummy") const
-        {
-            const pid_t pid = fork();
-            if (pid == 0)
-                Exec(videoDriver);
-            Outcome outcome;
-            const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
-            bool signalled = false;
-            int raw = 0;
-            while (std::chrono::steady_clock::now() < deadline)
-            {
-                if (waitpid(pid, &raw, WNOHANG) == pid)
-                {
-                    outcome.exited = true;
-                    break;
-                }
-                if (!signalled && !waitFor.empty() && ReadWhole(LogPath()).find(waitFor) != std::string::npos)
-                {
-                    kill(pid, SIGTERM);
-                    signalled = true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            if (!outcome.exited)
-            {
-                kill(pid, SIGKILL);
-                waitpid(pid, &raw, 0);
-            }
-            outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-            outcome.log = ReadWhole(LogPath());
-            outcome.errors = ReadWhole(m_root / "stderr.txt");
-            return outcome;
-        }
-
-    private:
-        fs::path LogPath() const { return m_root / "tmp" / "deredizidivo.log"; }
-
-        [[noreturn]] void Exec(const char* videoDriver) const
-        {
-            if (chdir(m_root.c_str()) != 0)
-                _exit(127);
-            setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
-            setenv("XDG_DATA_HOME", (m_root / "home").c_str(), 1);
-            setenv("SDL_VIDEODRIVER", videoDriver, 1);
-            // No display: an error box must not wait for a click on a developer's desktop.
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (!freopen((m_root / "stderr.txt").c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout))
-                _exit(127);
-            execl(GAME, GAME, static_cast<char*>(nullptr));
+        if (chdir(m_root.c_str()) != 0)
             _exit(127);
-        }
-
-        fs::path m_root;
-    };
-
-    // The lines, in this order, each somewhere after the one before.
-    void ExpectInOrder(const std::string& log, std::initializer_list<const char*> lines)
-    {
-        size_t at = 0;
-        for (const char* line : lines)
-        {
-            at = log.find(line, at);
-            ASSERT_NE(at, std::string::npos) << "missing \"" << line << "\" in order in:\n" << log;
-        }
+        setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_root / "home").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        // No display: an error box must not wait for a click on a developer's desktop.
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!freopen((m_root / "stderr.txt").c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout))
+            _exit(127);
+        execl(GAME, GAME, static_cast<char*>(nullptr));
+        _exit(127);
     }
 
-    // A whole start-up, then SIGTERM ends the loop and the normal shut-down writes the profile.
-    void ExpectNormalRun(const GameFolder& folder)
+    fs::path m_root;
+};
+
+// The lines, in this order, each somewhere after the one before.
+void ExpectInOrder(const std::string& log, std::initializer_list<const char*> lines)
+{
+    size_t at = 0;
+    for (const char* line : lines)
     {
-        const Outcome outcome = folder.Run("Loading finished");
-        EXPECT_TRUE(outcome.exited) << "still running after SIGTERM";
-        EXPECT_EQ(outcome.status, 0) << outcome.errors;
-        ExpectInOrder(outcome.log, {"kestrun's Quillory Game v.1.0.3", "Setting screen size to 1024x768", "BPP = 32",
-                                    "Loading start...", "Loading finished"});
-        EXPECT_EQ(outcome.log.find("Exception"), std::string::npos) << outcome.log;
-        EXPECT_TRUE(fs::exists(folder.Profile()));
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing \"" << line << "\" in order in:\n" << log;
     }
 }
+
+// A whole start-up, then SIGTERM ends the loop and the normal shut-down writes the profile.
+void ExpectNormalRun(const GameFolder& folder)
+{
+    const Outcome outcome = folder.Run("Loading finished");
+    EXPECT_TRUE(outcome.exited) << "still running after SIGTERM";
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    ExpectInOrder(outcome.log, {"kestrun's Quillory Game v.1.0.3", "Setting screen size to 1024x768", "BPP = 32",
+                                "Loading start...", "Loading finished"});
+    EXPECT_EQ(outcome.log.find("Exception"), std::string::npos) << outcome.log;
+    EXPECT_TRUE(fs::exists(folder.Profile()));
+}
+} // namespace
 
 class GameEntryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::exists(GAME)) << "build the game first";
-    }
+    void SetUp() override { ASSERT_TRUE(fs::exists(GAME)) << "build the game first"; }
 };
 
 TEST_F(GameEntryTest, RunsUntilTerminatedAndShutsDownNormally)
@@ -174,7 +171,8 @@ TEST_F(GameEntryTest, RunsFromADataFolderHoldingOnlyAPackage)
     ASSERT_TRUE(fs::exists(PACKER)) << "build the packer first";
     GameFolder folder;
     fs::create_directories(folder.Data());
-    const std::string pack = std::string(PACKER) + " '" GAME_DATA_DIR "' '" + (folder.Data() / "game.pak").string() + "' > /dev/null";
+    const std::string pack =
+        std::string(PACKER) + " '" GAME_DATA_DIR "' '" + (folder.Data() / "game.pak").string() + "' > /dev/null";
     ASSERT_EQ(std::system(pack.c_str()), 0);
     ASSERT_EQ(std::distance(fs::directory_iterator(folder.Data()), fs::directory_iterator()), 1);
     ExpectNormalRun(folder);

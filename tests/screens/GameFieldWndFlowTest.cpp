@@ -52,7 +52,8 @@ protected:
                 states.push_back(screen->GetLevelState());
             if (windows.empty() || windows.back() != g_gui->GetTopWindowId())
                 windows.push_back(g_gui->GetTopWindowId());
-            if (ThePlayer().GetLevelNumSublevel() != sublevel && screen->GetLevelState() == GameFieldWnd::STATE_LEVEL_BEGIN)
+            if (ThePlayer().GetLevelNumSublevel() != sublevel &&
+                screen->GetLevelState() == GameFieldWnd::STATE_LEVEL_BEGIN)
                 return;
             // Ok on the statistics, now and then: the first shows all, the second leaves.
             if (g_gui->GetTopWindowId() == WND_LEVEL_STATS && i % 30 == 0)
@@ -65,8 +66,7 @@ protected:
         }
     }
 
-    template <class Type>
-    int CountAlive()
+    template <class Type> int CountAlive()
     {
         int n = 0;
         for (Obj* o : screen->GetObjContainer())
@@ -83,9 +83,9 @@ TEST_F(GameFieldWndLevelTest, GoalRunsThePopupsAndStatesInOrderToTheNextSublevel
     using S = GameFieldWnd;
     // Without its statistics window the screen goes on as if it had closed at once.
     const bool withStats = g_gui->GetWindow(WND_LEVEL_STATS) != nullptr;
-    std::vector<int> expectedStates = {S::STATE_PLAYING,        S::STATE_GOAL_REACHED,     S::STATE_LEVEL_COMPLETE,
-                                       S::STATE_FALLING,        S::STATE_BEFORE_BONUS_GAME, S::STATE_BONUS_GAME_INFO,
-                                       S::STATE_BONUS_GAME,     S::STATE_BONUS_GAME_COMPLETE};
+    std::vector<int> expectedStates = {S::STATE_PLAYING,    S::STATE_GOAL_REACHED,       S::STATE_LEVEL_COMPLETE,
+                                       S::STATE_FALLING,    S::STATE_BEFORE_BONUS_GAME,  S::STATE_BONUS_GAME_INFO,
+                                       S::STATE_BONUS_GAME, S::STATE_BONUS_GAME_COMPLETE};
     std::vector<int> expectedWindows = {WND_GAME_FIELD,       WND_LEVEL_COMPLETE, WND_GAME_FIELD,
                                         WND_BONUS_GAME1_INFO, WND_GAME_FIELD,     WND_BONUS_GAME1_COMPLETE};
     if (withStats)

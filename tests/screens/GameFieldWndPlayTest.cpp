@@ -63,10 +63,10 @@ protected:
     BonusGame1Fishka* GoodFlyingBonusFishka()
     {
         for (Obj* o : screen->GetObjContainer())
-            if (auto* f = dynamic_cast<BonusGame1Fishka*>(o); f && f->IsAlive() && f->IsGood() &&
-                f->GetState() == BonusGame1Fishka::STATE_FLYING &&
-                g_gameLogic->GetConfig().BonusGame1FieldBounds.Contains(f->GetPos()) &&
-                f->GetPos().x > 40.0f && f->GetPos().x < 984.0f && f->GetPos().y > 40.0f && f->GetPos().y < 728.0f)
+            if (auto* f = dynamic_cast<BonusGame1Fishka*>(o);
+                f && f->IsAlive() && f->IsGood() && f->GetState() == BonusGame1Fishka::STATE_FLYING &&
+                g_gameLogic->GetConfig().BonusGame1FieldBounds.Contains(f->GetPos()) && f->GetPos().x > 40.0f &&
+                f->GetPos().x < 984.0f && f->GetPos().y > 40.0f && f->GetPos().y < 728.0f)
                 return f;
         return nullptr;
     }

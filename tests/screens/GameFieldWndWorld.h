@@ -47,9 +47,12 @@ protected:
     // Frames until play runs with every piece standing; false when it never did.
     bool PlayUntilIdle(int limit = 20 * SECOND)
     {
-        return FramesUntil([this] { return screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
-                                           screen->AreAllFishkasIdle() && g_gui->GetTopWindowId() == WND_GAME_FIELD; },
-                           limit);
+        return FramesUntil(
+            [this] {
+                return screen->GetLevelState() == GameFieldWnd::STATE_PLAYING && screen->AreAllFishkasIdle() &&
+                       g_gui->GetTopWindowId() == WND_GAME_FIELD;
+            },
+            limit);
     }
     // Frames until the level state is reached.
     bool UntilState(int state, int limit = 20 * SECOND)

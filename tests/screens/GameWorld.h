@@ -43,8 +43,7 @@ protected:
     // Runs whole frames of the game loop (update, draw) at the fixed step.
     static void Frames(int n) { EngineTesting::RunFrames(n); }
     // Runs frames until the condition holds or the limit is reached; true when it held.
-    template <typename Cond>
-    static bool FramesUntil(Cond cond, int limit)
+    template <typename Cond> static bool FramesUntil(Cond cond, int limit)
     {
         for (int i = 0; i < limit; ++i)
         {

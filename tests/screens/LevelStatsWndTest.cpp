@@ -22,7 +22,7 @@ namespace
 {
 // A power of two, so the window's timers count down without rounding.
 constexpr float TICK = 1.0f / 64.0f;
-constexpr float BETWEEN = 0.25f;  // "TimeBetweenScores" of the tests: due at frame 17
+constexpr float BETWEEN = 0.25f; // "TimeBetweenScores" of the tests: due at frame 17
 constexpr int DUE_FRAMES = 17;
 constexpr float IDEAMETER_TIME = 1.0f;
 
@@ -245,8 +245,8 @@ TEST_F(LevelStatsWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)
 {
     g_app->LoadAnimations();
     g_gameLogic->LoadResources();
-    const char* KEYS[] = {"TimeBetweenScores", "TimeForIdeameter", "Image",          "BtnOkPos",
-                          "IdeameterImg",      "IdeameterPos",     "LevelTimePos",   "LevelScorePos",
+    const char* KEYS[] = {"TimeBetweenScores", "TimeForIdeameter", "Image",         "BtnOkPos",
+                          "IdeameterImg",      "IdeameterPos",     "LevelTimePos",  "LevelScorePos",
                           "GlobalScorePos",    "LevelComboPos",    "IdeaQualityPos"};
     for (const char* key : KEYS)
     {
@@ -280,9 +280,12 @@ protected:
         while (ThePlayer().GetLevelNumSublevel() < sublevel)
             ThePlayer().NextSublevel();
         ThePlayer().SetSublevelStats(42, 700, 2);
-        ASSERT_TRUE(FramesUntil([this] { return screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
-                                                g_gui->GetTopWindowId() == WND_GAME_FIELD; },
-                                20 * 64));
+        ASSERT_TRUE(FramesUntil(
+            [this] {
+                return screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
+                       g_gui->GetTopWindowId() == WND_GAME_FIELD;
+            },
+            20 * 64));
         g_gui->PushWindow(WND_LEVEL_STATS, false, false);
     }
 

@@ -8,30 +8,30 @@
 
 namespace
 {
-    class LoaderTest : public GameWorld
-    {
-    };
+class LoaderTest : public GameWorld
+{
+};
 
-    TEST_F(LoaderTest, LoadingScreenDrawsOneFrameAndLeavesOnlyTheRoot)
-    {
-        g_gui->GetConfig().GetSection("RootWnd").SetInt(0, "ShowLogo");
-        QuilloryLoader loader;
-        g_gui->AddWindow(WND_ROOT, new Wnd(nullptr, false));
-        g_gui->PushWindow(WND_ROOT, false, true);
-        loader.ShowLoadingScreen();
-        SaveScreenshot("loading");
-        EXPECT_EQ(WND_ROOT, g_gui->GetTopWindow()->id);
-        // The centre shows the loading picture, not the black clear colour.
-        EXPECT_NE(0u, EngineTesting::ReadPixel(512, 384) & 0x00FFFFFF);
-    }
-
-    TEST_F(LoaderTest, RootWindowRunsTheWholeLoaderOnTheShippedData)
-    {
-        g_gui->GetConfig().GetSection("RootWnd").SetInt(0, "ShowLogo");
-        QuilloryLoader loader;
-        // Animations, fonts, sounds, every window and the cursor load from the built data.
-        ASSERT_NO_THROW(g_gui->CreateRootWindow(&loader));
-        EXPECT_NE(nullptr, g_gui->GetWindow(WND_LOADING));
-        EXPECT_NO_THROW(Frames(3));
-    }
+TEST_F(LoaderTest, LoadingScreenDrawsOneFrameAndLeavesOnlyTheRoot)
+{
+    g_gui->GetConfig().GetSection("RootWnd").SetInt(0, "ShowLogo");
+    QuilloryLoader loader;
+    g_gui->AddWindow(WND_ROOT, new Wnd(nullptr, false));
+    g_gui->PushWindow(WND_ROOT, false, true);
+    loader.ShowLoadingScreen();
+    SaveScreenshot("loading");
+    EXPECT_EQ(WND_ROOT, g_gui->GetTopWindow()->id);
+    // The centre shows the loading picture, not the black clear colour.
+    EXPECT_NE(0u, EngineTesting::ReadPixel(512, 384) & 0x00FFFFFF);
 }
+
+TEST_F(LoaderTest, RootWindowRunsTheWholeLoaderOnTheShippedData)
+{
+    g_gui->GetConfig().GetSection("RootWnd").SetInt(0, "ShowLogo");
+    QuilloryLoader loader;
+    // Animations, fonts, sounds, every window and the cursor load from the built data.
+    ASSERT_NO_THROW(g_gui->CreateRootWindow(&loader));
+    EXPECT_NE(nullptr, g_gui->GetWindow(WND_LOADING));
+    EXPECT_NO_THROW(Frames(3));
+}
+} // namespace
