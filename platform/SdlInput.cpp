@@ -101,6 +101,7 @@ void SdlInput::Reset()
     m_rawX = m_rawY = 0;
     m_virtual = false;
     m_warpPending = false;
+    m_deferredButtons.clear();
     if (m_relativeMode)
         SDL_SetRelativeMouseMode(SDL_FALSE);
     m_relativeMode = false;
@@ -112,6 +113,7 @@ void SdlInput::BeginFrame()
     std::memset(m_pressed, 0, sizeof(m_pressed));
     std::memset(m_released, 0, sizeof(m_released));
     m_key = m_char = m_wheel = 0;
+    ReplayDeferredButtons();
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event)
@@ -227,7 +229,24 @@ void SdlInput::OnButton(const SDL_MouseButtonEvent& button)
         m_mouseX = float(button.x);
         m_mouseY = float(button.y);
     }
-    if (button.state == SDL_PRESSED)
+    const bool down = button.state == SDL_PRESSED;
+    if (HasEdgeThisFrame(key))
+        m_deferredButtons.push_back(ButtonEdge{key, down});
+    else
+        ApplyButton(key, down);
+}
+
+bool SdlInput::HasEdgeThisFrame(int key) const
+{
+    if (m_pressed[key] || m_released[key])
+        return true;
+    return std::any_of(m_deferredButtons.begin(), m_deferredButtons.end(),
+                       [key](const ButtonEdge& edge) { return edge.key == key; });
+}
+
+void SdlInput::ApplyButton(int key, bool down)
+{
+    if (down)
     {
         Press(key, 0);
         return;
@@ -235,6 +254,17 @@ void SdlInput::OnButton(const SDL_MouseButtonEvent& button)
     Release(key);
     if (m_relativeMode && !AnyButtonHeld())
         LeaveRelativeMode();
+}
+
+void SdlInput::ReplayDeferredButtons()
+{
+    std::vector<ButtonEdge> waiting;
+    waiting.swap(m_deferredButtons);
+    for (const ButtonEdge& edge : waiting)
+        if (HasEdgeThisFrame(edge.key))
+            m_deferredButtons.push_back(edge);
+        else
+            ApplyButton(edge.key, edge.down);
 }
 
 void SdlInput::LeaveRelativeMode()
@@ -279,6 +309,7 @@ void SdlInput::OnWindow(const SDL_WindowEvent& window)
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Keys released while another window has the keyboard would stay held for ever.
+        m_deferredButtons.clear();
         for (int key = 1; key < KEY_COUNT; ++key)
             if (m_held[key])
                 Release(key);

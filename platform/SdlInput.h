@@ -2,6 +2,10 @@
 // per-frame state (held keys, press and release edges, wheel notches, the key
 // and character of the frame) and the game's virtual pointer.
 //
+// A button changes at most once a frame: the game samples its state once per
+// frame, so a press and release that arrive together (a touchpad tap) would be
+// no click at all. A button's later edges wait for the following frames.
+//
 // The virtual pointer: after SetMousePos the reported position is the set
 // point plus only the motion that arrives afterwards, whether or not the
 // system let us move the real pointer. While a button is held the mouse runs
@@ -10,6 +14,8 @@
 
 #include <SDL_events.h>
 #include <SDL_rect.h>
+
+#include <vector>
 
 struct SDL_Window;
 
@@ -22,7 +28,8 @@ public:
     void Reset();
     // The window the pointer lives in (null: none).
     void SetWindow(SDL_Window* window) { m_window = window; }
-    // Starts a new frame: the edges, wheel, key and character of the last one are cleared.
+    // Starts a new frame: the edges, wheel, key and character of the last one are
+    // cleared, and the button edges held back for it apply.
     void BeginFrame();
     // Folds one event into the frame's state.
     void HandleEvent(const SDL_Event& event);
@@ -54,6 +61,11 @@ private:
     void Release(int key);
     void OnMotion(const SDL_MouseMotionEvent& motion);
     void OnButton(const SDL_MouseButtonEvent& button);
+    // The button already changed this frame, or has edges waiting.
+    bool HasEdgeThisFrame(int key) const;
+    void ApplyButton(int key, bool down);
+    // Applies the edges held back from the last frame, each button's first one only.
+    void ReplayDeferredButtons();
     void OnKey(const SDL_KeyboardEvent& key);
     void OnText(const SDL_TextInputEvent& text);
     void OnWindow(const SDL_WindowEvent& window);
@@ -77,4 +89,10 @@ private:
     bool m_mouseOver;
     SDL_Point m_warpTarget{0, 0}; // where our last warp put the system pointer
     bool m_warpPending = false;   // its motion event has not come yet
+    struct ButtonEdge
+    {
+        int key;
+        bool down;
+    };
+    std::vector<ButtonEdge> m_deferredButtons; // edges for later frames, oldest first
 };

@@ -358,7 +358,7 @@ TEST_P(WindowInputTest, ClicksFollowThePressAndReleaseRules)
 
 const InputCase INPUT_CASES[] = {
     {"press and release on the control", "o.p.r.", 1, 0},     {"press on it, release off it", "o.p.f.r.", 0, 0},
-    {"press and release on nothing", "f.p.r.", 0, 1},         {"press and release between two updates", "o.pr.", 0, 0},
+    {"press and release on nothing", "f.p.r.", 0, 1},         {"press and release between two updates", "o.pr.", 1, 0},
     {"a key takes the update of the press", "o.kp.r.", 0, 0},
 };
 

@@ -2,6 +2,8 @@
 #include <SDL_video.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "platform/SdlEngine.h"
@@ -21,6 +23,21 @@ MousePos GetMouse(HGE* hge)
     MousePos p{};
     hge->Input_GetMousePos(&p.x, &p.y);
     return p;
+}
+// The left and right buttons for which the test holds, as "L", "R", "LR" or "".
+template <typename Test> std::string Buttons(Test test)
+{
+    return std::string(test(HGEK_LBUTTON) ? "L" : "") + (test(HGEK_RBUTTON) ? "R" : "");
+}
+
+// The buttons of a that are not in b.
+std::string Without(const std::string& a, const std::string& b)
+{
+    std::string out;
+    for (char c : a)
+        if (b.find(c) == std::string::npos)
+            out += c;
+    return out;
 }
 } // namespace
 
@@ -84,13 +101,6 @@ TEST_F(InputTest, ButtonsGiveEdgesOncePerFrame)
     EXPECT_TRUE(m_hge->Input_KeyUp(HGEK_LBUTTON));
     EXPECT_FALSE(m_hge->Input_GetKeyState(HGEK_LBUTTON));
 
-    // A click inside one frame leaves the button up, as the game samples it.
-    EngineTesting::MouseButton(HGEK_RBUTTON, true);
-    EngineTesting::MouseButton(HGEK_RBUTTON, false);
-    EngineTesting::RunFrames(1);
-    EXPECT_FALSE(m_hge->Input_GetKeyState(HGEK_RBUTTON));
-    EXPECT_EQ(m_hge->Input_GetKey(), HGEK_RBUTTON);
-
     EngineTesting::MouseButton(HGEK_MBUTTON, true);
     EngineTesting::RunFrames(1);
     EXPECT_TRUE(m_hge->Input_KeyDown(HGEK_MBUTTON));
@@ -102,6 +112,54 @@ TEST_F(InputTest, ButtonsGiveEdgesOncePerFrame)
     EXPECT_EQ(m_hge->Input_GetMouseWheel(), 1);
     EngineTesting::RunFrames(1);
     EXPECT_EQ(m_hge->Input_GetMouseWheel(), 0);
+}
+
+TEST_F(InputTest, ButtonEdgesArrivingTogetherTakeAFrameEach)
+{
+    struct Edge
+    {
+        int key;
+        bool down;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Edge> earlier;       // edges of earlier frames, one a frame
+        std::vector<Edge> together;      // all in one frame
+        std::vector<std::string> frames; // the buttons held ("L", "R") in this and the next frames
+    };
+    const int L = HGEK_LBUTTON, R = HGEK_RBUTTON;
+    const Case cases[] = {
+        {"a tap", {}, {{L, true}, {L, false}}, {"L", "", ""}},
+        {"a double tap", {}, {{L, true}, {L, false}, {L, true}, {L, false}}, {"L", "", "L", "", ""}},
+        {"let go and pressed again", {{L, true}}, {{L, false}, {L, true}}, {"", "L", "L"}},
+        {"each button keeps its own pace", {}, {{L, true}, {R, true}, {L, false}, {R, false}}, {"LR", "", ""}},
+        {"a tap of one while the other is held", {{R, true}}, {{L, true}, {L, false}, {R, false}}, {"L", "", ""}},
+    };
+    for (const Case& c : cases)
+    {
+        for (const Edge& e : c.earlier)
+        {
+            EngineTesting::MouseButton(e.key, e.down);
+            EngineTesting::RunFrames(1);
+        }
+        for (const Edge& e : c.together)
+            EngineTesting::MouseButton(e.key, e.down);
+        std::string before = Buttons([this](int key) { return m_hge->Input_GetKeyState(key); });
+        for (size_t frame = 0; frame < c.frames.size(); ++frame)
+        {
+            EngineTesting::RunFrames(1);
+            const std::string& now = c.frames[frame];
+            const std::string where = std::string(c.name) + ", frame " + std::to_string(frame);
+            EXPECT_EQ(now, Buttons([this](int key) { return m_hge->Input_GetKeyState(key); })) << where;
+            EXPECT_EQ(Without(now, before), Buttons([this](int key) { return m_hge->Input_KeyDown(key); })) << where;
+            EXPECT_EQ(Without(before, now), Buttons([this](int key) { return m_hge->Input_KeyUp(key); })) << where;
+            before = now;
+        }
+        for (int key : {L, R})
+            EngineTesting::MouseButton(key, false);
+        EngineTesting::RunFrames(2);
+    }
 }
 
 TEST_F(InputTest, KeysArriveWithTheGamesCodesAndCharacters)

@@ -133,6 +133,21 @@ TEST_F(ButtonTest, ClickSilencesTheRattleAndClicksButKeepsShaking)
     EXPECT_FALSE(button->IsShaking());
 }
 
+TEST_F(ButtonTest, ATapInsideOneFrameClicksAsASlowClickDoes)
+{
+    AddButton(true);
+    CheckBox* box = new CheckBox(OK_PATH, CENTRE + Vector2(200.0f, 0.0f), 0.0f);
+    box->SetChecked(false);
+    m_host->AddControl(box);
+    Push();
+    TapAt(CENTRE.x, CENTRE.y);
+    EXPECT_TRUE(IsPlaying("button_push.ogg")) << "the button clicked";
+    TapAt(CENTRE.x + 200.0f, CENTRE.y);
+    EXPECT_TRUE(box->IsChecked());
+    TapAt(CENTRE.x + 200.0f, CENTRE.y);
+    EXPECT_FALSE(box->IsChecked());
+}
+
 TEST_F(ButtonTest, HidingAHoveredButtonStopsItsShakingAndRattle)
 {
     Button* button = AddButton(true);

@@ -33,6 +33,26 @@ protected:
         MouseButton(false);
         Frames(1);
     }
+    // Presses and releases on the point inside one frame (hovered a frame before); the
+    // frame that sees the press. The release comes with the next frame.
+    void TapOn(const Vector2& p)
+    {
+        MouseToPoint(p);
+        Frames(1);
+        MouseButton(true);
+        MouseButton(false);
+        Frames(1);
+    }
+    // Puts a golden piece on the cell in place of its piece; the golden one's id.
+    int PlaceGolden(const Pointi& cell)
+    {
+        FishkaAt(cell)->Kill();
+        auto* golden = new Fishka(ELEM_GOLDEN, &TheField());
+        golden->SetPos(CellPos(cell));
+        TheField().SetElem(cell, FieldElem(ELEM_GOLDEN, EXTRA_GOLDEN));
+        return screen->AddObj(golden);
+    }
+    Fishka* ById(int id) { return static_cast<Fishka*>(screen->GetObjContainer().GetEntityByObjId(id)); }
     // The codes of the cell and its ring, in direction order.
     std::vector<int> RingCodes(const Pointi& cell)
     {
@@ -149,11 +169,7 @@ TEST_F(GameFieldWndInputTest, ReleaseAfterTheHintedTurnBlowsTheGroup)
 
 TEST_F(GameFieldWndInputTest, PressOnAGoldenPieceBlowsItWithoutTakingTheRing)
 {
-    FishkaAt(centre)->Kill();
-    auto* golden = new Fishka(ELEM_GOLDEN, &TheField());
-    golden->SetPos(CellPos(centre));
-    const int goldenId = screen->AddObj(golden);
-    TheField().SetElem(centre, FieldElem(ELEM_GOLDEN, EXTRA_GOLDEN));
+    const int goldenId = PlaceGolden(centre);
     MouseToPoint(CellPos(centre));
     Frames(1);
     EXPECT_FALSE(g_cursorRotator->IsShown()) << "no ring over a golden piece";
@@ -161,12 +177,32 @@ TEST_F(GameFieldWndInputTest, PressOnAGoldenPieceBlowsItWithoutTakingTheRing)
     Frames(1);
     EXPECT_EQ(GameFieldWnd::DRAG_NONE, screen->GetDragState());
     EXPECT_EQ(PlayerRotator::STATE_DETACHED, g_cursorRotator->GetState());
-    auto* still = static_cast<Fishka*>(screen->GetObjContainer().GetEntityByObjId(goldenId));
+    const Fishka* still = ById(goldenId);
     EXPECT_TRUE(!still || still->GetMoveState() == Fishka::BLOWING);
     Release();
     // It flies to the pig and the board refills, as after any blow.
     EXPECT_TRUE(FramesUntil([this] { return screen->AreAllFishkasIdle(); }, 10 * SECOND));
-    EXPECT_EQ(nullptr, screen->GetObjContainer().GetEntityByObjId(goldenId));
+    EXPECT_EQ(nullptr, ById(goldenId));
+}
+
+TEST_F(GameFieldWndInputTest, ATapInsideOneFrameCountsAsASlowClick)
+{
+    const int goldenId = PlaceGolden(centre);
+    TapOn(CellPos(centre));
+    const Fishka* golden = ById(goldenId);
+    EXPECT_TRUE(!golden || golden->GetMoveState() == Fishka::BLOWING) << "the golden piece blows";
+    Frames(1);
+    ASSERT_TRUE(FramesUntil([this] { return screen->AreAllFishkasIdle(); }, 10 * SECOND));
+
+    TapOn(CellPos(centre));
+    EXPECT_EQ(GameFieldWnd::DRAG_HOLDING, screen->GetDragState()) << "a piece takes its ring";
+    Frames(1);
+    EXPECT_NE(GameFieldWnd::DRAG_HOLDING, screen->GetDragState()) << "and lets it go";
+    ASSERT_TRUE(FramesUntil([this] { return screen->GetDragState() == GameFieldWnd::DRAG_NONE; }, SECOND));
+
+    TapOn(screen->GetHintButton()->GetPos());
+    Frames(1);
+    EXPECT_NE(nullptr, screen->GetHintDisplayer()) << "the hint button shows a hint";
 }
 
 TEST_F(GameFieldWndInputTest, PressOnThePigPokesIt)

@@ -71,6 +71,16 @@ protected:
         MouseButton(false);
         Frames(1);
     }
+    // Press and release on a point inside one frame, as a touchpad tap sends them; then
+    // the frame that sees the release.
+    static void TapAt(float x, float y)
+    {
+        MouseTo(x, y);
+        Frames(1);
+        MouseButton(true);
+        MouseButton(false);
+        Frames(2);
+    }
 
     std::string Root() const { return m_game->Root(); }
     std::string ProfileDir() const { return Root() + "/xdg/DerediziDivo/"; }
