@@ -33,6 +33,13 @@ const char* ShownName(const char* filename, DWORD size)
 {
     return size ? "<memory>" : (filename ? filename : "");
 }
+
+// Wayland lets no client move the pointer.
+bool CanWarpPointer()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::strcmp(driver, "wayland") != 0;
+}
 } // namespace
 
 HGE* hgeCreate(int)
@@ -53,6 +60,8 @@ SdlEngine::SdlEngine()
 {
     // Our own handlers turn SIGINT and SIGTERM into a normal end of the loop.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Wayland would fake a warp with a pointer lock that outlives it; a refused warp is better.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
     SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     ResetState();
 }
@@ -134,7 +143,7 @@ bool SdlEngine::System_Initiate()
     m_gfx.SetTextureFilter(m_textureFilter);
     UpdateCapture();
     ApplyWindowMode();
-    m_input.SetWindow(m_window);
+    m_input.SetWindow(m_window, CanWarpPointer());
     SDL_ShowCursor(m_hideMouse ? SDL_DISABLE : SDL_ENABLE);
     // No sound device is no error: the game runs silent.
     if (m_useSound && !m_audio.Open())
@@ -208,7 +217,7 @@ void SdlEngine::System_Shutdown()
     m_initiated = false;
     m_audio.Close();
     m_gfx.Close();
-    m_input.SetWindow(nullptr);
+    m_input.SetWindow(nullptr, false);
     if (m_window)
         SDL_DestroyWindow(m_window);
     m_window = nullptr;

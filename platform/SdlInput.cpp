@@ -155,19 +155,22 @@ void SdlInput::GetMousePos(float* x, float* y) const
 
 void SdlInput::SetMousePos(float x, float y)
 {
+    const bool held = AnyButtonHeld();
+    if (!held && !m_canWarp)
+        return;
     m_mouseX = x;
     m_mouseY = y;
     m_virtual = true;
-    if (AnyButtonHeld() && !m_relativeMode)
+    if (held && !m_relativeMode)
         m_relativeMode = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-    // Moving the real pointer is only a courtesy: Wayland refuses it, and relative mode needs none.
+    // Moving the real pointer is only a courtesy: relative mode needs none.
     if (!m_relativeMode)
         WarpSystemPointer();
 }
 
 void SdlInput::WarpSystemPointer()
 {
-    if (!m_window)
+    if (!m_window || !m_canWarp)
         return;
     m_warpTarget = SDL_Point{int(std::floor(m_mouseX)), int(std::floor(m_mouseY))};
     m_warpPending = true;
@@ -252,8 +255,17 @@ void SdlInput::ApplyButton(int key, bool down)
         return;
     }
     Release(key);
-    if (m_relativeMode && !AnyButtonHeld())
+    if (!AnyButtonHeld())
+        OnButtonsUp();
+}
+
+void SdlInput::OnButtonsUp()
+{
+    if (m_relativeMode)
         LeaveRelativeMode();
+    // The real pointer stayed where the drag held it; its next motion says where it is.
+    if (!m_canWarp)
+        m_virtual = false;
 }
 
 void SdlInput::ReplayDeferredButtons()
@@ -313,8 +325,7 @@ void SdlInput::OnWindow(const SDL_WindowEvent& window)
         for (int key = 1; key < KEY_COUNT; ++key)
             if (m_held[key])
                 Release(key);
-        if (m_relativeMode)
-            LeaveRelativeMode();
+        OnButtonsUp();
         break;
     default:
         break;

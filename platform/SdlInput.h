@@ -9,7 +9,9 @@
 // The virtual pointer: after SetMousePos the reported position is the set
 // point plus only the motion that arrives afterwards, whether or not the
 // system let us move the real pointer. While a button is held the mouse runs
-// in relative mode, so the pointer never hits the window edge mid-drag.
+// in relative mode, so the pointer never hits the window edge mid-drag. Where
+// the system never moves its pointer (Wayland), only a drag takes the game's
+// pointer off the real one, and it is back on it with the next motion after.
 #pragma once
 
 #include <SDL_events.h>
@@ -26,8 +28,12 @@ public:
 
     // Forgets every key, button and position.
     void Reset();
-    // The window the pointer lives in (null: none).
-    void SetWindow(SDL_Window* window) { m_window = window; }
+    // The window the pointer lives in (null: none), and whether the system lets us move its pointer.
+    void SetWindow(SDL_Window* window, bool canWarp)
+    {
+        m_window = window;
+        m_canWarp = canWarp;
+    }
     // Starts a new frame: the edges, wheel, key and character of the last one are
     // cleared, and the button edges held back for it apply.
     void BeginFrame();
@@ -70,12 +76,15 @@ private:
     void OnText(const SDL_TextInputEvent& text);
     void OnWindow(const SDL_WindowEvent& window);
     bool AnyButtonHeld() const;
+    // The last held button went up: a drag's hold on the pointer ends.
+    void OnButtonsUp();
     void LeaveRelativeMode();
     // Moves the system pointer onto the game's, where the system allows it.
     void WarpSystemPointer();
     void ClampToWindow();
 
     SDL_Window* m_window = nullptr;
+    bool m_canWarp = true;
     bool m_held[KEY_COUNT];
     bool m_pressed[KEY_COUNT];
     bool m_released[KEY_COUNT];

@@ -1,3 +1,4 @@
+#include <SDL_hints.h>
 #include <SDL_keycode.h>
 #include <SDL_video.h>
 
@@ -112,6 +113,59 @@ TEST_F(InputTest, ButtonsGiveEdgesOncePerFrame)
     EXPECT_EQ(m_hge->Input_GetMouseWheel(), 1);
     EngineTesting::RunFrames(1);
     EXPECT_EQ(m_hge->Input_GetMouseWheel(), 0);
+}
+
+TEST_F(InputTest, WhereWarpsAreRefusedOnlyADragTakesTheGamesPointerOffTheRealOne)
+{
+    // SDL would fake a refused warp with a pointer lock that outlives it.
+    EXPECT_STREQ("0", SDL_GetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP));
+
+    SdlInput input;
+    input.SetWindow(nullptr, false);
+    // Motion to (x, y) by (dx, dy); during a drag x and y are only the system's own sum.
+    auto motion = [&input](int x, int y, int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        input.HandleEvent(e);
+    };
+    auto button = [&input](bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        input.BeginFrame();
+        input.HandleEvent(e);
+    };
+    auto at = [&input](float x, float y) {
+        float gx = 0.0f, gy = 0.0f;
+        input.GetMousePos(&gx, &gy);
+        return gx == x && gy == y;
+    };
+
+    motion(100, 100, 100, 100);
+    input.SetMousePos(500, 400);
+    EXPECT_TRUE(at(100, 100)) << "no courtesy warp";
+    motion(110, 105, 10, 5);
+    EXPECT_TRUE(at(110, 105));
+
+    button(true);
+    input.SetMousePos(110, 105);
+    motion(130, 105, 20, 0);
+    EXPECT_TRUE(at(130, 105));
+    input.SetMousePos(110, 105);
+    motion(150, 105, 20, 0);
+    EXPECT_TRUE(at(130, 105)) << "the drag pins the pointer and counts only new motion";
+    input.SetMousePos(110, 105);
+
+    button(false);
+    input.SetMousePos(110, 105);
+    EXPECT_TRUE(at(110, 105));
+    motion(112, 106, -38, 1);
+    EXPECT_TRUE(at(112, 106)) << "back on the real pointer";
 }
 
 TEST_F(InputTest, ButtonEdgesArrivingTogetherTakeAFrameEach)
