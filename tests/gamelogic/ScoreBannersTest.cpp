@@ -63,6 +63,20 @@ TEST_F(ScoreBannersTest, GroupScoreFadesInStaysAndFadesOutWhileDrifting)
     EXPECT_EQ(FramesUntilGone(banner->GetId()), 1 + (40 - done));
 }
 
+// The tuning of the built data.
+using ShippedBannersTest = InGameFxWorld;
+
+TEST_F(ShippedBannersTest, ScoreAndComboNumbersRiseUpTheScreen)
+{
+    for (int kind : {GroupScoreObj::KIND_SCORE, GroupScoreObj::KIND_COMBO_NUMBER})
+    {
+        GroupScoreObj* banner = Add(new GroupScoreObj(120, kind));
+        banner->SetPos(Vector2(300.0f, 400.0f));
+        Frames(10);
+        EXPECT_LT(banner->GetPos().y, 400.0f) << "kind " << kind;
+    }
+}
+
 TEST_F(ScoreBannersTest, ComboNumberReadsWithItsMarkAndTakesItsOwnTimes)
 {
     GroupScoreObj* banner = Add(new GroupScoreObj(3, GroupScoreObj::KIND_COMBO_NUMBER));

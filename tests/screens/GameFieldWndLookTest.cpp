@@ -1,7 +1,9 @@
 // Screenshots of the in-game screen for a look (build folder, "screenshots"): the
-// board at rest with the first tutorial, mid-cascade with banners, and with
-// special pieces. The test checks only that the frames were drawn and saved.
+// board at rest with the first tutorial, mid-cascade with banners, with special
+// pieces, and a blow's banners a quarter second apart. The tests check only that
+// the frames were drawn and saved.
 #include "GameFieldWndWorld.h"
+#include "gamelogic/GroupScoreObj.h"
 
 namespace
 {
@@ -33,5 +35,26 @@ TEST_F(GameFieldWndLookTest, BoardAtRestMidCascadeAndWithSpecialPieces)
     Frames(1);
     SaveScreenshot("gamefield_cascade");
     EXPECT_TRUE(std::filesystem::exists(std::string(GAME_BUILD_DIR) + "/screenshots/gamefield_cascade.png"));
+}
+
+TEST_F(GameFieldWndLookTest, BannersOfABlowInSequence)
+{
+    ASSERT_TRUE(PlayUntilIdle());
+    screen->HideTutorial();
+    ASSERT_TRUE(PlayHintByMouse());
+    const auto bannerShown = [this] {
+        for (Obj* o : screen->GetObjContainer())
+            if (dynamic_cast<GroupScoreObj*>(o) && o->IsAlive())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(FramesUntil(bannerShown, 3 * SECOND));
+    Draw(true);
+    for (int i = 0; i < 4; ++i)
+    {
+        Frames(SECOND / 4);
+        SaveScreenshot("gamefield_banners_" + std::to_string(i));
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::string(GAME_BUILD_DIR) + "/screenshots/gamefield_banners_3.png"));
 }
 } // namespace
