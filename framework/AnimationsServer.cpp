@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "framework/FileServer.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/SpritesServer.h"
 #include "platform/hgeanim.h"
 

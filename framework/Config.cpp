@@ -2,7 +2,7 @@
 
 #include "framework/FileServer.h"
 #include "framework/FileUtil.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 #include <cctype>
 #include <cerrno>

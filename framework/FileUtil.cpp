@@ -1,6 +1,6 @@
 #include "framework/FileUtil.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Log.h"
 
 #include <algorithm>

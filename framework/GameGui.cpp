@@ -6,7 +6,7 @@
 #include "framework/EngineConfig.h"
 #include "framework/ScreenOptions.h"
 #include "framework/Fader.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Log.h"
 
 #include "framework/MusicServer.h"

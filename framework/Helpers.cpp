@@ -1,6 +1,6 @@
 #include "framework/Helpers.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -1,6 +1,6 @@
 #include "framework/Log.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 #include <cerrno>
 #include <chrono>

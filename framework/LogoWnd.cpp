@@ -6,7 +6,7 @@
 #include "framework/EngineConfig.h"
 #include "framework/ScreenOptions.h"
 #include "framework/Config.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Obj.h"

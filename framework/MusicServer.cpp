@@ -2,7 +2,7 @@
 
 #include "framework/Config.h"
 #include "framework/FileServer.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 
 namespace

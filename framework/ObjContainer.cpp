@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 namespace
 {

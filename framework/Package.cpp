@@ -1,7 +1,7 @@
 #include "framework/Package.h"
 
 #include "framework/FileUtil.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 #include <algorithm>
 #include <bit>

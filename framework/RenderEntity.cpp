@@ -4,7 +4,7 @@
 
 #include "framework/AnimationsServer.h"
 #include "framework/Application.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "framework/FileServer.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 namespace
 {

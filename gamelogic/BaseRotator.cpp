@@ -1,6 +1,6 @@
 #include "gamelogic/BaseRotator.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "gamelogic/Field.h"

@@ -1,6 +1,6 @@
 #include "gamelogic/BonusGame1Field.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "gamelogic/BonusGame1Fishka.h"

@@ -1,6 +1,6 @@
 #include "gamelogic/Field.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 #include "gamelogic/FieldConfig.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "framework/SoundsServer.h"

@@ -3,7 +3,7 @@
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
 #include "framework/FontServer.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/MusicServer.h"
 #include "framework/SoundsServer.h"
 #include "framework/ScreenOptions.h"

@@ -2,7 +2,7 @@
 
 #include "gamelogic/NumberPattern.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "gamelogic/GroupScoreObj.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/ScoreBanner.h"
 #include "platform/hgefont.h"

@@ -1,6 +1,6 @@
 #include "gamelogic/LevelProps.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/FileServer.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "framework/ObjContainer.h"
 #include "gamelogic/Fishka.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "gamelogic/GameLogic.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "gamelogic/Piggie.h"
 
 #include "framework/Application.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/SoundsServer.h"
 #include "gamelogic/GameLogic.h"
 

@@ -1,6 +1,6 @@
 #include "gamelogic/Player.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 #include "framework/Log.h"
 #include "gamelogic/ProfileFile.h"

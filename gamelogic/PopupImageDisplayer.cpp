@@ -1,6 +1,6 @@
 #include "gamelogic/PopupImageDisplayer.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 
 namespace

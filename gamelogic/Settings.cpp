@@ -1,6 +1,6 @@
 #include "gamelogic/Settings.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Log.h"
 #include "framework/ScreenOptions.h"
 #include "gamelogic/ProfileFile.h"

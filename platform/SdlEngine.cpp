@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 // Load failures name the engine's own sources, as the game's error reports expect.
 #define GRAPHICS_ERROR FormattedExceptionWithFileLineInfo("src/core/graphics", __LINE__)

@@ -5,7 +5,7 @@
 #include "framework/Application.h"
 #include "framework/Config.h"
 #include "framework/EngineConfig.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Log.h"
 #include "framework/MusicServer.h"

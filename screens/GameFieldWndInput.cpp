@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "framework/Application.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/ScreenOptions.h"
 #include "gamelogic/BonusGame1Field.h"

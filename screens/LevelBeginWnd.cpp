@@ -4,7 +4,7 @@
 
 #include "framework/Application.h"
 #include "framework/Config.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Obj.h"
 #include "framework/SoundsServer.h"

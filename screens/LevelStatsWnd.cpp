@@ -4,7 +4,7 @@
 #include "framework/Config.h"
 #include "framework/EngineConfig.h"
 #include "framework/FileServer.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Obj.h"

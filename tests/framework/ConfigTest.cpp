@@ -1,5 +1,5 @@
 #include "framework/Config.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 #include "TempFolder.h"
 

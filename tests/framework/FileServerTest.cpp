@@ -3,7 +3,7 @@
 #include "PackageBytes.h"
 #include "HeadlessEngine.h"
 #include "TempFolder.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "SceneFixture.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/ObjContainer.h"
 #include "framework/SpritesServer.h"
 

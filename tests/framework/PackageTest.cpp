@@ -4,7 +4,7 @@
 #include "TempFolder.h"
 #include "framework/FileServer.h"
 #include "framework/FileUtil.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 #include <gtest/gtest.h>
 

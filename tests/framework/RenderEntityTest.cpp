@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/ObjContainer.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "framework/AppearDisappearWnd.h"
 #include "framework/Application.h"
 #include "framework/Fader.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/ILoader.h"
 #include "framework/LogoWnd.h"

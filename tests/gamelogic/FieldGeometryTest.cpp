@@ -1,7 +1,7 @@
 #include "FieldTestWorld.h"
 #include "LogicFilesFixture.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "gamelogic/GameLogicConfig.h"
 #include "gamelogic/LevelProps.h"
 

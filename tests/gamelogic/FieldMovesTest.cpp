@@ -1,6 +1,6 @@
 #include "FieldTestWorld.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "InGameFxWorld.h"
 
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "gamelogic/BigScoreObj.h"
 #include "gamelogic/GroupScoreObj.h"
 #include "gamelogic/MaxComboObj.h"

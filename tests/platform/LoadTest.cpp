@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 using LoadTest = EngineFixture;
 

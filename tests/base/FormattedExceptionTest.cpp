@@ -1,4 +1,4 @@
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 
 #include <gtest/gtest.h>
 
