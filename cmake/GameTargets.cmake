@@ -9,6 +9,7 @@ function(expose_headers name scope)
         set(root ${CMAKE_BINARY_DIR}/include/${name})
     endif()
     file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root})
     foreach(header ${ARGN})
         get_filename_component(folder ${root}/${header} DIRECTORY)
         file(MAKE_DIRECTORY ${folder})
@@ -17,18 +18,46 @@ function(expose_headers name scope)
     target_include_directories(${name} ${scope} ${root})
 endfunction()
 
-# game_library(name DIRS dir... [HEADERS header...] [DEPS target...] [PRIVATE_DEPS target...] [EXCLUDE file...])
+# check_includes(target file...)
+# The target builds only when none of the files includes SDL, stb or a file of the tree it does
+# not see through its include folders (cmake/CheckIncludes.cmake).
+function(check_includes name)
+    set(rules ${CMAKE_CURRENT_BINARY_DIR}/${name}.includes.cmake)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.includes.checked)
+    file(GENERATE OUTPUT ${rules} CONTENT "set(LIBRARY ${name})
+set(SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+set(FILES \"${ARGN}\")
+set(INCLUDE_DIRS \"$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>\")
+")
+    add_custom_command(
+        OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DRULES=${rules} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${ARGN} ${rules} ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+        COMMENT "Checking what ${name} includes"
+        VERBATIM)
+    add_custom_target(${name}_includes DEPENDS ${stamp})
+    add_dependencies(${name} ${name}_includes)
+endfunction()
+
+# game_library(name DIRS dir... [HEADERS header...] [DEPS target...] [PRIVATE_DEPS target...] [EXCLUDE file...]
+#              [ENGINE])
 # A static library of every .cpp in the folders; new files need no edit here. Its users see
 # HEADERS (by default every header of the folders) and what DEPS expose; PRIVATE_DEPS stay inside.
+# Its files may include only what it sees, and no SDL or stb header, unless it is the ENGINE.
 function(game_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;HEADERS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "ENGINE" "" "DIRS;HEADERS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
     set(sources "")
     set(headers "")
+    set(checked "")
     foreach(dir ${ARG_DIRS})
         file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
         list(APPEND sources ${found})
+        list(APPEND checked ${found})
         file(GLOB found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${dir}/*.h)
         list(APPEND headers ${found})
+        list(TRANSFORM found PREPEND ${CMAKE_SOURCE_DIR}/)
+        list(APPEND checked ${found})
     endforeach()
     foreach(ex ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${ex})
@@ -43,6 +72,9 @@ function(game_library name)
             expose_headers(${name} PRIVATE ${headers})
         endif()
         target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+        if(NOT ARG_ENGINE)
+            check_includes(${name} ${checked})
+        endif()
     else()
         add_library(${name} INTERFACE)
         expose_headers(${name} INTERFACE ${ARG_HEADERS})
