@@ -202,9 +202,23 @@ void MakeCaptions(Output& out)
         {"gfx/captions/bonus_info.png", "Bonus game!", BLUE, 560, 160},
         {"gfx/captions/bonus_win.png", "Well done!", GREEN, 560, 160},
         {"gfx/captions/bonus_lose.png", "Time is up!", ORANGE, 560, 160},
-        {"gfx/captions/minigame_start.png", "Put the picture together!", BLUE, 700, 140},
-        {"gfx/captions/minigame_end.png", "Picture complete!", GREEN, 640, 160},
+        {"gfx/captions/idea_found.png", "Idea found!", GOLD, 640, 180},
     };
+    // The minigame's task and end texts, one per level: what its picture shows, and the idea it gives.
+    const char* const PICTURES[] = {"the windmill",   "the bakery",      "the water wheel", "the clockwork",
+                                    "the lighthouse", "the cider press", "the railway",     "the observatory",
+                                    "the balloons",   "the laboratory"};
+    const char* const IDEAS[] = {"a mill that never rests", "bread for everyone",    "a wheel that works all day",
+                                 "gears that keep time",    "a light for the ships", "apples into cider",
+                                 "a train up the mountain", "a window on the stars", "a ride above the hills",
+                                 "the brightest bulb"};
+    for (int n = 1; n <= 10; ++n)
+    {
+        caps.push_back({Numbered("gfx/captions/minigame_task%02d.png", n),
+                        std::string("Put ") + PICTURES[n - 1] + " together!", BLUE, 640, 112});
+        caps.push_back({Numbered("gfx/captions/minigame_idea%02d.png", n), std::string("Idea: ") + IDEAS[n - 1] + "!",
+                        GREEN, 640, 112});
+    }
     for (int n = 1; n <= 12; ++n)
         caps.push_back(
             {"gfx/captions/level" + std::to_string(n) + ".png", "Level " + std::to_string(n), GOLD, 512, 128});

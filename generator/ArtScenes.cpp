@@ -494,6 +494,27 @@ void MakeMinigamePictures(Output& out)
     }
 }
 
+// A see-through cream panel with a thin wooden rim, laid over a scene.
+void DrawLightPanel(cairo_t* cr, double x, double y, double w, double h, double radius)
+{
+    PathRoundedRect(cr, x, y, w, h, radius);
+    cairo_set_source_rgba(cr, 1, 0.98, 0.9, 0.55);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.55, 0.33, 0.16, 0.6);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+// The minigame's backdrop: the meadow with a light board where the strips lie.
+void MakeMinigameBackdrop(Output& out)
+{
+    Canvas c(1024, 768);
+    cairo_t* cr = c.cr();
+    DrawBackdrop(cr, 1024, 768, 133);
+    DrawLightPanel(cr, 20, 120, 984, 640, 36);
+    c.Save(out, "gfx/minigame/background.png");
+}
+
 void MakeLevelCards(Output& out)
 {
     for (int i = 0; i < NUM_SCENES; ++i)
@@ -534,12 +555,7 @@ void MakeLevelFrames(Output& out)
         double sx = w / 1024.0, sy = h / 768.0;
         cairo_scale(cr, sx, sy);
         DrawSceneCover(cr, i, 0, 0, 1024, 768);
-        PathRoundedRect(cr, 680, 40, 320, 690, 40);
-        cairo_set_source_rgba(cr, 1, 0.98, 0.9, 0.55);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 0.55, 0.33, 0.16, 0.6);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
+        DrawLightPanel(cr, 680, 40, 320, 690, 40);
         // The level's landmark as a framed picture at the top of the side panel.
         PathRoundedRect(cr, 700, 56, 280, 180, 18);
         cairo_set_source_rgb(cr, 0.62, 0.4, 0.2);
@@ -563,6 +579,7 @@ void MakeLevelFrames(Output& out)
 } // namespace
 
 DATAGEN_RECIPE(MakeMinigamePictures);
+DATAGEN_RECIPE(MakeMinigameBackdrop);
 DATAGEN_RECIPE(MakeLevelCards);
 DATAGEN_RECIPE(MakeLevelFrames);
 

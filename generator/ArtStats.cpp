@@ -119,14 +119,30 @@ void MakeStoryPages(Output& out)
     }
 }
 
-// The pig thinking over the minigame, a light bulb flickering above its head.
-void MakeMinigamePig(Output& out)
+// The pig thinking over each level's minigame: its landmark in a thought bubble, a light
+// bulb above flickering on.
+void MakeMinigamePigs(Output& out)
 {
-    DrawStrip(out, "gfx/minigame/pers_think.png", StripLayout::Make(192, 192, 16), [](cairo_t* cr, int f) {
-        double t = f / 16.0;
-        DrawPig(cr, 96, 120, 62, 0, f == 10 ? 1 : 0);
-        DrawBulb(cr, 150, 40, 60, 0.5 + 0.5 * std::sin(t * 2 * PI));
-    });
+    for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
+        DrawStrip(out, Numbered("gfx/minigame/pers%02d.png", level), StripLayout::Make(192, 192, 16),
+                  [level](cairo_t* cr, int f) {
+                      double t = f / 16.0;
+                      DrawPig(cr, 70, 136, 52, 0, f == 10 ? 1 : 0);
+                      for (int i = 0; i < 3; ++i)
+                      {
+                          cairo_arc(cr, 112 + i * 10, 92 - i * 12, 4 + i * 2, 0, 2 * PI);
+                          cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+                          cairo_fill_preserve(cr);
+                          cairo_set_source_rgb(cr, 0.55, 0.33, 0.16);
+                          cairo_set_line_width(cr, 1.5);
+                          cairo_stroke(cr);
+                      }
+                      PathRoundedRect(cr, 96, 8, 90, 60, 18);
+                      cairo_set_source_rgb(cr, 1, 1, 1);
+                      cairo_fill(cr);
+                      DrawFramedScene(cr, level - 1, 100, 12, 82, 52, 14);
+                      DrawBulb(cr, 38, 40, 40, 0.5 + 0.5 * std::sin(t * 2 * PI));
+                  });
 }
 
 } // namespace
@@ -135,6 +151,6 @@ DATAGEN_RECIPE(MakeIdeaMeter);
 DATAGEN_RECIPE(MakeStatsPanel);
 DATAGEN_RECIPE(MakeIdeaPictures);
 DATAGEN_RECIPE(MakeStoryPages);
-DATAGEN_RECIPE(MakeMinigamePig);
+DATAGEN_RECIPE(MakeMinigamePigs);
 
 } // namespace datagen
