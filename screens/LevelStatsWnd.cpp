@@ -223,10 +223,7 @@ void LevelStatsWnd::Leave()
     }
     player.SetMustPlayMinigame();
     g_gui->PopWindow(WND_GAME_FIELD);
-    if (g_gui->GetWindow(WND_MINIGAME))
-        g_gui->PushWindow(WND_MINIGAME, false, false);
-    else
-        g_gui->FadeIn(); // no minigame yet: back to what lies below, out of the black
+    g_gui->PushWindow(WND_MINIGAME, false, false);
 }
 
 TextDisplayer* LevelStatsWnd::MakeText(const Vector2& pos, const std::string& text)

@@ -9,11 +9,14 @@
 #include "screens/BonusGame1InfoWnd.h"
 #include "screens/CongratulationsWnd.h"
 #include "screens/GameFieldWnd.h"
+#include "screens/GameStart.h"
 #include "screens/GotTrophyWnd.h"
 #include "screens/LevelBeginWnd.h"
 #include "screens/LevelCompleteWnd.h"
 #include "screens/LevelStatsWnd.h"
 #include "screens/LoadingScreen.h"
+#include "screens/MinigameCompleteWnd.h"
+#include "screens/MinigameWnd.h"
 #include "screens/NoMovesWnd.h"
 #include "screens/ReadyGoWnd.h"
 
@@ -41,12 +44,8 @@ void QuilloryLoader::Load()
     const int cursorId = g_app->GetSpritesServer()->CreateSprite(g_gameLogic->GetConfig().CursorPath);
     g_gui->SetCursor(cursorId);
     LOG("Loading finished");
-    // Until the main menu exists, play starts on the player's current level.
-    if (!g_gameLogic->GetPlayer().IsGameCompleted())
-    {
-        g_gui->PushWindow(WND_GAME_FIELD, false, false);
-        static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD))->StartLevel();
-    }
+    // Until the main menu exists, play starts where the player's progress is.
+    StartGame();
 }
 
 void QuilloryLoader::CreateWindows()
@@ -58,6 +57,8 @@ void QuilloryLoader::CreateWindows()
     g_gui->AddWindow(WND_LEVEL_COMPLETE, new LevelCompleteWnd());
     g_gui->AddWindow(WND_LEVEL_STATS, new LevelStatsWnd());
     g_gui->AddWindow(WND_CONGRATULATIONS, new CongratulationsWnd());
+    g_gui->AddWindow(WND_MINIGAME, new MinigameWnd());
+    g_gui->AddWindow(WND_MINIGAME_COMPLETE, new MinigameCompleteWnd());
     g_gui->AddWindow(WND_GOT_TROPHY, new GotTrophyWnd());
     g_gui->AddWindow(WND_BONUS_GAME1_INFO, new BonusGame1InfoWnd());
     g_gui->AddWindow(WND_BONUS_GAME1_COMPLETE, new BonusGame1CompleteWnd());

@@ -1,0 +1,3 @@
+#include "screens/MinigameCompleteWnd.h"
+
+MinigameCompleteWnd::MinigameCompleteWnd() : SoundPopupWnd("MinigameCompleteWnd", "idea_found.ogg") {}

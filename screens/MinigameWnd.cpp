@@ -1,0 +1,287 @@
+#include "screens/MinigameWnd.h"
+
+#include "framework/Application.h"
+#include "framework/Config.h"
+#include "framework/EngineConfig.h"
+#include "framework/FormattedException.h"
+#include "framework/GameGui.h"
+#include "framework/MusicServer.h"
+#include "framework/RenderEntity.h"
+#include "framework/ScreenOptions.h"
+#include "framework/SoundsServer.h"
+#include "gamelogic/GameLogic.h"
+#include "gamelogic/Minigame/MinigamePiece.h"
+#include "screens/Button.h"
+#include "screens/GameStart.h"
+#include "screens/MinigameTaskDisplayer.h"
+
+namespace
+{
+const float STRIP_Z = 1.0f;
+const float SWAP_LEFT_Z = 2.0f;
+const float SWAP_RIGHT_Z = 3.0f;
+const float SELECTION_Z = 4.0f;
+const float BUTTON_MADE_Z = 20.0f;
+const float FRONT_Z = 6.0f; // buttons and the character
+const float TEXT_Z = 7.0f;
+
+const GameLogicConfig& Cfg()
+{
+    return g_gameLogic->GetConfig();
+}
+
+Player& ThePlayer()
+{
+    return g_gameLogic->GetPlayer();
+}
+
+[[noreturn]] void FailAssertion(int line, const char* condition)
+{
+    throw FormattedExceptionWithFileLineInfo("MinigameWnd", line).Format("Debug assertion failed: %s", condition);
+}
+
+Button* MakeButton(const std::string& path, const Vector2& pos)
+{
+    auto* button = new Button(path, pos, BUTTON_MADE_Z, true);
+    button->SetZ(FRONT_Z);
+    return button;
+}
+} // namespace
+
+MinigameWnd::MinigameWnd()
+    : Wnd("MinigameWnd", false),
+      m_menuButton(MakeButton(Cfg().BtnMenuPath, _ConfigSection()->GetVector2("BtnGameMenuPos"))),
+      m_okButton(MakeButton(Cfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"))),
+      m_pers(new SimpleAnimatedObj("MinigamePersAnims")), m_field(&GetObjContainer(), SWAP_LEFT_Z, SWAP_RIGHT_Z),
+      m_textPos(_ConfigSection()->GetVector2("MinigameTextPos")),
+      m_checkSound(g_app->GetSoundsServer()->LoadSound("ball_check.ogg")),
+      m_flySound(g_app->GetSoundsServer()->LoadSound("ball_fly.ogg"))
+{
+    ConfigSection* section = _ConfigSection();
+    AddObj(new StaticSpriteObj(section->GetString("Image"), ZERO_VECTOR,
+                               g_app->GetEngineConfig()->GetDefaultScreenSize()));
+    m_field.SetCenter(section->GetVector2("MinigameFieldPos"));
+    AddControl(m_menuButton);
+    AddControl(m_okButton);
+    SetCancelControl(m_menuButton);
+    m_pers->SetPos(section->GetVector2("PersAnimPos"));
+    m_pers->SetScale(section->GetFloat("PersAnimScale"));
+    m_pers->SetZ(FRONT_Z);
+    AddObj(m_pers);
+}
+
+MinigameWnd::~MinigameWnd() = default;
+
+void MinigameWnd::Show(Wnd* from)
+{
+    Wnd::Show(from);
+    if (from)
+    {
+        // Back from the game menu or the idea picture: the game goes on as it was.
+        if (from->id == WND_MINIGAME_COMPLETE)
+            ShowText(false);
+        return;
+    }
+    SetupMinigame();
+    m_okButton->SetEnabled(false);
+    m_state = STATE_OPENING;
+    g_gui->FadeIn();
+    m_firstUpdate = true;
+    const float fadeTime = g_app->GetEngineConfig()->GetFadeTime();
+    g_app->GetMusicServer()->PlayNumber(MUSIC_MAIN_GAME, ThePlayer().GetGlobalNumLevel() - 1, fadeTime, fadeTime);
+}
+
+void MinigameWnd::SetupMinigame()
+{
+    m_pers->SetAnimation(0, ThePlayer().GetGlobalNumLevel() - 1, true);
+    m_field.SetNumPieces(static_cast<unsigned>(ThePlayer().GetCurLevelProps().MinigameNumPieces));
+    m_field.Shuffle();
+    m_field.CreatePieces(STRIP_Z);
+    if (m_pieceSelectObj)
+        m_pieceSelectObj->Kill();
+    m_pieceSelectObj = nullptr;
+    ShowText(true);
+    m_selectedSlot = -1;
+}
+
+void MinigameWnd::ShowText(bool start)
+{
+    KillText();
+    m_text = new MinigameTaskDisplayer(start);
+    m_text->SetPos(m_textPos);
+    m_text->SetZ(TEXT_Z);
+    AddObj(m_text);
+}
+
+void MinigameWnd::KillText()
+{
+    if (m_text)
+        m_text->Kill();
+    m_text = nullptr;
+}
+
+void MinigameWnd::Update(float dt)
+{
+    Wnd::Update(dt);
+    if (m_firstUpdate && Cfg().IdeaInfoInMinigame && m_ideaInfoAllowed)
+        ShowIdeaInfo();
+    m_firstUpdate = false;
+    m_ideaInfoAllowed = true;
+    switch (m_state)
+    {
+    case STATE_OPENING:
+        if (!g_gui->IsFading())
+            m_state = STATE_PLAYING;
+        break;
+    case STATE_PLAYING:
+        if (m_field.IsComplete())
+        {
+            m_state = STATE_COMPLETE;
+            g_gui->PushWindow(WND_MINIGAME_COMPLETE, false, false);
+            m_okButton->SetEnabled(true);
+        }
+        break;
+    case STATE_COMPLETE:
+        break;
+    case STATE_LEAVING:
+        if (!g_gui->IsFading() && g_gui->GetTopWindowId() == id)
+            Leave();
+        break;
+    default:
+        ASSERT(0);
+    }
+}
+
+void MinigameWnd::ShowIdeaInfo()
+{
+    // The level's idea opens over the minigame here once its window is built.
+    if (g_gui->GetWindow(WND_IDEA_INFO))
+        g_gui->PushWindow(WND_IDEA_INFO, true, true);
+}
+
+void MinigameWnd::Leave()
+{
+    g_gui->PopWindow(id);
+    ThePlayer().CompleteLevel();
+    // Until the main menu takes over here, play goes straight on; after the last level
+    // nothing is left to open, so the screen comes back from black.
+    if (!StartGame())
+        g_gui->FadeIn();
+}
+
+bool MinigameWnd::MouseMove(float x, float y)
+{
+    return Wnd::MouseMove(x, y) || m_state != STATE_PLAYING;
+}
+
+bool MinigameWnd::MouseLButton(bool down)
+{
+    if (m_state != STATE_PLAYING && m_state != STATE_COMPLETE)
+        return true;
+    if (Wnd::MouseLButton(down))
+        return true;
+    if (!down || !m_field.IsIdle())
+        return false;
+    const int slot = m_field.GetPiecePosAtPoint(GetGameMousePos(), ZERO_VECTOR);
+    if (slot >= 0)
+        PressSlot(slot);
+    return false;
+}
+
+void MinigameWnd::PressSlot(int slot)
+{
+    if (m_selectedSlot < 0)
+    {
+        Select(slot);
+        return;
+    }
+    if (slot != m_selectedSlot)
+    {
+        PlaySound(m_flySound);
+        m_field.StartSwap(slot, m_selectedSlot);
+    }
+    else
+        PlaySound(m_checkSound);
+    DropSelection();
+}
+
+void MinigameWnd::Select(int slot)
+{
+    MinigamePiece* piece = m_field.FindPieceAtSlot(slot);
+    if (!piece)
+        FailAssertion(170, "piece");
+    if (m_pieceSelectObj)
+        FailAssertion(172, "!m_pieceSelectObj");
+    // The same strip cut from the highlighted picture, drawn over it.
+    m_pieceSelectObj = new MinigamePiece(nullptr, ThePlayer().GetCurLevelProps().MinigameSelectPicture,
+                                         m_field.GetNumPieces(), piece->GetIndex(), SELECTION_Z);
+    PlaceSelection(*piece);
+    AddObj(m_pieceSelectObj);
+    m_selectedSlot = slot;
+    PlaySound(m_checkSound);
+}
+
+void MinigameWnd::DropSelection()
+{
+    if (m_pieceSelectObj)
+        m_pieceSelectObj->Kill();
+    m_pieceSelectObj = nullptr;
+    m_selectedSlot = -1;
+}
+
+void MinigameWnd::PlaceSelection(const MinigamePiece& piece)
+{
+    m_pieceSelectObj->SetPos(piece.GetDisplayPos() - m_pieceSelectObj->GetVerticalOffset());
+}
+
+void MinigameWnd::OnOptionsChanged()
+{
+    const Vector2 newScale = g_app->GetScreenOptions()->GetInvScale();
+    m_field.Relayout(m_screenScale, newScale);
+    m_screenScale = newScale;
+    if (m_selectedSlot < 0)
+        return;
+    if (!m_pieceSelectObj)
+        FailAssertion(302, "m_pieceSelectObj");
+    if (MinigamePiece* piece = m_field.FindPieceAtSlot(m_selectedSlot))
+        PlaceSelection(*piece);
+}
+
+void MinigameWnd::ResetState()
+{
+    for (Obj* o : GetObjContainer())
+        if (dynamic_cast<MinigamePiece*>(o))
+            o->Kill();
+    m_pieceSelectObj = nullptr;
+    m_selectedSlot = -1;
+    Wnd::ResetState();
+}
+
+void MinigameWnd::OnControlClicked(Obj* o)
+{
+    if (m_state != STATE_PLAYING && m_state != STATE_COMPLETE)
+        return;
+    if (o == m_menuButton && (m_field.IsIdle() || m_field.IsComplete()))
+    {
+        m_screenScale = g_app->GetScreenOptions()->GetInvScale();
+        // The game menu opens here, freezing the minigame, once it is built.
+        if (g_gui->GetWindow(WND_GAME_MENU))
+            g_gui->PushWindow(WND_GAME_MENU, true, false);
+    }
+    else if (o == m_okButton && m_okButton->IsEnabled())
+    {
+        m_state = STATE_LEAVING;
+        g_gui->FadeOut(true);
+    }
+}
+
+void MinigameWnd::SolveMinigame()
+{
+    if (m_state == STATE_PLAYING)
+        m_field.Solve();
+}
+
+void MinigameWnd::PlaySound(int sound) const
+{
+    g_app->GetSoundsServer()->PlaySound(sound, false, true, 1.0f);
+}
