@@ -99,6 +99,9 @@ const BadKeyCase BAD_VALUES[] = {
      "GameLogicConfig:167: Debug assertion failed: Trophy3GroupsNumGroups < Trophy4GroupsNumGroups"},
     {"BlowTime", "0", "config.cfg: BlowTime must be above 0"},
     {"TutorialFadeOutTime", "-1", "config.cfg: TutorialFadeOutTime must be above 0"},
+    // A strip flight of no time would never be seen to land.
+    {"MinigamePieceSwapTime", "0", "config.cfg: MinigamePieceSwapTime must be above 0"},
+    {"MinigamePieceFlyToCompleteTime", "-0.5", "config.cfg: MinigamePieceFlyToCompleteTime must be above 0"},
     {"BonusGame1NumFishkasForAddCombo", "0", "config.cfg: BonusGame1NumFishkasForAddCombo must be at least 1"},
     {"PigLightColors", "FFFFFFFF FFFFFFFF FFFFFFFF",
      "config.cfg: PigLightColors holds 3 colours, too few for colour 8"},

@@ -122,6 +122,9 @@ const BadKeyCase BAD_LEVELS[] = {
     {"MinigameNumPieces", "0", "MinigameNumPieces must be 2, 4, 8, 16, 32 or 64"},
     {"MinigameNumPieces", "12", "MinigameNumPieces must be 2, 4, 8, 16, 32 or 64"},
     {"MinigamePieceVerticalDispersion", "300", "MinigamePieceVerticalDispersion must be from 0 to 128"},
+    // A strip and its highlight may then lie outside the row's band and find no slot.
+    {"MinigamePieceVerticalDispersion", "129", "MinigamePieceVerticalDispersion must be from 0 to 128"},
+    {"MinigamePieceVerticalDispersion", "-1", "MinigamePieceVerticalDispersion must be from 0 to 128"},
     // The bonus block is needed by every level, so a gap shows now and not mid-game.
     {"BonusGame1SpeedLimits", std::nullopt, "ConfigSection::_GetRawStr(): invalid param BonusGame1SpeedLimits"},
     {"BonusGame1NumFishkas", std::nullopt, "invalid param BonusGame1NumFishkas"},
