@@ -469,26 +469,53 @@ void DrawFramedScene(cairo_t* cr, int scene, double x, double y, double w, doubl
 namespace
 {
 
+// The scene as the minigame shows it whole. Light from the upper left, a soft vignette
+// and a wooden frame give every column of it a look of its own, so no two strips pass
+// for each other and the frame's edges show where the row begins and ends.
+void DrawMinigamePicture(cairo_t* cr, int scene)
+{
+    DrawSceneCover(cr, scene, 0, 0, S, S);
+    SetGradient(cr, cairo_pattern_create_radial(0, 0, 0, 0, 0, S * 1.3),
+                {{0, {1, 0.95, 0.75}, 0.35}, {1, {1, 0.95, 0.75}, 0}});
+    cairo_paint(cr);
+    SetGradient(cr, cairo_pattern_create_radial(S / 2, S / 2, S * 0.3, S / 2, S / 2, S * 0.75),
+                {{0, {0.2, 0.1, 0.05}, 0}, {1, {0.2, 0.1, 0.05}, 0.3}});
+    cairo_paint(cr);
+    const double frame = 10;
+    cairo_rectangle(cr, 0, 0, S, S);
+    PathRoundedRect(cr, frame, frame, S - 2 * frame, S - 2 * frame, 18);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    FillPattern(cr, cairo_pattern_create_linear(0, 0, S, S), {{0, {0.78, 0.52, 0.26}}, {1, {0.5, 0.3, 0.14}}});
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    PathRoundedRect(cr, frame, frame, S - 2 * frame, S - 2 * frame, 18);
+    cairo_set_source_rgb(cr, 0.4, 0.22, 0.1);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
 void MakeMinigamePictures(Output& out)
 {
     for (int i = 0; i < NUM_SCENES; ++i)
     {
         Canvas pic(512, 512);
-        DrawSceneCover(pic.cr(), i, 0, 0, 512, 512);
+        DrawMinigamePicture(pic.cr(), i);
         pic.Save(out, Numbered("gfx/minigame/picture%02d.png", i + 1));
-        // The highlighted twin: lighter, with a glowing yellow rim.
+        // The highlighted twin, lit warm: the game cuts the selected strip from it, so every
+        // strip of it must stand out over its plain one, with a golden glow at both ends.
         Canvas sel(512, 512);
         cairo_t* cr = sel.cr();
-        DrawSceneCover(cr, i, 0, 0, 512, 512);
-        cairo_rectangle(cr, 0, 0, 512, 512);
-        cairo_set_source_rgba(cr, 1, 1, 0.85, 0.22);
-        cairo_fill(cr);
-        for (int k = 0; k < 6; ++k)
+        DrawMinigamePicture(cr, i);
+        // Screened, so each colour keeps its hue and only lightens.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SCREEN);
+        cairo_set_source_rgb(cr, 0.5, 0.42, 0.12);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        for (double y : {0.0, 512.0 - 22})
         {
-            cairo_rectangle(cr, k * 3 + 1.5, k * 3 + 1.5, 512 - k * 6 - 3, 512 - k * 6 - 3);
-            cairo_set_source_rgba(cr, 1, 0.9, 0.2, 0.9 - k * 0.14);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
+            cairo_rectangle(cr, 0, y, 512, 22);
+            SetGradient(cr, cairo_pattern_create_linear(0, y == 0 ? 0 : 512, 0, y == 0 ? 22 : 490),
+                        {{0, {1, 0.8, 0.1}, 1}, {1, {1, 0.9, 0.3}, 0}});
+            cairo_fill(cr);
         }
         sel.Save(out, Numbered("gfx/minigame/select%02d.png", i + 1));
     }
