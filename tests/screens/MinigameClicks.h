@@ -1,0 +1,71 @@
+// Test helper: the minigame screen played by mouse as a player plays it, at the
+// fixed frame step. It reads which strip stands in which slot and clicks the
+// slot's centre on the row, a press and a release a frame each.
+#pragma once
+
+#include "framework/Application.h"
+#include "framework/ScreenOptions.h"
+#include "gamelogic/Minigame/MinigameField.h"
+#include "platform/EngineTesting.h"
+#include "platform/hge.h"
+#include "screens/MinigameWnd.h"
+
+class MinigameClicks
+{
+public:
+    explicit MinigameClicks(MinigameWnd* wnd) : m_wnd(wnd) {}
+
+    MinigameField& Field() const { return m_wnd->GetField(); }
+
+    // Press and release on the point (design coordinates).
+    static void ClickAt(const Vector2& p)
+    {
+        const Vector2& scale = g_app->GetScreenOptions()->GetScale();
+        EngineTesting::MouseMoveTo(p.x * scale.x, p.y * scale.y);
+        EngineTesting::RunFrames(1);
+        EngineTesting::MouseButton(HGEK_LBUTTON, true);
+        EngineTesting::RunFrames(1);
+        EngineTesting::MouseButton(HGEK_LBUTTON, false);
+        EngineTesting::RunFrames(1);
+    }
+    void ClickSlot(int slot) const { ClickAt(Field().GetPosForPiecePos(static_cast<unsigned>(slot), ZERO_VECTOR)); }
+
+    // Frames until no strip flies; false when one still did after the limit.
+    bool UntilLanded(int limit = 600) const
+    {
+        for (int i = 0; i < limit && !Field().IsIdle() && !Field().IsComplete(); ++i)
+            EngineTesting::RunFrames(1);
+        return Field().IsIdle() || Field().IsComplete();
+    }
+
+    // Two clicks swap the strips of the slots; false when the swap did not land.
+    bool Swap(int a, int b) const
+    {
+        ClickSlot(a);
+        ClickSlot(b);
+        return UntilLanded();
+    }
+
+    // Puts the strips of the first `slots` slots where they belong, left to right (swaps
+    // to the right only); the number of swaps, or -1 when one did not land.
+    int PutInPlace(int slots) const
+    {
+        int swaps = 0;
+        for (int slot = 0; slot < slots; ++slot)
+        {
+            if (Field().GetNumPiece(static_cast<unsigned>(slot)) == slot)
+                continue;
+            int from = slot + 1;
+            while (Field().GetNumPiece(static_cast<unsigned>(from)) != slot)
+                ++from;
+            if (!Swap(slot, from))
+                return -1;
+            ++swaps;
+        }
+        return swaps;
+    }
+    int Solve() const { return PutInPlace(static_cast<int>(Field().GetNumPieces())); }
+
+private:
+    MinigameWnd* m_wnd;
+};
