@@ -1,8 +1,9 @@
 // A level played from its start the way a player plays it: the board's own hint
 // picks each turn, the mouse grabs the ring, drags it round and lets go, sublevel
-// after sublevel through the pop-ups and the statistics, at a fixed frame step,
-// headless and without drawing.
+// after sublevel through the pop-ups and the statistics, then the level's minigame
+// solved by clicking strips, at a fixed frame step, headless and without drawing.
 #include "GameFieldWndWorld.h"
+#include "MinigameClicks.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
 
@@ -85,6 +86,36 @@ protected:
             Frames(1);
         }
     }
+
+    // The minigame after the last statistics: strips put in place by clicks, then Ok; play
+    // goes on at the next level.
+    void PlayMinigame()
+    {
+        auto* minigame = static_cast<MinigameWnd*>(g_gui->GetWindow(WND_MINIGAME));
+        ASSERT_TRUE(FramesUntil(
+            [minigame] {
+                return g_gui->GetTopWindowId() == WND_MINIGAME && minigame->GetState() == MinigameWnd::STATE_PLAYING;
+            },
+            10 * SECOND));
+        const int level = ThePlayer().GetGlobalNumLevel();
+        EXPECT_GT(MinigameClicks(minigame).Solve(), 0);
+        ASSERT_TRUE(FramesUntil(
+            [minigame] {
+                return g_gui->GetTopWindowId() == WND_MINIGAME && minigame->GetState() == MinigameWnd::STATE_COMPLETE;
+            },
+            20 * SECOND));
+        EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame()) << "the level completes with Ok";
+        MinigameClicks::ClickAt(g_gui->GetConfig().GetSection("MinigameWnd").GetVector2("BtnOkPos"));
+        ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_GAME_FIELD; }, 10 * SECOND));
+        EXPECT_EQ(level + 1, ThePlayer().GetGlobalNumLevel());
+        EXPECT_EQ(1, ThePlayer().GetLevelNumSublevel());
+        EXPECT_FALSE(ThePlayer().GetLevelMustPlayMinigame());
+        EXPECT_NO_THROW(ThePlayer().GetGlobalIdeaRatingForLevel(level));
+        Config profile(true);
+        ASSERT_TRUE(profile.Load(ProfileDir() + "profile"));
+        EXPECT_EQ(level + 1, profile.GetInt("GlobalNumLevel"));
+        EXPECT_FALSE(profile.GetBool("LevelMustPlayMinigame"));
+    }
 };
 
 TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
@@ -112,5 +143,6 @@ TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
     }
     EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame());
     EXPECT_NE(WND_GAME_FIELD, g_gui->GetTopWindowId());
+    PlayMinigame();
 }
 } // namespace

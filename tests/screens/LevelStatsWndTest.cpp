@@ -332,12 +332,12 @@ TEST_F(LevelStatsLeaveTest, LeavingStartsTheNextSublevelAndSavesIt)
     EXPECT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_LEVEL_BEGIN; }, 200));
 }
 
-TEST_F(LevelStatsLeaveTest, AfterTheLastSublevelTheMinigameIsDueAndTheScreenCloses)
+TEST_F(LevelStatsLeaveTest, AfterTheLastSublevelTheMinigameIsDueAndOpens)
 {
     FinishSublevel(ThePlayer().GetCurLevelProps().NumSublevels);
     const int level = ThePlayer().GetGlobalNumLevel();
     Leave();
-    EXPECT_NE(g_gui->GetTopWindowId(), WND_GAME_FIELD);
+    EXPECT_EQ(g_gui->GetTopWindowId(), WND_MINIGAME);
     EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame());
     const Config profile = SavedProfile();
     EXPECT_TRUE(profile.GetBool("LevelMustPlayMinigame"));
