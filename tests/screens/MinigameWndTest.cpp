@@ -2,7 +2,8 @@
 // injected mouse clicks: a start with the minigame pending opens it; strips are
 // selected, dropped and swapped by clicks; its states from the opening fade to
 // leaving, and what reaches the profile; an options change with a strip
-// selected; leaving mid-game clears the row; screenshots of its looks.
+// selected; leaving mid-game clears the row; every level's pictures and models;
+// screenshots of its looks.
 #include "GameWorld.h"
 #include "MinigameClicks.h"
 
@@ -10,6 +11,7 @@
 #include "framework/Config.h"
 #include "framework/Helpers.h"
 #include "framework/SoundsServer.h"
+#include "framework/SpritesServer.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Minigame/MinigamePiece.h"
 #include "screens/Button.h"
@@ -219,7 +221,7 @@ TEST_F(MinigameWndTest, AnOptionsChangeKeepsTheHighlightAndLeavingMidGameClearsT
     EXPECT_FALSE(wnd->GetField().IsSolved());
 }
 
-TEST_F(MinigameWndTest, EveryLevelHasItsCharacterTaskAndEndText)
+TEST_F(MinigameWndTest, EveryLevelHasItsPicturesCharacterAndTexts)
 {
     Load();
     for (const char* model : {"MinigamePersAnims", "MinigameText", "MinigameEndText"})
@@ -227,6 +229,17 @@ TEST_F(MinigameWndTest, EveryLevelHasItsCharacterTaskAndEndText)
         const AnimatedModel* m = g_app->GetAnimatedModelsServer()->GetModel(model);
         ASSERT_NE(nullptr, m) << model;
         EXPECT_NO_THROW(m->GetAnimation(ThePlayer().GetNumLevels() - 1)) << model;
+    }
+    // The strips are cut from a square of MINIGAME_TEX_SIZE.
+    for (int level = 1; level <= ThePlayer().GetNumLevels(); ++level)
+    {
+        const LevelProps& props = ThePlayer().GetLevels().GetLevelProps(static_cast<uint32_t>(level));
+        for (const std::string& path : {props.MinigamePicture, props.MinigameSelectPicture})
+        {
+            const HTEXTURE texture = g_app->GetSpritesServer()->GetTexture(path);
+            EXPECT_EQ(512, m_hge->Texture_GetWidth(texture, true)) << path;
+            EXPECT_EQ(512, m_hge->Texture_GetHeight(texture, true)) << path;
+        }
     }
 }
 
