@@ -120,14 +120,15 @@ void MakeStoryPages(Output& out)
 }
 
 // The pig thinking over each level's minigame: its landmark in a thought bubble, a light
-// bulb above flickering on.
+// bulb above flickering on. Eight small frames a level keep the ten strips quick to load.
 void MakeMinigamePigs(Output& out)
 {
+    const int frames = 8;
     for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
-        DrawStrip(out, Numbered("gfx/minigame/pers%02d.png", level), StripLayout::Make(192, 192, 16),
+        DrawStrip(out, Numbered("gfx/minigame/pers%02d.png", level), StripLayout::Make(160, 160, frames),
                   [level](cairo_t* cr, int f) {
-                      double t = f / 16.0;
-                      DrawPig(cr, 70, 136, 52, 0, f == 10 ? 1 : 0);
+                      cairo_scale(cr, 160.0 / 192, 160.0 / 192);
+                      DrawPig(cr, 70, 136, 52, 0, f == 5 ? 1 : 0);
                       for (int i = 0; i < 3; ++i)
                       {
                           cairo_arc(cr, 112 + i * 10, 92 - i * 12, 4 + i * 2, 0, 2 * PI);
@@ -141,7 +142,7 @@ void MakeMinigamePigs(Output& out)
                       cairo_set_source_rgb(cr, 1, 1, 1);
                       cairo_fill(cr);
                       DrawFramedScene(cr, level - 1, 100, 12, 82, 52, 14);
-                      DrawBulb(cr, 38, 40, 40, 0.5 + 0.5 * std::sin(t * 2 * PI));
+                      DrawBulb(cr, 38, 40, 40, 0.5 + 0.5 * std::sin(f * 2 * PI / frames));
                   });
 }
 
