@@ -3,7 +3,7 @@
 #include "framework/Application.h"
 #include "framework/Config.h"
 #include "framework/EngineConfig.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/MusicServer.h"
 #include "framework/RenderEntity.h"

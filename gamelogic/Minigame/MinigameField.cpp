@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "framework/Application.h"
-#include "framework/FormattedException.h"
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 #include "framework/Log.h"
 #include "framework/ObjContainer.h"
