@@ -142,9 +142,9 @@ bool AudioSystem::IsSilent() const
     return m_impl->device == 0;
 }
 
-HEFFECT AudioSystem::Effect_Load(const void* data, size_t size)
+HEFFECT AudioSystem::Effect_Load(const void* data, size_t size, bool* damaged)
 {
-    return Impl::Add(m_impl->effects, m_impl->nextEffect, EffectSource::Decode(data, size));
+    return Impl::Add(m_impl->effects, m_impl->nextEffect, EffectSource::Decode(data, size, damaged));
 }
 
 void AudioSystem::Effect_Free(HEFFECT eff)

@@ -22,8 +22,9 @@ public:
     // True while no device is open.
     bool IsSilent() const;
 
-    // Decodes a whole Ogg Vorbis file from memory; 0 when it is not one.
-    HEFFECT Effect_Load(const void* data, size_t size);
+    // Decodes a whole Ogg Vorbis file from memory; 0 when it is not one, or
+    // when it is one that cannot be decoded to its end (then damaged is set).
+    HEFFECT Effect_Load(const void* data, size_t size, bool* damaged = nullptr);
     void Effect_Free(HEFFECT eff);
     HCHANNEL Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bool loop);
 

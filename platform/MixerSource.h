@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct stb_vorbis;
+class VorbisReader;
 
 class MixerSource
 {
@@ -43,8 +43,9 @@ public:
 class EffectSource : public MixerSource
 {
 public:
-    // Decodes an Ogg Vorbis file in memory; null when it is not one.
-    static std::unique_ptr<EffectSource> Decode(const void* data, size_t size);
+    // Decodes an Ogg Vorbis file in memory; null when it is not one, or when
+    // it is one that cannot be decoded to its end (then damaged is set).
+    static std::unique_ptr<EffectSource> Decode(const void* data, size_t size, bool* damaged = nullptr);
 
     int GetRate() const override { return m_rate; }
     int64_t GetLength() const override { return static_cast<int64_t>(m_frames.size() / 2); }
@@ -70,8 +71,8 @@ public:
     static std::unique_ptr<StreamSource> OpenMemory(const void* data, size_t size);
     ~StreamSource() override;
 
-    int GetRate() const override { return m_rate; }
-    int64_t GetLength() const override { return m_length; }
+    int GetRate() const override;
+    int64_t GetLength() const override;
     bool SpanAt(int64_t index, bool loop, Span& span) override;
     void Seek(int64_t frame) override;
     int GetMaxVoices() const override { return 1; }
@@ -81,15 +82,12 @@ public:
 
 private:
     StreamSource() = default;
-    bool Attach(stb_vorbis* vorbis);
+    bool Attach(std::unique_ptr<VorbisReader> reader);
     // Keeps the frame before the index and decodes the next piece behind it.
     bool DecodeNextPiece(int64_t index, bool loop);
 
-    stb_vorbis* m_vorbis = nullptr;
     std::vector<unsigned char> m_memory; // the compressed block of a memory stream
-    int m_channels = 0;
-    int m_rate = 0;
-    int64_t m_length = 0;
+    std::unique_ptr<VorbisReader> m_reader;
     std::vector<float> m_window; // decoded frames from m_windowStart on
     int64_t m_windowStart = 0;
     int m_windowFrames = 0;

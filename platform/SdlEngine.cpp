@@ -805,10 +805,13 @@ HEFFECT SdlEngine::Effect_Load(const char* filename, DWORD size)
     LoadSource source;
     if (!ReadSource(filename, size, &source))
         throw SOUND_ERROR.Format("No sound file: '%s'", shown);
-    const HEFFECT eff = m_audio.Effect_Load(source.data, source.size);
+    bool damaged = false;
+    const HEFFECT eff = m_audio.Effect_Load(source.data, source.size, &damaged);
     if (!eff)
     {
         m_error = "Can't create sound effect";
+        if (damaged)
+            throw SOUND_ERROR.Format("Invalid sound: '%s'", shown);
         throw SOUND_ERROR.Format("Invalid sound or no file: '%s'", shown);
     }
     return eff;

@@ -4,11 +4,8 @@
 
 #include "HeadlessEngine.h"
 #include "framework/FontServer.h"
+#include "platform/MixerSource.h"
 #include "platform/hgefont.h"
-
-// The engine's decoder is built into the platform library.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
 
 #include <algorithm>
 #include <cctype>
@@ -497,19 +494,17 @@ struct Decoded
     bool ok = false;
 };
 
+// Decoded by the engine's own decoder, as 16-bit samples.
 Decoded Decode(const fs::path& p)
 {
     std::string bytes = ReadAll(p);
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
-                                          &channels, &rate, &out);
+    std::unique_ptr<EffectSource> sound = EffectSource::Decode(bytes.data(), bytes.size());
     Decoded d;
-    if (frames <= 0 || !out)
+    MixerSource::Span span;
+    if (sound == nullptr || !sound->SpanAt(0, false, span))
         return d;
-    for (int i = 0; i < frames; ++i)
-        d.samples.push_back(out[i * channels]);
-    std::free(out);
+    for (int64_t i = 0; i < span.count; ++i)
+        d.samples.push_back(short(std::clamp(std::lround(span.frames[2 * i] * 32768.0f), -32768L, 32767L)));
     d.ok = true;
     return d;
 }

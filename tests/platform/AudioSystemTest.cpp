@@ -70,6 +70,41 @@ TEST_F(AudioSystemTest, DecodesWholeEffectsAndRefusesOtherData)
     EXPECT_EQ(m_audio.Stream_LoadFile("no/such/file.ogg"), 0u);
 }
 
+TEST_F(AudioSystemTest, DamagedOggIsRefusedAsDamagedOrPlaysWhatIsWhole)
+{
+    // Ten seconds of tone fill a dozen pages.
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(441000, RATE, 1, 4000);
+    std::vector<unsigned char> headerFlipped = ogg;
+    headerFlipped[30] ^= 0x40;
+    const std::vector<unsigned char> headersOnly = AudioTestOgg::Truncated(ogg, 2);
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        bool loads;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"byte flipped in an audio page", AudioTestOgg::FlipAudioByte(ogg), false, true},
+        {"byte flipped in the last page", AudioTestOgg::FlipAudioByte(ogg, 11), true, false},
+        {"byte flipped in the header", headerFlipped, false, false},
+        {"headers but no audio", headersOnly, false, true},
+        {"cut inside a page", AudioTestOgg::Truncated(ogg, 5, 50), true, false},
+    };
+    for (const Case& c : cases)
+    {
+        bool damaged = !c.damaged;
+        const HEFFECT eff = m_audio.Effect_Load(c.bytes.data(), c.bytes.size(), &damaged);
+        EXPECT_EQ(eff != 0, c.loads) << c.what;
+        EXPECT_EQ(damaged, c.damaged) << c.what;
+        // A stream only reads the headers at first, and passes a lost page over while it plays.
+        const HSTREAM stream = m_audio.Stream_LoadMemory(c.bytes.data(), c.bytes.size());
+        const HCHANNEL chn = m_audio.Stream_Play(stream, false, 100);
+        FramesUntilEnd(chn, 441000);
+        EXPECT_FALSE(m_audio.Channel_IsPlaying(chn)) << c.what;
+    }
+}
+
 TEST_F(AudioSystemTest, MonoSoundsOnBothSides)
 {
     const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(4410));

@@ -4,6 +4,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -92,6 +93,33 @@ inline std::vector<unsigned char> SineOgg(int frames, int rate = 44100, int chan
                                           float amplitude = 0.5f)
 {
     return Encode(Sine(frames, channels, periods, amplitude), channels, rate);
+}
+
+// Where a page starts: 0 for the first, the size of the image past the last.
+inline size_t PageStart(const std::vector<unsigned char>& ogg, int page)
+{
+    const unsigned char capture[] = {'O', 'g', 'g', 'S'};
+    size_t at = 0;
+    for (int found = 0; found < page && at < ogg.size(); ++found)
+        at = static_cast<size_t>(std::search(ogg.begin() + at + 1, ogg.end(), capture, capture + 4) - ogg.begin());
+    return at;
+}
+
+// The file image cut short some bytes into a page.
+inline std::vector<unsigned char> Truncated(const std::vector<unsigned char>& ogg, int page, size_t into = 0)
+{
+    return std::vector<unsigned char>(ogg.begin(), ogg.begin() + std::min(ogg.size(), PageStart(ogg, page) + into));
+}
+
+// The file image with one byte flipped 100 bytes into a page, as a damaged
+// disk would leave it: pages 0 and 1 hold the headers, audio starts at 2.
+inline std::vector<unsigned char> FlipAudioByte(std::vector<unsigned char> ogg, int page = 3)
+{
+    const size_t at = PageStart(ogg, page) + 100;
+    if (at >= ogg.size())
+        throw std::runtime_error("the file has too few pages to damage");
+    ogg[at] ^= 0x40;
+    return ogg;
 }
 
 inline void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)

@@ -6,6 +6,7 @@
 
 #include "EngineFixture.h"
 #include "base/FormattedException.h"
+#include "tests/platform/AudioTestOgg.h"
 
 using LoadTest = EngineFixture;
 
@@ -154,9 +155,13 @@ TEST(SoundLoad, FailuresThrowTheirTextsWhenTheDeviceIsOpen)
         std::function<void()> load;
         std::string expected;
     };
+    // Past its headers the decoder finds a page that fails its check.
+    const std::string damaged = (std::filesystem::temp_directory_path() / "platform_tests_damaged.ogg").string();
+    AudioTestOgg::WriteFile(damaged, AudioTestOgg::FlipAudioByte(AudioTestOgg::SineOgg(441000, 44100, 1, 4000)));
     const char bytes[] = "no sound either";
     const Case cases[] = {
         {"missing file", [&] { hge->Effect_Load("sound/none.ogg"); }, "No sound file: 'sound/none.ogg'"},
+        {"damaged file", [&] { hge->Effect_Load(damaged.c_str()); }, "Invalid sound: '" + damaged + "'"},
         {"undecodable file", [&] { hge->Effect_Load(garbage.c_str()); }, "Invalid sound or no file: '" + garbage + "'"},
         {"undecodable memory", [&] { hge->Effect_Load(bytes, sizeof(bytes)); }, "Invalid sound or no file: '<memory>'"},
     };
@@ -168,5 +173,6 @@ TEST(SoundLoad, FailuresThrowTheirTextsWhenTheDeviceIsOpen)
     }
     EXPECT_EQ(hge->Stream_Load("music/none.ogg"), 0u);
     std::filesystem::remove(garbage);
+    std::filesystem::remove(damaged);
     hge->Release();
 }
