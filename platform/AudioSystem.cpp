@@ -43,7 +43,7 @@ struct AudioSystem::Impl
     static void SDLCALL Callback(void* user, Uint8* stream, int bytes)
     {
         Impl* impl = static_cast<Impl*>(user);
-        impl->mixer.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)), OUTPUT_RATE);
+        impl->mixer.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
     }
 
     template <class Source>
@@ -78,7 +78,7 @@ struct AudioSystem::Impl
     }
 
     SDL_AudioDeviceID device = 0;
-    Mixer mixer;
+    Mixer mixer{OUTPUT_RATE};
     std::map<HEFFECT, std::unique_ptr<EffectSource>> effects;
     std::map<HSTREAM, std::unique_ptr<StreamSource>> streams;
     // Handles are never handed out twice, so a freed one stays harmless.
@@ -287,7 +287,7 @@ int AudioSystem::GetVoiceCount()
 void AudioSystem::MixForTest(float* out, int frames)
 {
     Impl::Lock lock(*m_impl);
-    m_impl->mixer.Mix(out, frames, OUTPUT_RATE);
+    m_impl->mixer.Mix(out, frames);
 }
 
 int AudioSystem::GetSampleRate() const

@@ -1,11 +1,16 @@
 #include "platform/Mixer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
 constexpr int SLOT_BITS = 8;
+constexpr int FRACTION_BITS = 32;
+constexpr uint64_t ONE = uint64_t(1) << FRACTION_BITS;
+constexpr int HISTORY = 4;
 static_assert(Mixer::MAX_VOICES <= (1 << SLOT_BITS));
 
 // Keeps a step usable: NaN plays at the natural rate, and the rate stays within reason.
@@ -15,7 +20,61 @@ float SanePitch(float pitch)
         return 1.0f;
     return std::clamp(pitch, 1.0f / 64.0f, 64.0f);
 }
+
+// The weights of a four-point curve through the frames around a position,
+// at t of the way from the second to the third.
+inline float CurveWeight0(float t)
+{
+    return 0.5f * t * ((2.0f - t) * t - 1.0f);
+}
+inline float CurveWeight1(float t)
+{
+    return 0.5f * (t * t * (3.0f * t - 5.0f) + 2.0f);
+}
+inline float CurveWeight2(float t)
+{
+    return 0.5f * t * ((4.0f - 3.0f * t) * t + 1.0f);
+}
+inline float CurveWeight3(float t)
+{
+    return 0.5f * t * t * (t - 1.0f);
+}
 } // namespace
+
+void Mixer::Gain::GlideTo(float toLeft, float toRight, int frames)
+{
+    targetLeft = toLeft;
+    targetRight = toRight;
+    framesLeft = frames;
+    stepLeft = (toLeft - left) / static_cast<float>(frames);
+    stepRight = (toRight - right) / static_cast<float>(frames);
+}
+
+void Mixer::Gain::JumpTo(float toLeft, float toRight)
+{
+    left = targetLeft = toLeft;
+    right = targetRight = toRight;
+    framesLeft = 0;
+}
+
+bool Mixer::Gain::Advance()
+{
+    if (framesLeft == 0)
+        return false;
+    left += stepLeft;
+    right += stepRight;
+    if (--framesLeft > 0)
+        return false;
+    JumpTo(targetLeft, targetRight);
+    return true;
+}
+
+Mixer::Mixer(int outputRate)
+    : m_outputRate(outputRate), m_rampFrames(std::max(1, static_cast<int>(std::lround(RAMP_SECONDS * outputRate)))),
+      m_tails(static_cast<size_t>(m_rampFrames) * 2, 0.0f), m_fadeScratch(m_tails.size(), 0.0f),
+      m_scratch(static_cast<size_t>(SCRATCH_FRAMES + HISTORY) * 2, 0.0f), m_limiter(outputRate)
+{
+}
 
 HCHANNEL Mixer::MakeHandle(int slot, uint32_t generation)
 {
@@ -39,41 +98,53 @@ const Mixer::Voice* Mixer::Find(HCHANNEL chn) const
     return &voice;
 }
 
-int Mixer::ChooseSlot(const MixerSource* source) const
+int Mixer::CountVoices(const MixerSource* source, int* oldest) const
 {
-    int playing = 0;
-    int oldestOwn = -1;
-    int oldest = -1;
-    int firstFree = -1;
+    int count = 0;
+    *oldest = -1;
+    for (int slot = 0; slot < MAX_VOICES; ++slot)
+        if (m_voices[slot].source == source)
+        {
+            ++count;
+            if (*oldest < 0 || m_voices[slot].startOrder < m_voices[*oldest].startOrder)
+                *oldest = slot;
+        }
+    return count;
+}
+
+int Mixer::FreeSlot() const
+{
     for (int i = 0; i < MAX_VOICES; ++i)
     {
         const int slot = (m_nextSlot + i) % MAX_VOICES;
-        const Voice& voice = m_voices[slot];
-        if (voice.source == nullptr)
-        {
-            if (firstFree < 0)
-                firstFree = slot;
-            continue;
-        }
-        if (oldest < 0 || voice.startOrder < m_voices[oldest].startOrder)
-            oldest = slot;
-        if (voice.source == source)
-        {
-            ++playing;
-            if (oldestOwn < 0 || voice.startOrder < m_voices[oldestOwn].startOrder)
-                oldestOwn = slot;
-        }
+        if (m_voices[slot].source == nullptr)
+            return slot;
     }
-    if (playing >= source->GetMaxVoices())
-        return oldestOwn;
-    return firstFree >= 0 ? firstFree : oldest;
+    return -1;
+}
+
+int Mixer::OldestSlot() const
+{
+    int oldest = 0;
+    for (int slot = 1; slot < MAX_VOICES; ++slot)
+        if (m_voices[slot].startOrder < m_voices[oldest].startOrder)
+            oldest = slot;
+    return oldest;
 }
 
 HCHANNEL Mixer::Start(MixerSource* source, int volume, int pan, float pitch, bool loop)
 {
     if (source == nullptr)
         return 0;
-    const int slot = ChooseSlot(source);
+    int oldestOwn = -1;
+    if (CountVoices(source, &oldestOwn) >= source->GetMaxVoices())
+        Cut(m_voices[oldestOwn]);
+    int slot = FreeSlot();
+    if (slot < 0)
+    {
+        slot = OldestSlot();
+        Cut(m_voices[slot]);
+    }
     Voice& voice = m_voices[slot];
     const uint32_t generation = voice.generation + 1;
     voice = Voice();
@@ -84,6 +155,8 @@ HCHANNEL Mixer::Start(MixerSource* source, int volume, int pan, float pitch, boo
     voice.pan = std::clamp(pan, -100, 100);
     voice.pitch = SanePitch(pitch);
     voice.loop = loop;
+    SetStep(voice);
+    Retarget(voice);
     m_nextSlot = (slot + 1) % MAX_VOICES;
     return MakeHandle(slot, generation);
 }
@@ -92,48 +165,64 @@ void Mixer::StopSource(const MixerSource* source)
 {
     for (Voice& voice : m_voices)
         if (voice.source == source)
-            voice.source = nullptr;
+            Cut(voice);
 }
 
 void Mixer::StopAll()
 {
     for (Voice& voice : m_voices)
-        voice.source = nullptr;
+        if (voice.source != nullptr)
+            Cut(voice);
 }
 
 void Mixer::SetVolume(HCHANNEL chn, int volume)
 {
     if (Voice* voice = Find(chn))
+    {
         voice->volume = std::clamp(volume, 0, 100);
+        Retarget(*voice);
+    }
 }
 
 void Mixer::SetPan(HCHANNEL chn, int pan)
 {
     if (Voice* voice = Find(chn))
+    {
         voice->pan = std::clamp(pan, -100, 100);
+        Retarget(*voice);
+    }
 }
 
 void Mixer::SetPitch(HCHANNEL chn, float pitch)
 {
     if (Voice* voice = Find(chn))
+    {
         voice->pitch = SanePitch(pitch);
+        SetStep(*voice);
+    }
 }
 
 void Mixer::SetPaused(HCHANNEL chn, bool paused)
 {
     if (Voice* voice = Find(chn))
+    {
         voice->paused = paused;
+        Retarget(*voice);
+    }
 }
 
 void Mixer::Stop(HCHANNEL chn)
 {
     if (Voice* voice = Find(chn))
-        voice->source = nullptr;
+        Cut(*voice);
 }
 
 void Mixer::SetAllPaused(bool paused)
 {
     m_allPaused = paused;
+    for (Voice& voice : m_voices)
+        if (voice.source != nullptr)
+            Retarget(voice);
 }
 
 bool Mixer::IsPlaying(HCHANNEL chn) const
@@ -173,8 +262,9 @@ float Mixer::GetPos(HCHANNEL chn) const
     const Voice* voice = Find(chn);
     if (voice == nullptr)
         return 0.0f;
-    const double length = static_cast<double>(voice->source->GetLength());
-    const double pos = length > 0.0 ? std::fmod(voice->pos, length) : voice->pos;
+    const int64_t length = voice->source->GetLength();
+    const int64_t whole = length > 0 ? voice->whole % length : voice->whole;
+    const double pos = static_cast<double>(whole) + static_cast<double>(voice->fraction) / ONE;
     return static_cast<float>(pos / voice->source->GetRate());
 }
 
@@ -187,73 +277,208 @@ void Mixer::SetPos(HCHANNEL chn, float seconds)
     int64_t frame = static_cast<int64_t>(static_cast<double>(seconds) * voice->source->GetRate());
     if (length > 0)
         frame = std::min(frame, length - 1);
+    // What played before the jump fades out; the voice fades in from the new place.
+    if (IsAudible(*voice))
+    {
+        FadeOut(*voice);
+        voice->gain.JumpTo(0.0f, 0.0f);
+        Retarget(*voice);
+    }
     voice->source->Seek(frame);
-    voice->pos = static_cast<double>(frame);
+    Restart(*voice, frame);
 }
 
-void Mixer::Mix(float* out, int frames, int outputRate)
+double Mixer::StepOf(const Voice& voice) const
+{
+    return static_cast<double>(voice.source->GetRate()) / m_outputRate * voice.pitch;
+}
+
+void Mixer::SetStep(Voice& voice)
+{
+    const double step = StepOf(voice);
+    voice.step = static_cast<uint64_t>(std::llround(step * ONE));
+    voice.reading = voice.source->ForStep(step);
+}
+
+void Mixer::Retarget(Voice& voice)
+{
+    float left = 0.0f, right = 0.0f;
+    if (!voice.paused && !m_allPaused)
+    {
+        const float gain = voice.volume / 100.0f;
+        left = gain * (voice.pan > 0 ? 1.0f - voice.pan / 100.0f : 1.0f);
+        right = gain * (voice.pan < 0 ? 1.0f + voice.pan / 100.0f : 1.0f);
+    }
+    // Until the voice is heard it starts on its own first sample at its gain.
+    if (voice.sounded)
+        voice.gain.GlideTo(left, right, m_rampFrames);
+    else
+        voice.gain.JumpTo(left, right);
+}
+
+void Mixer::Restart(Voice& voice, int64_t frame)
+{
+    voice.whole = frame;
+    voice.fraction = 0;
+    voice.next = frame;
+    voice.history.fill(0.0f);
+}
+
+bool Mixer::IsAudible(const Voice& voice)
+{
+    return voice.sounded && !voice.gain.IsSilent();
+}
+
+void Mixer::FadeOut(Voice voice)
+{
+    voice.gain.GlideTo(0.0f, 0.0f, m_rampFrames);
+    std::fill(m_fadeScratch.begin(), m_fadeScratch.end(), 0.0f);
+    MixVoice(voice, m_fadeScratch.data(), m_rampFrames);
+    for (size_t i = 0; i < m_fadeScratch.size(); ++i)
+        m_tails[(static_cast<size_t>(m_tailStart) * 2 + i) % m_tails.size()] += m_fadeScratch[i];
+}
+
+void Mixer::Cut(Voice& voice)
+{
+    if (IsAudible(voice))
+        FadeOut(voice);
+    voice.source = nullptr;
+}
+
+void Mixer::AddTails(float* out, int frames)
+{
+    const int count = std::min(frames, m_rampFrames);
+    for (int i = 0; i < count; ++i)
+    {
+        float* tail = &m_tails[static_cast<size_t>((m_tailStart + i) % m_rampFrames) * 2];
+        out[2 * i] += tail[0];
+        out[2 * i + 1] += tail[1];
+        tail[0] = tail[1] = 0.0f;
+    }
+    m_tailStart = (m_tailStart + count) % m_rampFrames;
+}
+
+void Mixer::Mix(float* out, int frames)
 {
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
-    if (m_allPaused)
-        return;
+    AddTails(out, frames);
     for (Voice& voice : m_voices)
-        if (voice.source != nullptr && !voice.paused && !MixVoice(voice, out, frames, outputRate))
+    {
+        if (voice.source == nullptr || ((voice.paused || m_allPaused) && voice.gain.IsSilent()))
+            continue;
+        if (!MixVoice(voice, out, frames))
             voice.source = nullptr;
-    for (int i = 0; i < frames * 2; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+    m_limiter.Process(out, frames);
 }
 
-bool Mixer::MixVoice(Voice& voice, float* out, int frames, int outputRate)
+bool Mixer::MixVoice(Voice& voice, float* out, int frames)
 {
-    MixerSource& source = *voice.source;
-    const double step = static_cast<double>(source.GetRate()) / outputRate * voice.pitch;
-    const float gain = voice.volume / 100.0f;
-    const float leftGain = gain * (voice.pan > 0 ? 1.0f - voice.pan / 100.0f : 1.0f);
-    const float rightGain = gain * (voice.pan < 0 ? 1.0f + voice.pan / 100.0f : 1.0f);
-    const double end = voice.loop ? -1.0 : static_cast<double>(source.GetLength());
-    int i = 0;
-    while (i < frames)
+    voice.sounded = true;
+    for (int done = 0; done < frames;)
     {
-        MixerSource::Span span;
-        if (!source.SpanAt(static_cast<int64_t>(voice.pos), voice.loop, span))
+        bool ends = false;
+        const int count = FramesToMix(voice, frames - done, ends);
+        const int64_t scratchFirst = voice.next - HISTORY;
+        const bool whole = Gather(voice, count);
+        Render(voice, scratchFirst, out + 2 * done, count);
+        done += count;
+        if (ends || !whole)
             return false;
-        // Inside the run both frames to blend lie side by side.
-        const double lastInSpan = static_cast<double>(span.first + span.count - 1);
-        for (; i < frames && voice.pos < lastInSpan; ++i)
-        {
-            const int64_t at = static_cast<int64_t>(voice.pos);
-            const float t = static_cast<float>(voice.pos - static_cast<double>(at));
-            const float* f = span.frames + (at - span.first) * 2;
-            out[2 * i] += (f[0] + (f[2] - f[0]) * t) * leftGain;
-            out[2 * i + 1] += (f[1] + (f[3] - f[1]) * t) * rightGain;
-            voice.pos += step;
-            if (end > 0.0 && voice.pos >= end)
-                return false;
-        }
-        if (i == frames)
+        // Paused, it holds its place from the moment it has faded out.
+        if ((voice.paused || m_allPaused) && voice.gain.IsSilent())
             return true;
-        // The last frame of a run blends with the first of the next one.
-        if (!MixEdgeFrame(voice, out + 2 * i, leftGain, rightGain))
-            return false;
-        voice.pos += step;
-        ++i;
-        if (end > 0.0 && voice.pos >= end)
-            return false;
     }
     return true;
 }
 
-bool Mixer::MixEdgeFrame(Voice& voice, float* out, float leftGain, float rightGain)
+int Mixer::FramesToMix(const Voice& voice, int frames, bool& ends) const
 {
-    const int64_t at = static_cast<int64_t>(voice.pos);
-    const float t = static_cast<float>(voice.pos - static_cast<double>(at));
-    float left0 = 0.0f, right0 = 0.0f;
-    if (!voice.source->FrameAt(at, voice.loop, left0, right0))
-        return false;
-    float left1 = left0, right1 = right0;
-    if (t > 0.0f)
-        voice.source->FrameAt(at + 1, voice.loop, left1, right1);
-    out[0] += (left0 + (left1 - left0) * t) * leftGain;
-    out[1] += (right0 + (right1 - right0) * t) * rightGain;
+    uint64_t limit = static_cast<uint64_t>(frames);
+    // A sound that does not loop ends with its first frame at or past the end.
+    uint64_t toEnd = UINT64_MAX;
+    const int64_t length = voice.source->GetLength();
+    const int64_t remaining = length - voice.whole;
+    if (!voice.loop && length > 0 && remaining < (int64_t(1) << 30))
+    {
+        const uint64_t room = remaining > 0 ? (static_cast<uint64_t>(remaining) << FRACTION_BITS) - voice.fraction : 0;
+        toEnd = std::max<uint64_t>(1, (room + voice.step - 1) / voice.step);
+    }
+    limit = std::min(limit, toEnd);
+    if ((voice.paused || m_allPaused) && voice.gain.framesLeft > 0)
+        limit = std::min(limit, static_cast<uint64_t>(voice.gain.framesLeft));
+    const uint64_t fits = (static_cast<uint64_t>(SCRATCH_FRAMES - HISTORY) << FRACTION_BITS) / voice.step;
+    limit = std::min(limit, std::max<uint64_t>(fits, 1));
+    ends = limit == toEnd;
+    return static_cast<int>(limit);
+}
+
+bool Mixer::Gather(Voice& voice, int frames)
+{
+    // The last frame blends towards the two after its own.
+    const uint64_t reach = voice.fraction + voice.step * static_cast<uint64_t>(frames - 1);
+    const int64_t last = voice.whole + static_cast<int64_t>(reach >> FRACTION_BITS) + 2;
+    const int64_t count = std::max<int64_t>(last - voice.next + 1, 0);
+    std::copy(voice.history.begin(), voice.history.end(), m_scratch.begin());
+    float* fresh = m_scratch.data() + HISTORY * 2;
+    const bool whole = Read(voice, fresh, count);
+    std::copy(m_scratch.begin() + count * 2, m_scratch.begin() + (count + HISTORY) * 2, voice.history.begin());
+    return whole;
+}
+
+bool Mixer::Read(Voice& voice, float* to, int64_t count)
+{
+    const int64_t length = voice.reading->GetLength();
+    while (count > 0)
+    {
+        MixerSource::Span span;
+        const bool past = !voice.loop && length > 0 && voice.next >= length;
+        if (past || !voice.reading->SpanAt(voice.next, voice.loop, span))
+        {
+            std::fill(to, to + count * 2, 0.0f);
+            voice.next += count;
+            return past;
+        }
+        int64_t take = std::min(count, span.first + span.count - voice.next);
+        if (!voice.loop && length > 0)
+            take = std::min(take, length - voice.next);
+        std::copy(span.frames + (voice.next - span.first) * 2, span.frames + (voice.next - span.first + take) * 2, to);
+        to += take * 2;
+        count -= take;
+        voice.next += take;
+    }
     return true;
+}
+
+void Mixer::Render(Voice& voice, int64_t scratchFirst, float* out, int frames)
+{
+    // Everything the loop touches lives in locals, so it stays in registers.
+    Gain gain = voice.gain;
+    const uint64_t step = voice.step;
+    int64_t whole = voice.whole;
+    uint64_t fraction = voice.fraction;
+    const float* scratch = m_scratch.data();
+    const int64_t first = scratchFirst + 1;
+    for (int i = 0; i < frames; ++i)
+    {
+        // The frame before the position and the two after it shape the curve.
+        const float* h = scratch + (whole - first) * 2;
+        float left = h[2], right = h[3];
+        if (fraction != 0)
+        {
+            const float t = static_cast<float>(static_cast<int64_t>(fraction)) * (1.0f / static_cast<float>(ONE));
+            const float w0 = CurveWeight0(t), w1 = CurveWeight1(t), w2 = CurveWeight2(t), w3 = CurveWeight3(t);
+            left = w0 * h[0] + w1 * h[2] + w2 * h[4] + w3 * h[6];
+            right = w0 * h[1] + w1 * h[3] + w2 * h[5] + w3 * h[7];
+        }
+        out[2 * i] += left * gain.left;
+        out[2 * i + 1] += right * gain.right;
+        gain.Advance();
+        fraction += step;
+        whole += static_cast<int64_t>(fraction >> FRACTION_BITS);
+        fraction &= ONE - 1;
+    }
+    voice.gain = gain;
+    voice.whole = whole;
+    voice.fraction = static_cast<uint32_t>(fraction);
 }

@@ -1,7 +1,10 @@
 #include "platform/MixerSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "platform/MixerFilter.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -172,15 +175,26 @@ std::unique_ptr<EffectSource> EffectSource::Decode(const void* data, size_t size
     return effect;
 }
 
-bool MixerSource::FrameAt(int64_t index, bool loop, float& left, float& right)
+MixerSource* MixerSource::ForStep(double)
 {
-    Span span;
-    if (!SpanAt(index, loop, span))
-        return false;
-    const size_t at = static_cast<size_t>(index - span.first) * 2;
-    left = span.frames[at];
-    right = span.frames[at + 1];
-    return true;
+    return this;
+}
+
+MixerSource* EffectSource::ForStep(double step)
+{
+    if (!(step > 1.0))
+        return this;
+    // A step a hair above a whole semitone still counts as that semitone.
+    const int semitone = static_cast<int>(std::ceil(12.0 * std::log2(step) - 1e-6));
+    std::unique_ptr<EffectSource>& copy = m_lowPassed[semitone];
+    if (copy == nullptr)
+    {
+        copy.reset(new EffectSource);
+        copy->m_rate = m_rate;
+        copy->m_frames = m_frames;
+        LowPassForStep(copy->m_frames.data(), copy->m_frames.size() / 2, std::exp2(semitone / 12.0));
+    }
+    return copy.get();
 }
 
 bool EffectSource::SpanAt(int64_t index, bool loop, Span& span)
@@ -232,7 +246,7 @@ bool StreamSource::Attach(std::unique_ptr<VorbisReader> reader)
     m_reader = std::move(reader);
     if (m_reader == nullptr)
         return false;
-    m_window.resize((PIECE_FRAMES + 1) * 2);
+    m_window.resize(PIECE_FRAMES * 2);
     return true;
 }
 
@@ -242,7 +256,7 @@ bool StreamSource::SpanAt(int64_t index, bool loop, Span& span)
         return false;
     while (index >= m_windowStart + m_windowFrames)
     {
-        if (!DecodeNextPiece(index, loop))
+        if (!DecodeNextPiece(loop))
             return false;
     }
     span.frames = m_window.data();
@@ -259,31 +273,23 @@ void StreamSource::Seek(int64_t frame)
     m_windowFrames = 0;
 }
 
-bool StreamSource::DecodeNextPiece(int64_t index, bool loop)
+bool StreamSource::DecodeNextPiece(bool loop)
 {
-    const int64_t windowEnd = m_windowStart + m_windowFrames;
-    // The mixer may still read the frame before the index, to blend towards it.
-    const int64_t keepFrom = std::clamp<int64_t>(index - 1, m_windowStart, windowEnd);
-    const int keep = static_cast<int>(windowEnd - keepFrom);
-    std::memmove(m_window.data(), m_window.data() + (keepFrom - m_windowStart) * 2,
-                 static_cast<size_t>(keep) * 2 * sizeof(float));
-    m_windowStart = keepFrom;
-    m_windowFrames = keep;
-
-    float* free = m_window.data() + keep * 2;
+    m_windowStart += m_windowFrames;
+    m_windowFrames = 0;
     long got = 0;
     // A gap in damaged data is passed over; the decoder goes on at the next whole page.
-    while ((got = m_reader->Read(free, PIECE_FRAMES)) == OV_HOLE)
+    while ((got = m_reader->Read(m_window.data(), PIECE_FRAMES)) == OV_HOLE)
     {
     }
     if (got == 0 && loop)
     {
         // The loop point: the next frame after the last is the first again.
         m_reader->Seek(0);
-        got = m_reader->Read(free, PIECE_FRAMES);
+        got = m_reader->Read(m_window.data(), PIECE_FRAMES);
     }
     if (got <= 0)
         return false;
-    m_windowFrames += static_cast<int>(got);
+    m_windowFrames = static_cast<int>(got);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,15 @@ public:
         int64_t count = 0;
     };
     // The run that holds the frame at this index; false past the end. Indices
-    // of one play only grow (by small steps), apart from a Seek.
+    // of one play only grow, one at a time, apart from a Seek.
     virtual bool SpanAt(int64_t index, bool loop, Span& span) = 0;
-    // Puts the frame at this index into left and right; false past the end.
-    bool FrameAt(int64_t index, bool loop, float& left, float& right);
     // Makes the frame at this index the next one to read.
     virtual void Seek(int64_t frame) = 0;
+    // What a voice that reads step source frames per output frame reads:
+    // an effect low-passed for that step, so nothing folds back (see
+    // MixerFilter.h); the source itself at a step of 1 or less, and always
+    // for a stream, which has only its one voice and never keeps a copy.
+    virtual MixerSource* ForStep(double step);
     // How many voices may sound it at once.
     virtual int GetMaxVoices() const = 0;
 };
@@ -52,6 +56,7 @@ public:
     bool SpanAt(int64_t index, bool loop, Span& span) override;
     void Seek(int64_t) override {}
     int GetMaxVoices() const override { return MAX_VOICES; }
+    MixerSource* ForStep(double step) override;
 
     // Simultaneous plays of one effect; a further play takes over the oldest.
     static constexpr int MAX_VOICES = 4;
@@ -59,6 +64,9 @@ public:
 private:
     int m_rate = 0;
     std::vector<float> m_frames; // interleaved left, right
+    // The low-passed copies made so far, by the semitone of their step (the
+    // copy of a semitone is made for its top, so it serves the whole of it).
+    std::map<int, std::unique_ptr<EffectSource>> m_lowPassed;
 };
 
 // A stream decoded as it plays, a piece at a time; one voice at a time.
@@ -83,8 +91,8 @@ public:
 private:
     StreamSource() = default;
     bool Attach(std::unique_ptr<VorbisReader> reader);
-    // Keeps the frame before the index and decodes the next piece behind it.
-    bool DecodeNextPiece(int64_t index, bool loop);
+    // Decodes the piece that follows the window in its place.
+    bool DecodeNextPiece(bool loop);
 
     std::vector<unsigned char> m_memory; // the compressed block of a memory stream
     std::unique_ptr<VorbisReader> m_reader;

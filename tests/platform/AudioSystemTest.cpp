@@ -4,15 +4,23 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <set>
 #include <vector>
 
+#include "platform/Mixer.h"
+#include "platform/MixerLimiter.h"
 #include "platform/MixerSource.h"
 #include "tests/platform/AudioTestOgg.h"
 
 namespace
 {
 constexpr int RATE = 44100;
+constexpr float MASTER = MixerLimiter::MASTER_GAIN;
+// The output runs this far behind the voices, and every cut takes a ramp.
+const int LATENCY = static_cast<int>(std::lround(MixerLimiter::LOOKAHEAD_SECONDS * RATE));
+const int RAMP = static_cast<int>(std::lround(Mixer::RAMP_SECONDS * RATE));
 
 class AudioSystemTest : public ::testing::Test
 {
@@ -41,6 +49,21 @@ protected:
             ++frames;
         }
         return frames;
+    }
+
+    // Stops everything and mixes until the last fade has left the output.
+    void Drain()
+    {
+        m_audio.Channel_StopAll();
+        Mix(RAMP + LATENCY);
+    }
+
+    static float MaxStep(const std::vector<float>& v)
+    {
+        float m = 0.0f;
+        for (size_t i = 2; i < v.size(); ++i)
+            m = std::max(m, std::abs(v[i] - v[i - 2]));
+        return m;
     }
 
     static float MaxAbs(const std::vector<float>& v)
@@ -112,7 +135,7 @@ TEST_F(AudioSystemTest, MonoSoundsOnBothSides)
     const std::vector<float> out = Mix(1000);
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(out[2 * i], out[2 * i + 1]) << i;
-    EXPECT_GT(MaxAbs(out), 0.4f);
+    EXPECT_GT(MaxAbs(out), 0.4f * MASTER);
 }
 
 TEST_F(AudioSystemTest, PitchAndSourceRateSetHowLongASoundLasts)
@@ -150,7 +173,7 @@ TEST_F(AudioSystemTest, VolumeAndPanScaleEachSide)
     const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(4410, RATE, 2));
     m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
     const std::vector<float> reference = Mix(2000);
-    m_audio.Channel_StopAll();
+    Drain();
 
     struct Case
     {
@@ -183,19 +206,22 @@ TEST_F(AudioSystemTest, VolumeAndPanScaleEachSide)
             ASSERT_NEAR(out[2 * i + 1], reference[2 * i + 1] * c.right, 1e-6f)
                 << c.volume << "/" << c.pan << " frame " << i;
         }
-        m_audio.Channel_Stop(chn);
+        Drain();
     }
 }
 
-TEST_F(AudioSystemTest, VoicesOfOneEffectAddUpClippedAndAFifthTakesOverTheOldest)
+TEST_F(AudioSystemTest, VoicesOfOneEffectAddUpUnderTheCeilingAndAFifthTakesOverTheOldest)
 {
     const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(44100, RATE, 1, 100, 0.9f));
     std::vector<HCHANNEL> channels;
     for (int i = 0; i < 4; ++i)
         channels.push_back(m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false));
     EXPECT_EQ(m_audio.GetVoiceCount(), 4);
-    const std::vector<float> out = Mix(2000);
-    EXPECT_FLOAT_EQ(MaxAbs(out), 1.0f);
+    // Four times 0.9 is turned down to the ceiling, not clipped.
+    const std::vector<float> out = Mix(4000);
+    EXPECT_LE(MaxAbs(out), MixerLimiter::CEILING);
+    EXPECT_GT(MaxAbs(out), MixerLimiter::CEILING * 0.95f);
+    EXPECT_LT(MaxStep(out), 0.9f * 4 * MASTER * 6.2831853f * 100 / 44100);
 
     const HCHANNEL fifth = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
     EXPECT_EQ(m_audio.GetVoiceCount(), 4);
@@ -203,6 +229,22 @@ TEST_F(AudioSystemTest, VoicesOfOneEffectAddUpClippedAndAFifthTakesOverTheOldest
     for (int i = 1; i < 4; ++i)
         EXPECT_TRUE(m_audio.Channel_IsPlaying(channels[i]));
     EXPECT_TRUE(m_audio.Channel_IsPlaying(fifth));
+}
+
+TEST_F(AudioSystemTest, APeakTurnsTheOutputDownOnlyForAMoment)
+{
+    const HEFFECT quiet = LoadEffect(AudioTestOgg::SineOgg(44100, RATE, 1, 441, 0.4f));
+    const HEFFECT loud = LoadEffect(AudioTestOgg::SineOgg(2205, RATE, 1, 22, 0.9f));
+    m_audio.Effect_PlayEx(quiet, 100, 0, 1.0f, false);
+    const float alone = MaxAbs(Mix(4410));
+    Drain();
+    m_audio.Effect_PlayEx(quiet, 100, 0, 1.0f, false);
+    for (int i = 0; i < 3; ++i)
+        m_audio.Effect_PlayEx(loud, 100, 0, 1.0f, false);
+    EXPECT_LE(MaxAbs(Mix(4410)), MixerLimiter::CEILING);
+    // Half a second after the burst the quiet tone is back at its own level.
+    Mix(22050 - 4410);
+    EXPECT_NEAR(MaxAbs(Mix(4410)), alone, alone * 0.01f);
 }
 
 TEST_F(AudioSystemTest, LoopingEffectWrapsSeamlessly)
@@ -213,14 +255,105 @@ TEST_F(AudioSystemTest, LoopingEffectWrapsSeamlessly)
     const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
     const std::vector<float> out = Mix(frames * 4);
     EXPECT_TRUE(m_audio.Channel_IsPlaying(chn));
-    for (int i = 0; i < frames * 3; ++i)
+    for (int i = LATENCY; i < frames * 3; ++i)
         ASSERT_EQ(out[2 * i], out[2 * (i + frames)]) << i;
     // Resampled across the loop point, no step is bigger than the tone's own.
     m_audio.Channel_SetPitch(chn, 1.5f);
     const std::vector<float> fast = Mix(frames * 3);
-    const float maxStep = 0.5f * 6.2831853f * 10 / frames * 1.5f * 1.2f;
+    const float maxStep = 0.5f * MASTER * 6.2831853f * 10 / frames * 1.5f * 1.2f;
     for (int i = 1; i < frames * 3; ++i)
         ASSERT_LT(std::abs(fast[2 * i] - fast[2 * (i - 1)]), maxStep) << i;
+}
+
+TEST_F(AudioSystemTest, EveryCutGlidesOverARamp)
+{
+    // A slow loud tone, cut a quarter of the way through its first period,
+    // where it stands at its top: a hard cut would step by its whole height.
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(44100, RATE, 1, 1, 0.8f);
+    const HSTREAM stream = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
+    struct Case
+    {
+        const char* name;
+        bool fromStream;
+        std::function<void(HCHANNEL, HEFFECT)> cut;
+        bool silentAfter;
+    };
+    const Case cases[] = {
+        {"stop", false, [&](HCHANNEL chn, HEFFECT) { m_audio.Channel_Stop(chn); }, true},
+        {"stop all", false, [&](HCHANNEL, HEFFECT) { m_audio.Channel_StopAll(); }, true},
+        {"pause", false, [&](HCHANNEL chn, HEFFECT) { m_audio.Channel_Pause(chn); }, true},
+        {"pause all", false, [&](HCHANNEL, HEFFECT) { m_audio.Channel_PauseAll(); }, true},
+        {"volume to 0", false, [&](HCHANNEL chn, HEFFECT) { m_audio.Channel_SetVolume(chn, 0); }, true},
+        {"pan to one side", false, [&](HCHANNEL chn, HEFFECT) { m_audio.Channel_SetPanning(chn, 100); }, false},
+        {"jump to the bottom", false, [&](HCHANNEL chn, HEFFECT) { m_audio.Channel_SetPos(chn, 0.75f); }, false},
+        {"taken over", false,
+         [&](HCHANNEL, HEFFECT eff) {
+             for (int i = 0; i < EffectSource::MAX_VOICES; ++i)
+                 m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+         },
+         false},
+        {"effect freed", false, [&](HCHANNEL, HEFFECT eff) { m_audio.Effect_Free(eff); }, true},
+        {"stream played again", true, [&](HCHANNEL, HEFFECT) { m_audio.Stream_Play(stream, false, 100); }, false},
+        {"stream stopped", true, [&](HCHANNEL chn, HEFFECT) { m_audio.Channel_Stop(chn); }, true},
+    };
+    // A jump fades out and in at once, so two ramps may add up.
+    const float rampStep = 2.0f * 0.8f * MASTER / RAMP;
+    const float toneStep = 0.8f * MASTER * 6.2831853f / RATE;
+    for (const Case& c : cases)
+    {
+        const HEFFECT eff = LoadEffect(ogg);
+        const HCHANNEL chn =
+            c.fromStream ? m_audio.Stream_Play(stream, false, 100) : m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+        std::vector<float> out = Mix(RATE / 4);
+        c.cut(chn, eff);
+        const std::vector<float> after = Mix(RAMP + LATENCY + 100);
+        out.insert(out.end(), after.begin(), after.end());
+        EXPECT_LT(MaxStep(out), rampStep * 1.05f + toneStep) << c.name;
+        if (c.silentAfter)
+        {
+            EXPECT_EQ(MaxAbs(Mix(100)), 0.0f) << c.name;
+        }
+        m_audio.Channel_ResumeAll();
+        m_audio.Effect_Free(eff);
+        Drain();
+    }
+}
+
+TEST_F(AudioSystemTest, FastPitchesLoseWhatTheOutputCannotHold)
+{
+    // A tone played faster than the output can hold would fold back as a
+    // false tone; one within reach keeps its level.
+    struct Case
+    {
+        int periods; // in 44100 frames: its frequency at pitch 1
+        float pitch;
+        float minDb;
+        float maxDb;
+    };
+    const Case cases[] = {
+        {4000, 2.0f, -1.0f, 0.2f},     {8000, 1.5f, -1.5f, 0.2f},     {2000, 1.0594631f, -0.2f, 0.2f},
+        {15000, 2.0f, -200.f, -18.0f}, {13000, 2.0f, -200.f, -12.0f}, {19000, 1.2599f, -200.f, -12.0f},
+    };
+    auto rms = [](const std::vector<float>& v) {
+        double sum = 0.0;
+        for (size_t i = 2 * (RAMP + LATENCY); i < v.size(); ++i)
+            sum += double(v[i]) * v[i];
+        return std::sqrt(sum / double(v.size() - 2 * (RAMP + LATENCY)));
+    };
+    for (const Case& c : cases)
+    {
+        const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(44100, RATE, 1, c.periods, 0.5f));
+        m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
+        const double natural = rms(Mix(8000));
+        Drain();
+        const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
+        m_audio.Channel_SetPitch(chn, c.pitch);
+        const double db = 20.0 * std::log10(rms(Mix(8000)) / natural);
+        EXPECT_GE(db, c.minDb) << c.periods << " Hz at pitch " << c.pitch;
+        EXPECT_LE(db, c.maxDb) << c.periods << " Hz at pitch " << c.pitch;
+        Drain();
+        m_audio.Effect_Free(eff);
+    }
 }
 
 TEST_F(AudioSystemTest, StreamsDecodeInPiecesExactlyAsTheWholeEffect)
@@ -234,7 +367,7 @@ TEST_F(AudioSystemTest, StreamsDecodeInPiecesExactlyAsTheWholeEffect)
     const HEFFECT eff = LoadEffect(ogg);
     m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
     const std::vector<float> reference = Mix(frames * 2 + 100);
-    m_audio.Channel_StopAll();
+    Drain();
 
     const HSTREAM fromMemory = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
     const HSTREAM fromFile = m_audio.Stream_LoadFile(path);
@@ -255,10 +388,11 @@ TEST_F(AudioSystemTest, StreamsDecodeInPiecesExactlyAsTheWholeEffect)
         for (size_t i = 0; i < reference.size(); ++i)
             ASSERT_NEAR(out[i], reference[i], 1e-6f) << "stream " << stream << " sample " << i;
         EXPECT_TRUE(m_audio.Channel_IsPlaying(looping));
-        m_audio.Channel_Stop(looping);
+        Drain();
 
         const HCHANNEL once = m_audio.Stream_Play(stream, false, 100);
         EXPECT_EQ(FramesUntilEnd(once, frames * 2), frames);
+        Drain();
     }
     std::filesystem::remove(path);
 }
@@ -339,13 +473,9 @@ TEST_F(AudioSystemTest, FreeingASoundStopsItsVoices)
     EXPECT_EQ(MaxAbs(Mix(100)), 0.0f);
 }
 
-TEST_F(AudioSystemTest, PausedChannelsHoldTheirPlaceUntilResumed)
+TEST_F(AudioSystemTest, PausedChannelsFallSilentAndHoldTheirPlaceUntilResumed)
 {
-    const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(8000));
-    m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-    const std::vector<float> reference = Mix(3000);
-    m_audio.Channel_StopAll();
-
+    const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(20000));
     struct Case
     {
         const char* name;
@@ -354,22 +484,25 @@ TEST_F(AudioSystemTest, PausedChannelsHoldTheirPlaceUntilResumed)
     for (const Case c : {Case{"one channel", false}, Case{"every channel", true}})
     {
         const HCHANNEL chn = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
-        std::vector<float> out = Mix(1000);
+        Mix(1000);
         if (c.all)
             m_audio.Channel_PauseAll();
         else
             m_audio.Channel_Pause(chn);
         EXPECT_EQ(m_audio.Channel_IsPlaying(chn), c.all) << c.name;
+        // It fades out over one ramp, then holds.
+        Mix(RAMP + LATENCY);
+        const float heldAt = m_audio.Channel_GetPos(chn);
+        EXPECT_NEAR(heldAt, (1000.0f + RAMP) / RATE, 1e-6f) << c.name;
         EXPECT_EQ(MaxAbs(Mix(5000)), 0.0f) << c.name;
-        EXPECT_NEAR(m_audio.Channel_GetPos(chn), 1000.0f / RATE, 1e-6f) << c.name;
+        EXPECT_EQ(m_audio.Channel_GetPos(chn), heldAt) << c.name;
         if (c.all)
             m_audio.Channel_ResumeAll();
         else
             m_audio.Channel_Resume(chn);
-        const std::vector<float> rest = Mix(2000);
-        out.insert(out.end(), rest.begin(), rest.end());
-        EXPECT_EQ(out, reference) << c.name;
-        m_audio.Channel_Stop(chn);
+        EXPECT_GT(MaxAbs(Mix(2000)), 0.4f * MASTER) << c.name;
+        EXPECT_NEAR(m_audio.Channel_GetPos(chn), heldAt + 2000.0f / RATE, 1e-6f) << c.name;
+        Drain();
     }
 }
 
@@ -381,6 +514,7 @@ TEST_F(AudioSystemTest, SeekingMovesEffectsAndStreams)
     const HCHANNEL fromStart = m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
     const std::vector<float> reference = Mix(frames);
     EXPECT_FALSE(m_audio.Channel_IsPlaying(fromStart));
+    Drain();
 
     const HSTREAM stream = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
     const int seekFrame = 8820;
@@ -391,10 +525,11 @@ TEST_F(AudioSystemTest, SeekingMovesEffectsAndStreams)
         Mix(100);
         m_audio.Channel_SetPos(chn, static_cast<float>(seekFrame) / RATE);
         EXPECT_NEAR(m_audio.Channel_GetPos(chn), static_cast<float>(seekFrame) / RATE, 1e-6f);
-        const std::vector<float> out = Mix(1000);
-        for (int i = 0; i < 1000; ++i)
+        // Once the jump's fades are through, the sound is the one from that place on.
+        const std::vector<float> out = Mix(2000);
+        for (int i = RAMP + LATENCY; i < 2000; ++i)
             ASSERT_NEAR(out[2 * i], reference[2 * (seekFrame + i)], 1e-6f) << "channel " << chn << " frame " << i;
-        m_audio.Channel_StopAll();
+        Drain();
     }
 }
 
