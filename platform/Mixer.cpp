@@ -1,7 +1,6 @@
 #include "platform/Mixer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -57,16 +56,15 @@ void Mixer::Gain::JumpTo(float toLeft, float toRight)
     framesLeft = 0;
 }
 
-bool Mixer::Gain::Advance()
+void Mixer::Gain::Advance()
 {
     if (framesLeft == 0)
-        return false;
+        return;
     left += stepLeft;
     right += stepRight;
-    if (--framesLeft > 0)
-        return false;
-    JumpTo(targetLeft, targetRight);
-    return true;
+    // The last step lands on the target itself, whatever the rounding on the way.
+    if (--framesLeft == 0)
+        JumpTo(targetLeft, targetRight);
 }
 
 Mixer::Mixer(int outputRate)

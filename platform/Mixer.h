@@ -53,10 +53,11 @@ public:
     static constexpr int MAX_VOICES = 128;
     // How long every cut and change takes.
     static constexpr double RAMP_SECONDS = 0.008;
+
+private:
     // Source frames one run of a voice reads at the most.
     static constexpr int SCRATCH_FRAMES = 4096;
 
-private:
     // Left and right gain, gliding to their targets in even steps.
     struct Gain
     {
@@ -67,8 +68,7 @@ private:
 
         void GlideTo(float toLeft, float toRight, int frames);
         void JumpTo(float toLeft, float toRight);
-        // True when this step ended a glide.
-        bool Advance();
+        void Advance();
         bool IsSilent() const { return framesLeft == 0 && left == 0.0f && right == 0.0f; }
     };
 
