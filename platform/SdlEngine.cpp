@@ -140,6 +140,7 @@ bool SdlEngine::System_Initiate()
         m_window = nullptr;
         return false;
     }
+    System_Log("Renderer: %s", m_gfx.GetRendererName().c_str());
     m_gfx.SetTextureFilter(m_textureFilter);
     UpdateCapture();
     ApplyWindowMode();

@@ -3,21 +3,25 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
+const char* const SOFTWARE_NAME = "software";
+
 SDL_Color ToSdlColor(DWORD col)
 {
     return SDL_Color{Uint8(GETR(col)), Uint8(GETG(col)), Uint8(GETB(col)), Uint8(GETA(col))};
 }
 
-// SDL has no colour-add combine; a colour-add quad shows the texture's own colour
+// There is no colour-add combine; a colour-add quad shows the texture's own colour
 // (an untextured one its vertex colour).
-SDL_Color VertexColor(DWORD col, int blend, bool textured)
+DWORD VertexColor(DWORD col, int blend, bool textured)
 {
-    return (textured && (blend & BLEND_COLORADD)) ? SDL_Color{255, 255, 255, Uint8(GETA(col))} : ToSdlColor(col);
+    return (textured && (blend & BLEND_COLORADD)) ? ((col & 0xFF000000u) | 0x00FFFFFFu) : col;
 }
 
 // Untextured quads spread the white texel over the whole quad.
@@ -26,6 +30,32 @@ const SDL_FPoint WHITE_CORNERS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 SDL_BlendMode ToSdlBlend(int blend)
 {
     return (blend & BLEND_ALPHABLEND) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
+}
+
+Raster::Blend ToRasterBlend(int blend)
+{
+    return (blend & BLEND_ALPHABLEND) ? Raster::Blend::Alpha : Raster::Blend::Add;
+}
+
+bool Contains(const char* text, const char* word)
+{
+    std::string lower = text ? text : "";
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find(word) != std::string::npos;
+}
+
+// Both keep blue, green and red in the same bytes as our pixels.
+bool IsOurLayout(Uint32 format)
+{
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+// Where a logical screen lands in the window, kept in proportion and centred.
+SDL_Rect Letterbox(int width, int height, int windowWidth, int windowHeight)
+{
+    const float scale = std::min(float(windowWidth) / float(width), float(windowHeight) / float(height));
+    const int w = int(std::lround(float(width) * scale)), h = int(std::lround(float(height) * scale));
+    return SDL_Rect{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
 }
 } // namespace
 
@@ -38,6 +68,12 @@ void SdlGraphics::Transform::Apply(float* x, float* y) const
     *y = m21 * px + m22 * py + cy + ty;
 }
 
+// A quad whose every corner is fully transparent changes no pixel in either blend mode.
+bool SdlGraphics::IsInvisible(const hgeQuad& quad)
+{
+    return std::all_of(std::begin(quad.v), std::end(quad.v), [](const hgeVertex& v) { return GETA(v.col) == 0; });
+}
+
 SdlGraphics::SdlGraphics() = default;
 
 SdlGraphics::~SdlGraphics()
@@ -45,17 +81,60 @@ SdlGraphics::~SdlGraphics()
     Close();
 }
 
+// ---- Choosing the way of drawing ----
+
 bool SdlGraphics::Open(SDL_Window* window)
 {
+    m_window = window;
     m_windowFormat = SDL_GetWindowPixelFormat(window);
-    m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!m_renderer)
-        m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_renderer)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m_headless = driver && std::strcmp(driver, "dummy") == 0;
+    m_renderer = CreateRenderer(window);
+    return m_renderer ? OpenRenderer() : OpenSoftware();
+}
+
+SDL_Renderer* SdlGraphics::CreateRenderer(SDL_Window* window)
+{
+    // A driver named in SDL's own hint is taken as it is; "software" is ours.
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (forced && SDL_strcasecmp(forced, SOFTWARE_NAME) == 0)
+        return nullptr;
+    // Presentation waits for the display where it tells its refresh rate.
+    SDL_DisplayMode mode;
+    const bool knownRate =
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0;
+    const Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (knownRate ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer && !(forced && *forced) && IsSoftwareRasteriser(renderer))
     {
-        std::snprintf(m_error, sizeof(m_error), "Can't create renderer: %s", SDL_GetError());
-        return false;
+        // Its pixels cost more than our own drawing of the same.
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
     }
+    return renderer;
+}
+
+bool SdlGraphics::IsSoftwareRasteriser(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
+        return true;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is current: its driver names itself.
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int GL_RENDERER_NAME = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
+    return Contains(name, "llvmpipe") || Contains(name, "softpipe") || Contains(name, "swrast") ||
+           Contains(name, "software");
+}
+
+bool SdlGraphics::OpenRenderer()
+{
+    SDL_RendererInfo info;
+    m_rendererName = SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name ? info.name : "";
     m_white = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const uint32_t white = 0xFFFFFFFF;
     if (!m_white || SDL_UpdateTexture(m_white, nullptr, &white, 4) != 0)
@@ -66,6 +145,20 @@ bool SdlGraphics::Open(SDL_Window* window)
     }
     for (auto& [handle, tex] : m_textures)
         Upload(tex);
+    return true;
+}
+
+bool SdlGraphics::OpenSoftware()
+{
+    // The frame goes to the window as it is, not through a renderer of SDL's own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(m_window))
+    {
+        std::snprintf(m_error, sizeof(m_error), "Can't create renderer: %s", SDL_GetError());
+        return false;
+    }
+    m_software = true;
+    m_rendererName = SOFTWARE_NAME;
     return true;
 }
 
@@ -82,6 +175,12 @@ void SdlGraphics::Close()
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
+    m_software = false;
+    m_rendererName.clear();
+    m_screen = Raster::Surface();
+    m_screenIsWindow = false;
+    m_sceneSurface = nullptr;
+    m_window = nullptr;
     m_inScene = false;
     m_sceneTarget = 0;
     m_transform = Transform();
@@ -91,6 +190,8 @@ void SdlGraphics::SetLogicalSize(int width, int height)
 {
     if (m_renderer)
         SDL_RenderSetLogicalSize(m_renderer, width, height);
+    m_logicalWidth = width;
+    m_logicalHeight = height;
 }
 
 void SdlGraphics::SetTextureFilter(bool linear)
@@ -101,10 +202,22 @@ void SdlGraphics::SetTextureFilter(bool linear)
             SDL_SetTextureScaleMode(tex.sdl, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
+// ---- Scenes ----
+
 bool SdlGraphics::BeginScene(HTARGET target)
 {
-    if (!m_renderer || m_inScene)
+    if (!IsOpen() || m_inScene)
         return false;
+    if (!(m_software ? BeginSoftwareScene(target) : BeginRendererScene(target)))
+        return false;
+    m_inScene = true;
+    m_sceneTarget = target;
+    m_transform = Transform();
+    return true;
+}
+
+bool SdlGraphics::BeginRendererScene(HTARGET target)
+{
     SDL_Texture* sdlTarget = nullptr;
     if (target)
     {
@@ -115,11 +228,47 @@ bool SdlGraphics::BeginScene(HTARGET target)
     }
     if (SDL_SetRenderTarget(m_renderer, sdlTarget) != 0)
         return false;
-    m_inScene = true;
-    m_sceneTarget = target;
-    m_transform = Transform();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     return true;
+}
+
+bool SdlGraphics::BeginSoftwareScene(HTARGET target)
+{
+    if (target)
+    {
+        Texture* tex = FindTexture(GetTargetTexture(target));
+        if (!tex || !tex->image.data)
+            return false;
+        m_sceneSurface = &tex->image;
+    }
+    else
+    {
+        PrepareScreen();
+        m_sceneSurface = &m_screen;
+    }
+    m_clip = Raster::Rect{0, 0, m_sceneSurface->width, m_sceneSurface->height};
+    return m_sceneSurface->data != nullptr;
+}
+
+void SdlGraphics::PrepareScreen()
+{
+    // Drawn straight into the window's pixels when they fit, so presenting copies nothing;
+    // a kept frame or a scaled screen needs pixels of its own.
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    const int w = m_logicalWidth > 0 ? m_logicalWidth : (window ? window->w : 0);
+    const int h = m_logicalHeight > 0 ? m_logicalHeight : (window ? window->h : 0);
+    m_screenIsWindow = window && !m_capture && !SDL_MUSTLOCK(window) && IsOurLayout(window->format->format) &&
+                       window->w == w && window->h == h;
+    if (m_screenIsWindow)
+    {
+        m_screen.Release();
+        m_screen.Wrap(static_cast<uint32_t*>(window->pixels), w, h, window->pitch / 4);
+        return;
+    }
+    if (m_screen.width != w || m_screen.height != h || m_screen.storage.size() != size_t(w) * size_t(h))
+        m_screen.Allocate(w, h);
+    else
+        m_screen.Wrap(m_screen.storage.data(), w, h, w);
 }
 
 void SdlGraphics::EndScene()
@@ -129,13 +278,65 @@ void SdlGraphics::EndScene()
     m_inScene = false;
     if (m_sceneTarget)
     {
-        SDL_SetRenderTarget(m_renderer, nullptr);
+        if (m_renderer)
+            SDL_SetRenderTarget(m_renderer, nullptr);
         m_sceneTarget = 0;
+        return;
+    }
+    if (m_software)
+    {
+        PresentSoftware();
         return;
     }
     if (m_capture)
         Capture();
     SDL_RenderPresent(m_renderer);
+}
+
+void SdlGraphics::PresentSoftware()
+{
+    m_sceneSurface = nullptr;
+    if (m_screenIsWindow)
+    {
+        SDL_UpdateWindowSurface(m_window);
+        return;
+    }
+    if (m_capture)
+    {
+        // The drawn pixels become the kept frame; the next frame draws into the older buffer.
+        m_screen.storage.swap(m_rawFrame);
+        m_frameFormat = SDL_PIXELFORMAT_RGB888;
+        m_frameWidth = m_screen.width;
+        m_frameHeight = m_screen.height;
+        m_frameConverted = false;
+        m_screen.Wrap(m_rawFrame.data(), m_screen.width, m_screen.height, m_screen.width);
+    }
+    if (!m_headless)
+        CopyFrameToWindow(m_screen);
+}
+
+void SdlGraphics::CopyFrameToWindow(const Raster::Surface& frame)
+{
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    if (!window || !frame.data)
+        return;
+    if (window->w == frame.width && window->h == frame.height && IsOurLayout(window->format->format) &&
+        !SDL_MUSTLOCK(window))
+    {
+        for (int y = 0; y < frame.height; ++y)
+            std::memcpy(static_cast<char*>(window->pixels) + ptrdiff_t(y) * window->pitch, frame.Row(y),
+                        size_t(frame.width) * 4);
+    }
+    else if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.data, frame.width, frame.height, 32,
+                                                                      frame.pitch * 4, SDL_PIXELFORMAT_ARGB8888))
+    {
+        SDL_Rect place = Letterbox(frame.width, frame.height, window->w, window->h);
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_BlitScaled(source, nullptr, window, &place);
+        SDL_FreeSurface(source);
+    }
+    SDL_UpdateWindowSurface(m_window);
 }
 
 void SdlGraphics::Capture()
@@ -155,8 +356,16 @@ void SdlGraphics::Capture()
     m_frameConverted = false;
 }
 
+// ---- Drawing ----
+
 void SdlGraphics::Clear(DWORD color)
 {
+    if (m_software)
+    {
+        if (m_sceneSurface)
+            Raster::Clear(*m_sceneSurface, color);
+        return;
+    }
     if (!m_renderer)
         return;
     SDL_SetRenderDrawColor(m_renderer, GETR(color), GETG(color), GETB(color), GETA(color));
@@ -165,10 +374,16 @@ void SdlGraphics::Clear(DWORD color)
 
 void SdlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color)
 {
-    if (!m_renderer || !m_drawing)
+    if (!IsOpen() || !m_drawing)
         return;
     m_transform.Apply(&x1, &y1);
     m_transform.Apply(&x2, &y2);
+    if (m_software)
+    {
+        if (m_sceneSurface)
+            Raster::DrawLine(*m_sceneSurface, m_clip, x1, y1, x2, y2, color);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, GETR(color), GETG(color), GETB(color), GETA(color));
     SDL_RenderDrawLineF(m_renderer, x1, y1, x2, y2);
@@ -176,19 +391,24 @@ void SdlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color
 
 void SdlGraphics::RenderQuad(const hgeQuad& quad)
 {
-    if (!m_renderer || !m_drawing)
+    if (!IsOpen() || !m_drawing || IsInvisible(quad))
         return;
+    if (m_software)
+        RenderQuadInSoftware(quad);
+    else
+        RenderQuadWithRenderer(quad);
+}
+
+void SdlGraphics::RenderQuadWithRenderer(const hgeQuad& quad)
+{
     // Untextured quads draw with a white texel, so every blend mode takes the same road.
     SDL_Texture* sdlTex = m_white;
-    int texWidth = 1, texHeight = 1;
     if (quad.tex)
     {
-        Texture* tex = FindTexture(quad.tex);
+        const Texture* tex = FindTexture(quad.tex);
         if (!tex || !tex->sdl)
             return;
         sdlTex = tex->sdl;
-        texWidth = tex->width;
-        texHeight = tex->height;
     }
     SDL_SetTextureBlendMode(sdlTex, ToSdlBlend(quad.blend));
     SDL_Vertex v[4];
@@ -197,82 +417,54 @@ void SdlGraphics::RenderQuad(const hgeQuad& quad)
         float x = quad.v[i].x, y = quad.v[i].y;
         m_transform.Apply(&x, &y);
         v[i].position = SDL_FPoint{x, y};
-        v[i].color = VertexColor(quad.v[i].col, quad.blend, quad.tex != 0);
+        v[i].color = ToSdlColor(VertexColor(quad.v[i].col, quad.blend, quad.tex != 0));
         v[i].tex_coord = quad.tex ? SDL_FPoint{quad.v[i].tx, quad.v[i].ty} : WHITE_CORNERS[i];
     }
-    if (CopyRectangle(sdlTex, texWidth, texHeight, ToSdlBlend(quad.blend), v))
-        return;
     static const int INDICES[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_renderer, sdlTex, v, 4, INDICES, 6);
 }
 
-bool SdlGraphics::CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, SDL_BlendMode blend, const SDL_Vertex* v)
+void SdlGraphics::RenderQuadInSoftware(const hgeQuad& quad)
 {
-    // A one-coloured rectangle, turned or not, showing an upright texel rectangle is a
-    // plain copy: the software renderer blends copies in every mode, but its triangles
-    // only alpha-blend.
-    const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
-    if (!same(v[0].color, v[1].color) || !same(v[0].color, v[2].color) || !same(v[0].color, v[3].color))
-        return false;
-    const bool uprightTexels = v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y &&
-                               v[0].tex_coord.x == v[3].tex_coord.x && v[1].tex_coord.x == v[2].tex_coord.x;
-    const float e1x = v[1].position.x - v[0].position.x, e1y = v[1].position.y - v[0].position.y;
-    const float e3x = v[3].position.x - v[0].position.x, e3y = v[3].position.y - v[0].position.y;
-    const float w = std::hypot(e1x, e1y), h = std::hypot(e3x, e3y);
-    const float tolerance = 1e-3f * (w + h + 1.0f);
-    const bool rectangle = std::fabs(e1x * e3x + e1y * e3y) <= tolerance * (w + h) &&
-                           std::fabs(v[1].position.x + e3x - v[2].position.x) <= tolerance &&
-                           std::fabs(v[1].position.y + e3y - v[2].position.y) <= tolerance;
-    if (!uprightTexels || !rectangle)
-        return false;
-    const float u1 = v[0].tex_coord.x * float(texWidth), u2 = v[1].tex_coord.x * float(texWidth);
-    const float t1 = v[0].tex_coord.y * float(texHeight), t2 = v[3].tex_coord.y * float(texHeight);
-    const SDL_Rect src{int(std::lround(std::min(u1, u2))), int(std::lround(std::min(t1, t2))),
-                       int(std::lround(std::fabs(u2 - u1))), int(std::lround(std::fabs(t2 - t1)))};
-    if (src.w == 0 || src.h == 0 || w == 0 || h == 0)
-        return true;
-    // Turned so that the first edge runs along its direction; a mirrored rectangle
-    // (second edge on the other side) is a vertical flip of the turned one.
-    const double angle = std::atan2(double(e1y), double(e1x)) * 180.0 / M_PI;
-    const bool mirrored = e1x * e3y - e1y * e3x < 0.0f;
-    const float cx = (v[0].position.x + v[2].position.x) * 0.5f, cy = (v[0].position.y + v[2].position.y) * 0.5f;
-    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    int flip = SDL_FLIP_NONE;
-    if (u2 < u1)
-        flip |= SDL_FLIP_HORIZONTAL;
-    if ((t2 < t1) != mirrored)
-        flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(tex, v[0].color.r, v[0].color.g, v[0].color.b);
-    SDL_SetTextureAlphaMod(tex, v[0].color.a);
-    // Upright plain colour is a fill, and an unturned picture a plain copy: both far
-    // faster in the software renderer than a stretched or turned copy.
-    if (angle == 0.0 && tex == m_white)
+    if (!m_sceneSurface)
+        return;
+    Raster::Paint paint;
+    paint.blend = ToRasterBlend(quad.blend);
+    paint.linear = m_linearFilter;
+    if (quad.tex)
     {
-        SDL_SetRenderDrawColor(m_renderer, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
-        SDL_SetRenderDrawBlendMode(m_renderer, blend);
-        SDL_RenderFillRectF(m_renderer, &dst);
-        return true;
+        const Texture* tex = FindTexture(quad.tex);
+        if (!tex || !tex->image.data)
+            return;
+        paint.texture = &tex->image;
     }
-    if (angle == 0.0 && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(m_renderer, tex, &src, &dst);
-    else
-        SDL_RenderCopyExF(m_renderer, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    return true;
+    Raster::Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i].x = quad.v[i].x;
+        v[i].y = quad.v[i].y;
+        m_transform.Apply(&v[i].x, &v[i].y);
+        v[i].u = quad.v[i].tx;
+        v[i].v = quad.v[i].ty;
+        v[i].color = VertexColor(quad.v[i].col, quad.blend, quad.tex != 0);
+    }
+    Raster::DrawQuad(*m_sceneSurface, m_clip, v, paint);
 }
 
 void SdlGraphics::SetClipping(int x, int y, int w, int h)
 {
-    if (!m_renderer)
-        return;
-    if (x == 0 && y == 0 && w == 0 && h == 0)
+    const bool whole = x == 0 && y == 0 && w == 0 && h == 0;
+    if (m_software)
     {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        if (m_sceneSurface)
+            m_clip = whole ? Raster::Rect{0, 0, m_sceneSurface->width, m_sceneSurface->height}
+                           : Raster::Rect{x, y, x + w, y + h};
         return;
     }
+    if (!m_renderer)
+        return;
     const SDL_Rect rect{x, y, w, h};
-    SDL_RenderSetClipRect(m_renderer, &rect);
+    SDL_RenderSetClipRect(m_renderer, whole ? nullptr : &rect);
 }
 
 void SdlGraphics::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)
@@ -294,6 +486,8 @@ void SdlGraphics::SetTransform(float x, float y, float dx, float dy, float rot, 
     m_transform = t;
 }
 
+// ---- Textures and targets ----
+
 HTEXTURE SdlGraphics::CreateTexture(int width, int height)
 {
     if (width <= 0 || height <= 0)
@@ -308,9 +502,7 @@ HTEXTURE SdlGraphics::CreateTexture(int width, int height)
 HTEXTURE SdlGraphics::AddTexture(ImageCodec::Image&& image)
 {
     Texture tex;
-    tex.width = image.width;
-    tex.height = image.height;
-    tex.pending = std::move(image.pixels);
+    tex.image.Adopt(std::move(image.pixels), image.width, image.height);
     if (m_renderer && !Upload(tex))
         return 0;
     return Store(std::move(tex));
@@ -320,13 +512,14 @@ bool SdlGraphics::Upload(Texture& tex)
 {
     if (tex.sdl || tex.isTarget)
         return true;
-    tex.sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tex.width, tex.height);
+    tex.sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tex.image.width,
+                                tex.image.height);
     if (!tex.sdl)
         return false;
-    SDL_UpdateTexture(tex.sdl, nullptr, tex.pending.data(), tex.width * 4);
+    SDL_UpdateTexture(tex.sdl, nullptr, tex.image.data, tex.image.pitch * 4);
     SDL_SetTextureScaleMode(tex.sdl, m_linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    tex.pending.clear();
-    tex.pending.shrink_to_fit();
+    // The renderer keeps the picture; a second copy here would only cost memory.
+    tex.image.Release();
     return true;
 }
 
@@ -362,27 +555,31 @@ void SdlGraphics::FreeTexture(HTEXTURE handle)
 int SdlGraphics::GetTextureWidth(HTEXTURE handle) const
 {
     const Texture* tex = FindTexture(handle);
-    return tex ? tex->width : 0;
+    return tex ? tex->image.width : 0;
 }
 
 int SdlGraphics::GetTextureHeight(HTEXTURE handle) const
 {
     const Texture* tex = FindTexture(handle);
-    return tex ? tex->height : 0;
+    return tex ? tex->image.height : 0;
 }
 
 HTARGET SdlGraphics::CreateTarget(int width, int height)
 {
-    if (!m_renderer || width <= 0 || height <= 0)
+    if (!IsOpen() || width <= 0 || height <= 0)
         return 0;
     Texture tex;
-    tex.width = width;
-    tex.height = height;
     tex.isTarget = true;
-    tex.sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!tex.sdl)
-        return 0;
-    SDL_SetTextureScaleMode(tex.sdl, m_linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (m_software)
+        tex.image.Allocate(width, height);
+    else
+    {
+        tex.image.Wrap(nullptr, width, height, width);
+        tex.sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!tex.sdl)
+            return 0;
+        SDL_SetTextureScaleMode(tex.sdl, m_linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
     const HTEXTURE texHandle = Store(std::move(tex));
     const HTARGET target = m_nextHandle++;
     m_targets.emplace(target, texHandle);
@@ -396,7 +593,10 @@ void SdlGraphics::FreeTarget(HTARGET target)
         return;
     if (Texture* tex = FindTexture(it->second))
     {
-        SDL_DestroyTexture(tex->sdl);
+        if (tex->sdl)
+            SDL_DestroyTexture(tex->sdl);
+        if (m_sceneSurface == &tex->image)
+            m_sceneSurface = nullptr;
         m_textures.erase(it->second);
     }
     m_targets.erase(it);

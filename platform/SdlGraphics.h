@@ -1,20 +1,23 @@
-// Drawing for the engine: textures, render targets, quads and lines over an
-// SDL renderer, with the engine's transform and clipping, and a copy of the
-// last presented frame for tests.
+// Drawing for the engine: textures, render targets, quads and lines with the
+// engine's transform and clipping, and a copy of the last presented frame for
+// tests. A graphics card draws through an SDL renderer; without one (or when
+// the card's driver is itself a software rasteriser) the engine draws the
+// pixels itself and hands the frame to the window.
 #pragma once
 
-#include <SDL_blendmode.h>
-
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/ImageCodec.h"
+#include "platform/SdlGraphicsRaster.h"
 #include "platform/hge.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_Vertex;
 
 class SdlGraphics
 {
@@ -22,13 +25,15 @@ public:
     SdlGraphics();
     ~SdlGraphics();
 
-    // Makes the renderer for the window and uploads textures made before it; false on failure.
+    // Chooses how to draw for the window and uploads textures made before it; false on failure.
     bool Open(SDL_Window* window);
     // Frees every texture and target and the renderer.
     void Close();
-    bool IsOpen() const { return m_renderer != nullptr; }
+    bool IsOpen() const { return m_renderer != nullptr || m_software; }
     // The text of the last failure of Open.
     const char* GetError() const { return m_error; }
+    // What draws: the SDL renderer's name, or "software" when the engine does.
+    const std::string& GetRendererName() const { return m_rendererName; }
 
     // Drawing in full screen maps this many pixels onto the output; 0 draws 1:1.
     void SetLogicalSize(int width, int height);
@@ -64,11 +69,10 @@ public:
 private:
     struct Texture
     {
-        int width = 0;
-        int height = 0;
+        // The pixels: drawn from on the software path, waiting for the renderer on the other.
+        Raster::Surface image;
         SDL_Texture* sdl = nullptr;
-        std::vector<uint32_t> pending; // pixels waiting for the renderer to exist
-        bool isTarget = false;         // freed with its target only
+        bool isTarget = false; // freed with its target only
     };
     struct Transform
     {
@@ -78,16 +82,35 @@ private:
         void Apply(float* x, float* y) const;
     };
 
-    // Draws a one-coloured rectangular quad as a copy; false when the quad is none.
-    bool CopyRectangle(SDL_Texture* tex, int texWidth, int texHeight, SDL_BlendMode blend, const struct SDL_Vertex* v);
+    // Choosing and opening the way of drawing.
+    SDL_Renderer* CreateRenderer(SDL_Window* window);
+    static bool IsSoftwareRasteriser(SDL_Renderer* renderer);
+    bool OpenRenderer();
+    bool OpenSoftware();
+
+    // Drawing through the SDL renderer.
+    bool BeginRendererScene(HTARGET target);
+    void RenderQuadWithRenderer(const hgeQuad& quad);
     bool Upload(Texture& tex);
+    void Capture();
+
+    // Drawing in software.
+    bool BeginSoftwareScene(HTARGET target);
+    void PrepareScreen();
+    void RenderQuadInSoftware(const hgeQuad& quad);
+    void PresentSoftware();
+    void CopyFrameToWindow(const Raster::Surface& frame);
+
+    static bool IsInvisible(const hgeQuad& quad);
     Texture* FindTexture(HTEXTURE tex);
     const Texture* FindTexture(HTEXTURE tex) const;
     HTEXTURE Store(Texture&& tex);
-    void Capture();
 
+    SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_white = nullptr; // the texel of untextured quads
+    bool m_software = false;
+    std::string m_rendererName;
+    SDL_Texture* m_white = nullptr; // the texel of untextured quads on the renderer
     char m_error[256] = "";
     std::unordered_map<HTEXTURE, Texture> m_textures;
     std::unordered_map<HTARGET, HTEXTURE> m_targets;
@@ -98,6 +121,17 @@ private:
     Transform m_transform;
     bool m_capture = false;
     bool m_drawing = true;
+
+    // The software path: the screen's pixels (the window's own where they fit),
+    // the surface a scene draws into and its clip.
+    Raster::Surface m_screen;
+    bool m_screenIsWindow = false;
+    int m_logicalWidth = 0;
+    int m_logicalHeight = 0;
+    bool m_headless = false; // the window shows nothing, so presenting copies nothing
+    Raster::Surface* m_sceneSurface = nullptr;
+    Raster::Rect m_clip;
+
     uint32_t m_windowFormat = 0;
     std::vector<uint32_t> m_rawFrame; // the last frame in m_frameFormat
     uint32_t m_frameFormat = 0;

@@ -1,0 +1,408 @@
+#include "platform/SdlGraphicsRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace Raster
+{
+void Surface::Allocate(int w, int h)
+{
+    storage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    Wrap(storage.data(), w, h, w);
+    opaque = false;
+}
+
+void Surface::Adopt(std::vector<uint32_t>&& pixels, int w, int h)
+{
+    storage = std::move(pixels);
+    Wrap(storage.data(), w, h, w);
+    opaque = std::all_of(storage.begin(), storage.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+}
+
+void Surface::Wrap(uint32_t* pixels, int w, int h, int rowPitch)
+{
+    data = pixels;
+    width = w;
+    height = h;
+    pitch = rowPitch;
+}
+
+void Surface::Release()
+{
+    storage.clear();
+    storage.shrink_to_fit();
+    data = nullptr;
+}
+
+namespace
+{
+// a * b / 255, rounded, for bytes.
+inline uint32_t Mul255(uint32_t a, uint32_t b)
+{
+    const uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+inline uint32_t Modulate(uint32_t s, uint32_t tint)
+{
+    return Pack(Mul255(s >> 24, tint >> 24), Mul255((s >> 16) & 0xFF, (tint >> 16) & 0xFF),
+                Mul255((s >> 8) & 0xFF, (tint >> 8) & 0xFF), Mul255(s & 0xFF, tint & 0xFF));
+}
+
+inline void BlendAlpha(uint32_t& d, uint32_t s)
+{
+    const uint32_t a = s >> 24;
+    if (a == 0)
+        return;
+    if (a == 255)
+    {
+        d = s;
+        return;
+    }
+    const uint32_t ia = 255 - a;
+    // Red and blue side by side in 16-bit lanes, then green: each lane stays below 2^16.
+    uint32_t rb = (s & 0xFF00FF) * a + (d & 0xFF00FF) * ia + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t g = ((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 0x80;
+    g = ((g + (g >> 8)) >> 8) & 0xFF;
+    d = ((a + Mul255(d >> 24, ia)) << 24) | rb | (g << 8);
+}
+
+inline void BlendAdd(uint32_t& d, uint32_t s)
+{
+    const uint32_t a = s >> 24;
+    if (a == 0)
+        return;
+    const auto add = [a](uint32_t dc, uint32_t sc) { return std::min<uint32_t>(255, dc + Mul255(sc, a)); };
+    d = Pack(d >> 24, add((d >> 16) & 0xFF, (s >> 16) & 0xFF), add((d >> 8) & 0xFF, (s >> 8) & 0xFF),
+             add(d & 0xFF, s & 0xFF));
+}
+
+template <Blend B> inline void Put(uint32_t& d, uint32_t s)
+{
+    if constexpr (B == Blend::Alpha)
+        BlendAlpha(d, s);
+    else
+        BlendAdd(d, s);
+}
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool IsEmpty(const Rect& r)
+{
+    return r.x0 >= r.x1 || r.y0 >= r.y1;
+}
+
+Rect Bounds(const Surface& s, const Rect& clip)
+{
+    return Intersect(Rect{0, 0, s.width, s.height}, clip);
+}
+
+// ---- Upright rectangles at the picture's own size ----
+
+template <Blend B> void FillRows(const Surface& dst, const Rect& r, uint32_t color)
+{
+    for (int y = r.y0; y < r.y1; ++y)
+    {
+        uint32_t* d = dst.Row(y);
+        if (B == Blend::Alpha && (color >> 24) == 0xFF)
+            std::fill(d + r.x0, d + r.x1, color);
+        else
+            for (int x = r.x0; x < r.x1; ++x)
+                Put<B>(d[x], color);
+    }
+}
+
+void FillRect(const Surface& dst, const Rect& clip, const Rect& area, uint32_t color, Blend blend)
+{
+    const Rect r = Intersect(Bounds(dst, clip), area);
+    if (IsEmpty(r))
+        return;
+    if (blend == Blend::Alpha)
+        FillRows<Blend::Alpha>(dst, r, color);
+    else
+        FillRows<Blend::Add>(dst, r, color);
+}
+
+// The picture's texel (sx, sy) lands on the pixel (dx, dy).
+struct Placement
+{
+    int sx, sy, dx, dy;
+};
+
+template <Blend B, bool Tinted>
+void BlitRows(const Surface& dst, const Surface& src, const Placement& at, const Rect& r, uint32_t tint)
+{
+    const int n = r.x1 - r.x0;
+    for (int y = r.y0; y < r.y1; ++y)
+    {
+        const uint32_t* s = src.Row(at.sy + y - at.dy) + at.sx + (r.x0 - at.dx);
+        uint32_t* d = dst.Row(y) + r.x0;
+        if (!Tinted && B == Blend::Alpha && src.opaque)
+        {
+            std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
+            continue;
+        }
+        for (int i = 0; i < n; ++i)
+            Put<B>(d[i], Tinted ? Modulate(s[i], tint) : s[i]);
+    }
+}
+
+void Blit(const Surface& dst, const Rect& clip, const Surface& src, const Placement& at, int w, int h, uint32_t tint,
+          Blend blend)
+{
+    const Rect r = Intersect(Bounds(dst, clip), Rect{at.dx, at.dy, at.dx + w, at.dy + h});
+    if (IsEmpty(r))
+        return;
+    const bool tinted = tint != 0xFFFFFFFF;
+    if (blend == Blend::Alpha)
+        tinted ? BlitRows<Blend::Alpha, true>(dst, src, at, r, tint)
+               : BlitRows<Blend::Alpha, false>(dst, src, at, r, tint);
+    else
+        tinted ? BlitRows<Blend::Add, true>(dst, src, at, r, tint) : BlitRows<Blend::Add, false>(dst, src, at, r, tint);
+}
+
+// ---- Everything else: triangles sampled at pixel centres ----
+
+// A value spread linearly over a triangle: value = c + dx * x + dy * y.
+struct Plane
+{
+    float c = 0, dx = 0, dy = 0;
+    float At(float x, float y) const { return c + dx * x + dy * y; }
+};
+
+Plane MakePlane(const Vertex* p[3], const float value[3])
+{
+    const float x1 = p[1]->x - p[0]->x, y1 = p[1]->y - p[0]->y;
+    const float x2 = p[2]->x - p[0]->x, y2 = p[2]->y - p[0]->y;
+    const float inv = 1.0f / (x1 * y2 - x2 * y1);
+    const float a1 = value[1] - value[0], a2 = value[2] - value[0];
+    Plane plane;
+    plane.dx = (a1 * y2 - a2 * y1) * inv;
+    plane.dy = (a2 * x1 - a1 * x2) * inv;
+    plane.c = value[0] - plane.dx * p[0]->x - plane.dy * p[0]->y;
+    return plane;
+}
+
+// Where an edge crosses a row's centre line, the same for both triangles that share it.
+float EdgeX(const Vertex* p, const Vertex* q, float y)
+{
+    if (q->y < p->y || (q->y == p->y && q->x < p->x))
+        std::swap(p, q);
+    return p->x + (y - p->y) * (q->x - p->x) / (q->y - p->y);
+}
+
+// How a quad's pixels get their colour: the picture's texels within bounds and the shading.
+struct Shader
+{
+    const Surface* texture = nullptr;
+    bool linear = false;
+    int bx0 = 0, by0 = 0, bx1 = 1, by1 = 1; // texels a sample may reach
+    bool shaded = false;                    // the corners differ in colour
+    uint32_t tint = 0xFFFFFFFF;
+
+    uint32_t Texel(int x, int y) const
+    {
+        return texture->Row(std::clamp(y, by0, by1 - 1))[std::clamp(x, bx0, bx1 - 1)];
+    }
+    uint32_t Sample(float u, float v) const;
+};
+
+uint32_t Shader::Sample(float u, float v) const
+{
+    if (!linear)
+        return Texel(int(std::floor(u)), int(std::floor(v)));
+    const float fx = u - 0.5f, fy = v - 0.5f;
+    const float flx = std::floor(fx), fly = std::floor(fy);
+    const int x = int(flx), y = int(fly);
+    const uint32_t wx = uint32_t((fx - flx) * 256.0f), wy = uint32_t((fy - fly) * 256.0f);
+    const uint32_t p00 = Texel(x, y), p10 = Texel(x + 1, y), p01 = Texel(x, y + 1), p11 = Texel(x + 1, y + 1);
+    const uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const uint32_t c = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
+                           ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
+        out |= ((c + 32768) >> 16) << shift;
+    }
+    return out;
+}
+
+// The planes of one triangle: texel place and, when shaded, the four channels.
+struct TrianglePlanes
+{
+    Plane u, v;
+    Plane channel[4]; // a, r, g, b
+};
+
+uint32_t ShadeAt(const TrianglePlanes& planes, float x, float y)
+{
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i)
+        out = (out << 8) | uint32_t(std::clamp(planes.channel[i].At(x, y) + 0.5f, 0.0f, 255.0f));
+    return out;
+}
+
+template <Blend B>
+void FillSpan(uint32_t* row, int x0, int x1, float y, const Shader& shader, const TrianglePlanes& planes)
+{
+    for (int x = x0; x < x1; ++x)
+    {
+        const float cx = float(x) + 0.5f;
+        uint32_t s = shader.texture ? shader.Sample(planes.u.At(cx, y), planes.v.At(cx, y)) : 0xFFFFFFFF;
+        const uint32_t tint = shader.shaded ? ShadeAt(planes, cx, y) : shader.tint;
+        if (tint != 0xFFFFFFFF)
+            s = Modulate(s, tint);
+        Put<B>(row[x], s);
+    }
+}
+
+TrianglePlanes MakePlanes(const Vertex* p[3], const Shader& shader)
+{
+    TrianglePlanes planes;
+    if (shader.texture)
+    {
+        const float w = float(shader.texture->width), h = float(shader.texture->height);
+        const float u[3] = {p[0]->u * w, p[1]->u * w, p[2]->u * w};
+        const float v[3] = {p[0]->v * h, p[1]->v * h, p[2]->v * h};
+        planes.u = MakePlane(p, u);
+        planes.v = MakePlane(p, v);
+    }
+    if (shader.shaded)
+        for (int i = 0; i < 4; ++i)
+        {
+            const int shift = 24 - 8 * i;
+            const float c[3] = {float((p[0]->color >> shift) & 0xFF), float((p[1]->color >> shift) & 0xFF),
+                                float((p[2]->color >> shift) & 0xFF)};
+            planes.channel[i] = MakePlane(p, c);
+        }
+    return planes;
+}
+
+void FillTriangle(const Surface& dst, const Rect& clip, const Vertex& a, const Vertex& b, const Vertex& c,
+                  const Shader& shader, Blend blend)
+{
+    const Vertex* p[3] = {&a, &b, &c};
+    std::sort(p, p + 3, [](const Vertex* l, const Vertex* r) { return l->y < r->y; });
+    const float area = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[2]->x - p[0]->x) * (p[1]->y - p[0]->y);
+    if (area == 0.0f || !std::isfinite(area))
+        return;
+    const TrianglePlanes planes = MakePlanes(p, shader);
+    const Rect r = Bounds(dst, clip);
+    const int rowStart = std::max(r.y0, int(std::ceil(p[0]->y - 0.5f)));
+    const int rowEnd = std::min(r.y1, int(std::ceil(p[2]->y - 0.5f)));
+    for (int row = rowStart; row < rowEnd; ++row)
+    {
+        const float y = float(row) + 0.5f;
+        const float xa = EdgeX(p[0], p[2], y);
+        const float xb = y < p[1]->y ? EdgeX(p[0], p[1], y) : EdgeX(p[1], p[2], y);
+        const int x0 = std::max(r.x0, int(std::ceil(std::min(xa, xb) - 0.5f)));
+        const int x1 = std::min(r.x1, int(std::ceil(std::max(xa, xb) - 0.5f)));
+        if (blend == Blend::Alpha)
+            FillSpan<Blend::Alpha>(dst.Row(row), x0, x1, y, shader, planes);
+        else
+            FillSpan<Blend::Add>(dst.Row(row), x0, x1, y, shader, planes);
+    }
+}
+
+Shader MakeShader(const Vertex v[4], const Paint& paint)
+{
+    Shader shader;
+    shader.texture = paint.texture;
+    shader.linear = paint.linear;
+    shader.tint = v[0].color;
+    shader.shaded = v[1].color != v[0].color || v[2].color != v[0].color || v[3].color != v[0].color;
+    if (!paint.texture)
+        return shader;
+    const auto [u0, u1] = std::minmax({v[0].u, v[1].u, v[2].u, v[3].u});
+    const auto [t0, t1] = std::minmax({v[0].v, v[1].v, v[2].v, v[3].v});
+    const int w = paint.texture->width, h = paint.texture->height;
+    shader.bx0 = std::clamp(int(std::lround(u0 * float(w))), 0, w - 1);
+    shader.bx1 = std::clamp(int(std::lround(u1 * float(w))), shader.bx0 + 1, w);
+    shader.by0 = std::clamp(int(std::lround(t0 * float(h))), 0, h - 1);
+    shader.by1 = std::clamp(int(std::lround(t1 * float(h))), shader.by0 + 1, h);
+    return shader;
+}
+
+// ---- Telling the cheap quads apart ----
+
+bool IsUpright(const Vertex v[4])
+{
+    return v[0].y == v[1].y && v[3].y == v[2].y && v[0].x == v[3].x && v[1].x == v[2].x && v[1].x > v[0].x &&
+           v[3].y > v[0].y;
+}
+
+bool HasUprightTexels(const Vertex v[4])
+{
+    return v[0].v == v[1].v && v[3].v == v[2].v && v[0].u == v[3].u && v[1].u == v[2].u && v[1].u > v[0].u &&
+           v[3].v > v[0].v;
+}
+
+// Upright, one-coloured and showing its texels one to one: a row copy. Places
+// are cut to whole pixels as a plain copy does.
+bool DrawPlainRectangle(const Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)
+{
+    if (v[1].color != v[0].color || v[2].color != v[0].color || v[3].color != v[0].color || !IsUpright(v))
+        return false;
+    const int dx = int(v[0].x), dy = int(v[0].y);
+    const int w = int(v[1].x - v[0].x), h = int(v[3].y - v[0].y);
+    if (!paint.texture)
+    {
+        if (w > 0 && h > 0)
+            FillRect(dst, clip, Rect{dx, dy, dx + w, dy + h}, v[0].color, paint.blend);
+        return true;
+    }
+    if (!HasUprightTexels(v))
+        return false;
+    const float tw = float(paint.texture->width), th = float(paint.texture->height);
+    const int sx = int(std::lround(v[0].u * tw)), sy = int(std::lround(v[0].v * th));
+    const int sw = int(std::lround((v[1].u - v[0].u) * tw)), sh = int(std::lround((v[3].v - v[0].v) * th));
+    if (sw != w || sh != h || sx < 0 || sy < 0 || sx + sw > paint.texture->width || sy + sh > paint.texture->height)
+        return false;
+    Blit(dst, clip, *paint.texture, Placement{sx, sy, dx, dy}, w, h, v[0].color, paint.blend);
+    return true;
+}
+} // namespace
+
+void Clear(Surface& dst, uint32_t color)
+{
+    for (int y = 0; y < dst.height; ++y)
+        std::fill(dst.Row(y), dst.Row(y) + dst.width, color);
+}
+
+void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)
+{
+    if (DrawPlainRectangle(dst, clip, v, paint))
+        return;
+    const Shader shader = MakeShader(v, paint);
+    FillTriangle(dst, clip, v[0], v[1], v[2], shader, paint.blend);
+    FillTriangle(dst, clip, v[0], v[2], v[3], shader, paint.blend);
+}
+
+void DrawLine(Surface& dst, const Rect& clip, float x1, float y1, float x2, float y2, uint32_t color)
+{
+    const Rect r = Bounds(dst, clip);
+    const float dx = x2 - x1, dy = y2 - y1;
+    const float length = std::max(std::fabs(dx), std::fabs(dy));
+    if (!std::isfinite(length))
+        return;
+    const int steps = int(std::ceil(length));
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float t = steps ? float(i) / float(steps) : 0.0f;
+        const int x = int(std::floor(x1 + dx * t)), y = int(std::floor(y1 + dy * t));
+        if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1)
+            BlendAlpha(dst.Row(y)[x], color);
+    }
+}
+} // namespace Raster

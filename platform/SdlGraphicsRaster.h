@@ -1,0 +1,75 @@
+// Software drawing into 32-bit pixel buffers (0xAARRGGBB, straight alpha):
+// what the engine draws with when no graphics card does it. Upright pictures
+// at their own size, most of a frame, are plain row copies; everything else
+// (turned, scaled, mirrored, shaded or bent quads) goes through one triangle
+// filler that samples the picture at each pixel's centre.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Raster
+{
+enum class Blend
+{
+    Copy,  // the source replaces what is there
+    Alpha, // the source laid over by its alpha
+    Add    // the source, weighted by its alpha, added
+};
+
+// A picture or a place to draw: owned pixels, or someone else's (the window's).
+struct Surface
+{
+    Surface() = default;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    Surface(Surface&&) = default;
+    Surface& operator=(Surface&&) = default;
+
+    // Owned pixels, transparent black.
+    void Allocate(int w, int h);
+    // Takes the pixels over (w * h of them) and notes whether all are opaque.
+    void Adopt(std::vector<uint32_t>&& pixels, int w, int h);
+    // Draws into pixels owned elsewhere; pitch counts pixels.
+    void Wrap(uint32_t* pixels, int w, int h, int pitch);
+    // Frees owned pixels; the size stays known.
+    void Release();
+    uint32_t* Row(int y) const { return data + static_cast<std::ptrdiff_t>(y) * pitch; }
+
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    uint32_t* data = nullptr;
+    bool opaque = false; // every pixel has full alpha
+    std::vector<uint32_t> storage;
+};
+
+// Half-open pixel rectangle.
+struct Rect
+{
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// A corner of a quad: place in pixels, picture place in 0..1, colour 0xAARRGGBB.
+struct Vertex
+{
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    uint32_t color = 0xFFFFFFFF;
+};
+
+// What a quad is drawn with: a picture (none for plain colour), its blend, its filter.
+struct Paint
+{
+    const Surface* texture = nullptr;
+    Blend blend = Blend::Alpha;
+    bool linear = true;
+};
+
+// Fills the whole surface; the clip does not hold for it.
+void Clear(Surface& dst, uint32_t color);
+// A quad corner by corner round its edge, tinted by its corners' colours.
+void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint);
+// A one-pixel line with both ends, laid over by its colour's alpha.
+void DrawLine(Surface& dst, const Rect& clip, float x1, float y1, float x2, float y2, uint32_t color);
+} // namespace Raster
