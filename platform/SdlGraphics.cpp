@@ -276,6 +276,7 @@ void SdlGraphics::EndScene()
     if (!m_inScene)
         return;
     m_inScene = false;
+    FinishClear();
     if (m_sceneTarget)
     {
         if (m_renderer)
@@ -362,8 +363,8 @@ void SdlGraphics::Clear(DWORD color)
 {
     if (m_software)
     {
-        if (m_sceneSurface)
-            Raster::Clear(*m_sceneSurface, color);
+        m_clearPending = m_sceneSurface != nullptr;
+        m_clearColor = color;
         return;
     }
     if (!m_renderer)
@@ -380,6 +381,7 @@ void SdlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color
     m_transform.Apply(&x2, &y2);
     if (m_software)
     {
+        FinishClear();
         if (m_sceneSurface)
             Raster::DrawLine(*m_sceneSurface, m_clip, x1, y1, x2, y2, color);
         return;
@@ -448,7 +450,17 @@ void SdlGraphics::RenderQuadInSoftware(const hgeQuad& quad)
         v[i].v = quad.v[i].ty;
         v[i].color = VertexColor(quad.v[i].col, quad.blend, quad.tex != 0);
     }
+    if (m_clearPending && Raster::CoversAll(*m_sceneSurface, m_clip, v, paint))
+        m_clearPending = false;
+    FinishClear();
     Raster::DrawQuad(*m_sceneSurface, m_clip, v, paint);
+}
+
+void SdlGraphics::FinishClear()
+{
+    if (m_clearPending && m_sceneSurface)
+        Raster::Clear(*m_sceneSurface, m_clearColor);
+    m_clearPending = false;
 }
 
 void SdlGraphics::SetClipping(int x, int y, int w, int h)

@@ -98,6 +98,8 @@ private:
     bool BeginSoftwareScene(HTARGET target);
     void PrepareScreen();
     void RenderQuadInSoftware(const hgeQuad& quad);
+    // A clear waits for the first drawing: a picture laid over everything makes it needless.
+    void FinishClear();
     void PresentSoftware();
     void CopyFrameToWindow(const Raster::Surface& frame);
 
@@ -131,6 +133,8 @@ private:
     bool m_headless = false; // the window shows nothing, so presenting copies nothing
     Raster::Surface* m_sceneSurface = nullptr;
     Raster::Rect m_clip;
+    bool m_clearPending = false;
+    DWORD m_clearColor = 0;
 
     uint32_t m_windowFormat = 0;
     std::vector<uint32_t> m_rawFrame; // the last frame in m_frameFormat

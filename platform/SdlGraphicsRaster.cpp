@@ -7,18 +7,56 @@
 
 namespace Raster
 {
+namespace
+{
+RunKind KindOf(uint32_t pixel)
+{
+    const uint32_t a = pixel >> 24;
+    return a == 0 ? RUN_CLEAR : (a == 0xFF ? RUN_SOLID : RUN_MIXED);
+}
+
+// Runs pay off while they are long; a picture of scattered alpha draws pixel by pixel.
+const size_t PIXELS_PER_RUN_AT_LEAST = 8;
+} // namespace
+
 void Surface::Allocate(int w, int h)
 {
     storage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     Wrap(storage.data(), w, h, w);
     opaque = false;
+    runs.clear();
+    rowRuns.clear();
 }
 
 void Surface::Adopt(std::vector<uint32_t>&& pixels, int w, int h)
 {
     storage = std::move(pixels);
     Wrap(storage.data(), w, h, w);
-    opaque = std::all_of(storage.begin(), storage.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+    runs.clear();
+    rowRuns.assign(size_t(h) + 1, 0);
+    bool solid = w > 0 && h > 0;
+    for (int y = 0; y < h; ++y)
+    {
+        rowRuns[size_t(y)] = uint32_t(runs.size());
+        const uint32_t* row = Row(y);
+        for (int x = 0; x < w;)
+        {
+            const RunKind kind = KindOf(row[x]);
+            int end = x + 1;
+            while (end < w && KindOf(row[end]) == kind)
+                ++end;
+            runs.push_back(uint32_t(end - x) << 2 | kind);
+            solid = solid && kind == RUN_SOLID;
+            x = end;
+        }
+    }
+    rowRuns[size_t(h)] = uint32_t(runs.size());
+    opaque = solid;
+    if (runs.size() * PIXELS_PER_RUN_AT_LEAST > storage.size())
+    {
+        runs.clear();
+        rowRuns.clear();
+    }
 }
 
 void Surface::Wrap(uint32_t* pixels, int w, int h, int rowPitch)
@@ -31,8 +69,9 @@ void Surface::Wrap(uint32_t* pixels, int w, int h, int rowPitch)
 
 void Surface::Release()
 {
-    storage.clear();
-    storage.shrink_to_fit();
+    storage = std::vector<uint32_t>();
+    runs = std::vector<uint32_t>();
+    rowRuns = std::vector<uint32_t>();
     data = nullptr;
 }
 
@@ -140,21 +179,53 @@ struct Placement
     int sx, sy, dx, dy;
 };
 
+template <Blend B, bool Tinted> void PutPixels(uint32_t* d, const uint32_t* s, int n, uint32_t tint)
+{
+    if (!Tinted && B == Blend::Alpha)
+    {
+        std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        Put<B>(d[i], Tinted ? Modulate(s[i], tint) : s[i]);
+}
+
+// Texels [from, from + n) of a picture row drawn at d, clear runs skipped, solid ones copied.
+template <Blend B, bool Tinted>
+void PutRuns(uint32_t* d, const uint32_t* s, const uint32_t* run, int from, int n, uint32_t tint)
+{
+    const int to = from + n;
+    for (int pos = 0; pos < to; ++run)
+    {
+        const int length = int(*run >> 2), kind = int(*run & 3);
+        const int a = std::max(pos, from), b = std::min(pos + length, to);
+        pos += length;
+        if (a >= b || kind == RUN_CLEAR)
+            continue;
+        if (kind == RUN_SOLID)
+            PutPixels<B, Tinted>(d + (a - from), s + a, b - a, tint);
+        else
+            for (int i = a; i < b; ++i)
+                Put<B>(d[i - from], Tinted ? Modulate(s[i], tint) : s[i]);
+    }
+}
+
 template <Blend B, bool Tinted>
 void BlitRows(const Surface& dst, const Surface& src, const Placement& at, const Rect& r, uint32_t tint)
 {
-    const int n = r.x1 - r.x0;
+    const int n = r.x1 - r.x0, from = at.sx + (r.x0 - at.dx);
     for (int y = r.y0; y < r.y1; ++y)
     {
-        const uint32_t* s = src.Row(at.sy + y - at.dy) + at.sx + (r.x0 - at.dx);
+        const int sy = at.sy + y - at.dy;
+        const uint32_t* s = src.Row(sy);
         uint32_t* d = dst.Row(y) + r.x0;
-        if (!Tinted && B == Blend::Alpha && src.opaque)
-        {
-            std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
-            continue;
-        }
-        for (int i = 0; i < n; ++i)
-            Put<B>(d[i], Tinted ? Modulate(s[i], tint) : s[i]);
+        if (!src.runs.empty())
+            PutRuns<B, Tinted>(d, s, src.runs.data() + src.rowRuns[size_t(sy)], from, n, tint);
+        else if (src.opaque)
+            PutPixels<B, Tinted>(d, s + from, n, tint);
+        else
+            for (int i = 0; i < n; ++i)
+                Put<B>(d[i], Tinted ? Modulate(s[from + i], tint) : s[from + i]);
     }
 }
 
@@ -202,6 +273,21 @@ float EdgeX(const Vertex* p, const Vertex* q, float y)
     return p->x + (y - p->y) * (q->x - p->x) / (q->y - p->y);
 }
 
+// Texel places in 16.16 fixed point, stepped along a span.
+int32_t ToFixed(float texels)
+{
+    const float LIMIT = 30000.0f;
+    return int32_t(std::clamp(texels, -LIMIT, LIMIT) * 65536.0f);
+}
+
+// a to b by w / 256, both channel pairs at once.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w)
+{
+    const uint32_t rb = (((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    const uint32_t ag = (((a >> 8) & 0xFF00FF) * (256 - w) + ((b >> 8) & 0xFF00FF) * w) & 0xFF00FF00;
+    return rb | ag;
+}
+
 // How a quad's pixels get their colour: the picture's texels within bounds and the shading.
 struct Shader
 {
@@ -211,31 +297,24 @@ struct Shader
     bool shaded = false;                    // the corners differ in colour
     uint32_t tint = 0xFFFFFFFF;
 
-    uint32_t Texel(int x, int y) const
-    {
-        return texture->Row(std::clamp(y, by0, by1 - 1))[std::clamp(x, bx0, bx1 - 1)];
-    }
-    uint32_t Sample(float u, float v) const;
+    const uint32_t* Row(int y) const { return texture->Row(std::clamp(y, by0, by1 - 1)); }
+    int Column(int x) const { return std::clamp(x, bx0, bx1 - 1); }
+    uint32_t Nearest(int32_t u, int32_t v) const { return Row(v >> 16)[Column(u >> 16)]; }
+    uint32_t Linear(int32_t u, int32_t v) const;
 };
 
-uint32_t Shader::Sample(float u, float v) const
+inline uint32_t Shader::Linear(int32_t u, int32_t v) const
 {
-    if (!linear)
-        return Texel(int(std::floor(u)), int(std::floor(v)));
-    const float fx = u - 0.5f, fy = v - 0.5f;
-    const float flx = std::floor(fx), fly = std::floor(fy);
-    const int x = int(flx), y = int(fly);
-    const uint32_t wx = uint32_t((fx - flx) * 256.0f), wy = uint32_t((fy - fly) * 256.0f);
-    const uint32_t p00 = Texel(x, y), p10 = Texel(x + 1, y), p01 = Texel(x, y + 1), p11 = Texel(x + 1, y + 1);
-    const uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const uint32_t c = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
-                           ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
-        out |= ((c + 32768) >> 16) << shift;
-    }
-    return out;
+    u -= 0x8000;
+    v -= 0x8000;
+    const int x = u >> 16, y = v >> 16;
+    const uint32_t *top = Row(y), *bottom = Row(y + 1);
+    const int left = Column(x), right = Column(x + 1);
+    const uint32_t p00 = top[left], p10 = top[right], p01 = bottom[left], p11 = bottom[right];
+    if (((p00 | p10 | p01 | p11) >> 24) == 0)
+        return 0;
+    const uint32_t wx = (uint32_t(u) >> 8) & 0xFF, wy = (uint32_t(v) >> 8) & 0xFF;
+    return Lerp(Lerp(p00, p10, wx), Lerp(p01, p11, wx), wy);
 }
 
 // The planes of one triangle: texel place and, when shaded, the four channels.
@@ -256,13 +335,16 @@ uint32_t ShadeAt(const TrianglePlanes& planes, float x, float y)
 template <Blend B>
 void FillSpan(uint32_t* row, int x0, int x1, float y, const Shader& shader, const TrianglePlanes& planes)
 {
-    for (int x = x0; x < x1; ++x)
+    const float first = float(x0) + 0.5f;
+    int32_t u = ToFixed(planes.u.At(first, y)), v = ToFixed(planes.v.At(first, y));
+    const int32_t du = ToFixed(planes.u.dx), dv = ToFixed(planes.v.dx);
+    for (int x = x0; x < x1; ++x, u += du, v += dv)
     {
-        const float cx = float(x) + 0.5f;
-        uint32_t s = shader.texture ? shader.Sample(planes.u.At(cx, y), planes.v.At(cx, y)) : 0xFFFFFFFF;
-        const uint32_t tint = shader.shaded ? ShadeAt(planes, cx, y) : shader.tint;
-        if (tint != 0xFFFFFFFF)
-            s = Modulate(s, tint);
+        uint32_t s = !shader.texture ? 0xFFFFFFFF : (shader.linear ? shader.Linear(u, v) : shader.Nearest(u, v));
+        if (shader.shaded)
+            s = Modulate(s, ShadeAt(planes, float(x) + 0.5f, y));
+        else if (shader.tint != 0xFFFFFFFF)
+            s = Modulate(s, shader.tint);
         Put<B>(row[x], s);
     }
 }
@@ -348,29 +430,51 @@ bool HasUprightTexels(const Vertex v[4])
            v[3].v > v[0].v;
 }
 
-// Upright, one-coloured and showing its texels one to one: a row copy. Places
-// are cut to whole pixels as a plain copy does.
-bool DrawPlainRectangle(const Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)
+// An upright one-coloured quad cut to whole pixels, as a plain copy places it.
+struct PlainRectangle
 {
-    if (v[1].color != v[0].color || v[2].color != v[0].color || v[3].color != v[0].color || !IsUpright(v))
+    Rect area;
+    Placement at{}; // where its texels come from, for a picture shown one to one
+};
+
+bool IsOneColoured(const Vertex v[4])
+{
+    return v[1].color == v[0].color && v[2].color == v[0].color && v[3].color == v[0].color;
+}
+
+// False unless the quad is upright, one-coloured and, with a picture, shows its texels one to one.
+bool FindPlainRectangle(const Vertex v[4], const Surface* texture, PlainRectangle* plain)
+{
+    if (!IsOneColoured(v) || !IsUpright(v) || (texture && !HasUprightTexels(v)))
         return false;
     const int dx = int(v[0].x), dy = int(v[0].y);
     const int w = int(v[1].x - v[0].x), h = int(v[3].y - v[0].y);
-    if (!paint.texture)
-    {
-        if (w > 0 && h > 0)
-            FillRect(dst, clip, Rect{dx, dy, dx + w, dy + h}, v[0].color, paint.blend);
+    plain->area = Rect{dx, dy, dx + w, dy + h};
+    if (!texture)
         return true;
-    }
-    if (!HasUprightTexels(v))
-        return false;
-    const float tw = float(paint.texture->width), th = float(paint.texture->height);
+    const float tw = float(texture->width), th = float(texture->height);
     const int sx = int(std::lround(v[0].u * tw)), sy = int(std::lround(v[0].v * th));
     const int sw = int(std::lround((v[1].u - v[0].u) * tw)), sh = int(std::lround((v[3].v - v[0].v) * th));
-    if (sw != w || sh != h || sx < 0 || sy < 0 || sx + sw > paint.texture->width || sy + sh > paint.texture->height)
+    plain->at = Placement{sx, sy, dx, dy};
+    return sw == w && sh == h && sx >= 0 && sy >= 0 && sx + sw <= texture->width && sy + sh <= texture->height;
+}
+
+bool DrawPlainRectangle(const Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)
+{
+    PlainRectangle plain;
+    if (!FindPlainRectangle(v, paint.texture, &plain))
         return false;
-    Blit(dst, clip, *paint.texture, Placement{sx, sy, dx, dy}, w, h, v[0].color, paint.blend);
+    const Rect& r = plain.area;
+    if (!paint.texture)
+        FillRect(dst, clip, r, v[0].color, paint.blend);
+    else
+        Blit(dst, clip, *paint.texture, plain.at, r.x1 - r.x0, r.y1 - r.y0, v[0].color, paint.blend);
     return true;
+}
+
+bool Encloses(const Rect& outer, const Rect& inner)
+{
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
 }
 } // namespace
 
@@ -378,6 +482,14 @@ void Clear(Surface& dst, uint32_t color)
 {
     for (int y = 0; y < dst.height; ++y)
         std::fill(dst.Row(y), dst.Row(y) + dst.width, color);
+}
+
+bool CoversAll(const Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)
+{
+    const Rect whole{0, 0, dst.width, dst.height};
+    PlainRectangle plain;
+    return paint.blend == Blend::Alpha && (v[0].color >> 24) == 0xFF && (!paint.texture || paint.texture->opaque) &&
+           Encloses(clip, whole) && FindPlainRectangle(v, paint.texture, &plain) && Encloses(plain.area, whole);
 }
 
 void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)

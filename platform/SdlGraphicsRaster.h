@@ -28,7 +28,8 @@ struct Surface
 
     // Owned pixels, transparent black.
     void Allocate(int w, int h);
-    // Takes the pixels over (w * h of them) and notes whether all are opaque.
+    // Takes the pixels over (w * h of them) as a picture that does not change:
+    // notes whether all are opaque and where each row is clear, solid or in between.
     void Adopt(std::vector<uint32_t>&& pixels, int w, int h);
     // Draws into pixels owned elsewhere; pitch counts pixels.
     void Wrap(uint32_t* pixels, int w, int h, int pitch);
@@ -42,6 +43,17 @@ struct Surface
     uint32_t* data = nullptr;
     bool opaque = false; // every pixel has full alpha
     std::vector<uint32_t> storage;
+    // Runs of pixels alike in alpha, row after row: length << 2 | kind (RUN_CLEAR, RUN_SOLID,
+    // RUN_MIXED); rowRuns[y] is where row y's runs start. Empty for surfaces drawn into.
+    std::vector<uint32_t> runs;
+    std::vector<uint32_t> rowRuns;
+};
+
+enum RunKind : uint32_t
+{
+    RUN_CLEAR,
+    RUN_SOLID,
+    RUN_MIXED
 };
 
 // Half-open pixel rectangle.
@@ -68,6 +80,9 @@ struct Paint
 
 // Fills the whole surface; the clip does not hold for it.
 void Clear(Surface& dst, uint32_t color);
+// True when the quad lays opaque pixels over every pixel the clip leaves, so a
+// clear just before it may be skipped.
+bool CoversAll(const Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint);
 // A quad corner by corner round its edge, tinted by its corners' colours.
 void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint);
 // A one-pixel line with both ends, laid over by its colour's alpha.
