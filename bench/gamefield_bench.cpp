@@ -1,7 +1,7 @@
 // Cost of the in-game screen's frame with a full board: the game's own update
 // (board, pieces, rotators, flights, banners, the level flow) and the whole frame
 // with the software render, while scripted turns from the board's hints keep
-// groups blowing and columns refilling.
+// groups blowing and columns refilling; and the whole frame of a board sitting idle.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -97,14 +97,16 @@ private:
     int m_turns = 0;
 };
 
-// Scripted play for the measured frames; render adds the software drawing of each.
-void PlayFrames(benchmark::State& state, bool render)
+// Scripted play for the measured frames (or none: the board sits idle); render adds
+// the software drawing of each.
+void PlayFrames(benchmark::State& state, bool render, bool play = true)
 {
     Game game;
     int frame = 0;
     for (auto _ : state)
     {
-        game.Script();
+        if (play)
+            game.Script();
         g_gui->Update(STEP);
         if (render)
             g_app->Render();
@@ -123,7 +125,13 @@ void BM_FullFrame(benchmark::State& state)
 {
     PlayFrames(state, true);
 }
+
+void BM_IdleFrame(benchmark::State& state)
+{
+    PlayFrames(state, true, false);
+}
 } // namespace
 
 BENCHMARK(BM_GameUpdate)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -48,6 +49,17 @@ bool Contains(const char* text, const char* word)
 bool IsOurLayout(Uint32 format)
 {
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+// A graphics card shows as a device node; without one, OpenGL could only be a software
+// rasteriser, and trying it would load that whole driver for nothing.
+bool HasGraphicsDevice()
+{
+    std::error_code ec;
+    for (const char* path : {"/dev/dri", "/dev/nvidia0"})
+        if (std::filesystem::exists(path, ec))
+            return true;
+    return false;
 }
 
 // Where a logical screen lands in the window, kept in proportion and centred.
@@ -97,7 +109,8 @@ SDL_Renderer* SdlGraphics::CreateRenderer(SDL_Window* window)
 {
     // A driver named in SDL's own hint is taken as it is; "software" is ours.
     const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (forced && SDL_strcasecmp(forced, SOFTWARE_NAME) == 0)
+    const bool named = forced && *forced;
+    if ((named && SDL_strcasecmp(forced, SOFTWARE_NAME) == 0) || (!named && !HasGraphicsDevice()))
         return nullptr;
     // Presentation waits for the display where it tells its refresh rate.
     SDL_DisplayMode mode;
@@ -106,7 +119,7 @@ SDL_Renderer* SdlGraphics::CreateRenderer(SDL_Window* window)
     const Uint32 flags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (knownRate ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    if (renderer && !(forced && *forced) && IsSoftwareRasteriser(renderer))
+    if (renderer && !named && IsSoftwareRasteriser(renderer))
     {
         // Its pixels cost more than our own drawing of the same.
         SDL_DestroyRenderer(renderer);

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Measures the game sitting idle on one screen under Xvfb (no graphics card):
+# the share of a core it uses, its frames per second and its peak resident
+# memory over a quiet stretch, once for each way of drawing, and the same for
+# a peer game from Debian (hex-a-hop) on its own first screen in the same run.
+#
+#   scripts/measure-idle.sh [ingame|menu] [seconds]
+#
+# Frames are counted with perf's uprobes on SDL's presenting calls, so the
+# script runs as root (or with sudo). It builds the game when needed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SCREEN=${1:-ingame}
+SECONDS_IDLE=${2:-20}
+SETTLE=12 # seconds for loading and the level's opening banners
+RENDERERS=(auto software opengl)
+DISPLAY_NUMBER=${MEASURE_DISPLAY:-77}
+SDL_LIB=$(ldconfig -p | awk '/libSDL2-2\.0\.so\.0 /{print $NF; exit}')
+SUDO=$([ "$(id -u)" -eq 0 ] && echo "" || echo sudo)
+
+need() { command -v "$1" >/dev/null || $SUDO apt-get install -y "$2" >/dev/null; }
+need Xvfb xvfb
+need xdotool xdotool
+need perf linux-perf
+[ -x /usr/games/hex-a-hop ] || $SUDO apt-get install -y hex-a-hop >/dev/null
+[ -x build/deredizidivo ] || { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build; }
+
+WORK=$(mktemp -d)
+PROBES=(probe_libSDL2:SDL_RenderPresent probe_libSDL2:SDL_UpdateWindowSurface probe_libSDL2:SDL_GL_SwapWindow)
+cleanup()
+{
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    for probe in "${PROBES[@]}"; do $SUDO perf probe -q -d "$probe" 2>/dev/null || true; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+for probe in "${PROBES[@]}"; do $SUDO perf probe -q -x "$SDL_LIB" -a "${probe#*:}" 2>/dev/null || true; done
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISPLAY_NUMBER"
+sleep 1
+
+# Brings the game to the screen to measure, with the pointer resting inside its window.
+enter_screen()
+{
+    local pid=$1 window
+    window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    case "$SCREEN" in
+    ingame) ;; # the game opens on the player's current level
+    menu)
+        # The main menu is not built yet; once it is, get there from the opening screen here.
+        echo "measure-idle: the main menu does not exist yet" >&2
+        return 1
+        ;;
+    *)
+        echo "measure-idle: unknown screen '$SCREEN' (ingame or menu)" >&2
+        return 1
+        ;;
+    esac
+    xdotool mousemove --window "$window" 24 24
+}
+
+# Prints "cpu% fps peak-MB" for a running process over the quiet stretch.
+measure()
+{
+    local pid=$1 before after hz events frames
+    hz=$(getconf CLK_TCK)
+    before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    events=$(IFS=,; echo "${PROBES[*]}")
+    frames=$($SUDO perf stat -x, -e "$events" -p "$pid" -- sleep "$SECONDS_IDLE" 2>&1 |
+        awk -F, '$1 ~ /^[0-9]+$/ {n += $1} END {print n + 0}')
+    after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    awk -v t=$((after - before)) -v hz="$hz" -v s="$SECONDS_IDLE" -v f="$frames" \
+        -v kb="$(awk '/VmHWM/{print $2}' "/proc/$pid/status")" \
+        'BEGIN {printf "%.1f %.1f %.0f\n", 100 * t / hz / s, f / s, kb / 1024}'
+}
+
+run_game()
+{
+    local renderer=$1 pid result
+    (
+        cd build
+        export XDG_DATA_HOME="$WORK/$renderer" SDL_AUDIODRIVER=dummy
+        [ "$renderer" = auto ] || export SDL_RENDER_DRIVER="$renderer"
+        exec ./deredizidivo >"$WORK/$renderer.log" 2>&1
+    ) &
+    pid=$!
+    sleep "$SETTLE"
+    if enter_screen "$pid"; then result=$(measure "$pid"); else result="- - -"; fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    echo "$result"
+}
+
+run_peer()
+{
+    local pid result
+    mkdir -p "$WORK/peer"
+    (HOME="$WORK/peer" SDL_AUDIODRIVER=dummy exec /usr/games/hex-a-hop >/dev/null 2>&1) &
+    pid=$!
+    sleep "$SETTLE"
+    xdotool mousemove --window "$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)" 24 24
+    result=$(measure "$pid")
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    echo "$result"
+}
+
+echo "Idle on '$SCREEN' for ${SECONDS_IDLE} s under Xvfb"
+peer=$(run_peer)
+read -r peer_cpu peer_fps peer_mb <<<"$peer"
+printf '%-22s %8s %8s %9s %12s\n' what "cpu %" fps "peak MB" "cpu vs peer"
+printf '%-22s %8s %8s %9s %12s\n' "hex-a-hop" "$peer_cpu" "$peer_fps" "$peer_mb" "1.00"
+for renderer in "${RENDERERS[@]}"; do
+    read -r cpu fps mb <<<"$(run_game "$renderer")"
+    ratio=$(awk -v a="$cpu" -v b="$peer_cpu" 'BEGIN {if (a == "-" || b <= 0) print "-"; else printf "%.2f", a / b}')
+    printf '%-22s %8s %8s %9s %12s\n' "game, $renderer" "$cpu" "$fps" "$mb" "$ratio"
+done
