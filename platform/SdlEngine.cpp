@@ -383,6 +383,10 @@ void SdlEngine::HandleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         SetFocus(true);
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_gfx.InvalidateScreen();
+        break;
     default:
         break;
     }

@@ -192,6 +192,9 @@ void SdlGraphics::Close()
     m_rendererName.clear();
     m_screen = Raster::Surface();
     m_screenIsWindow = false;
+    m_screenValid = false;
+    m_screenFrame = Raster::Frame();
+    m_targetFrame = Raster::Frame();
     m_sceneSurface = nullptr;
     m_window = nullptr;
     m_inScene = false;
@@ -260,6 +263,7 @@ bool SdlGraphics::BeginSoftwareScene(HTARGET target)
         m_sceneSurface = &m_screen;
     }
     m_clip = Raster::Rect{0, 0, m_sceneSurface->width, m_sceneSurface->height};
+    (target ? m_targetFrame : m_screenFrame).Begin(m_sceneSurface->width, m_sceneSurface->height);
     return m_sceneSurface->data != nullptr;
 }
 
@@ -268,6 +272,8 @@ void SdlGraphics::PrepareScreen()
     // Drawn straight into the window's pixels when they fit, so presenting copies nothing;
     // a kept frame or a scaled screen needs pixels of its own.
     SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    const uint32_t* lastPixels = m_screen.data;
+    const int lastWidth = m_screen.width, lastHeight = m_screen.height, lastPitch = m_screen.pitch;
     const int w = m_logicalWidth > 0 ? m_logicalWidth : (window ? window->w : 0);
     const int h = m_logicalHeight > 0 ? m_logicalHeight : (window ? window->h : 0);
     m_screenIsWindow = window && !m_capture && !SDL_MUSTLOCK(window) && IsOurLayout(window->format->format) &&
@@ -276,12 +282,15 @@ void SdlGraphics::PrepareScreen()
     {
         m_screen.Release();
         m_screen.Wrap(static_cast<uint32_t*>(window->pixels), w, h, window->pitch / 4);
-        return;
     }
-    if (m_screen.width != w || m_screen.height != h || m_screen.storage.size() != size_t(w) * size_t(h))
+    else if (m_screen.width != w || m_screen.height != h || m_screen.storage.size() != size_t(w) * size_t(h))
         m_screen.Allocate(w, h);
     else
         m_screen.Wrap(m_screen.storage.data(), w, h, w);
+    // Other pixels than last time hold nothing to build on.
+    if (m_screen.data != lastPixels || m_screen.width != lastWidth || m_screen.height != lastHeight ||
+        m_screen.pitch != lastPitch)
+        m_screenValid = false;
 }
 
 void SdlGraphics::EndScene()
@@ -289,12 +298,14 @@ void SdlGraphics::EndScene()
     if (!m_inScene)
         return;
     m_inScene = false;
-    FinishClear();
     if (m_sceneTarget)
     {
         if (m_renderer)
             SDL_SetRenderTarget(m_renderer, nullptr);
+        else if (m_sceneSurface)
+            m_targetFrame.Replay(*m_sceneSurface, Raster::Rect{0, 0, m_sceneSurface->width, m_sceneSurface->height});
         m_sceneTarget = 0;
+        m_sceneSurface = nullptr;
         return;
     }
     if (m_software)
@@ -310,23 +321,36 @@ void SdlGraphics::EndScene()
 void SdlGraphics::PresentSoftware()
 {
     m_sceneSurface = nullptr;
+    const std::vector<Raster::Rect> damage = m_screenFrame.Damage(!m_screenValid);
+    for (const Raster::Rect& r : damage)
+        m_screenFrame.Replay(m_screen, r);
+    m_screenFrame.Finish();
+    m_screenValid = true;
+    if (m_capture)
+        KeepFrame();
+    if (damage.empty())
+        return;
     if (m_screenIsWindow)
     {
-        SDL_UpdateWindowSurface(m_window);
-        return;
+        std::vector<SDL_Rect> rects;
+        for (const Raster::Rect& r : damage)
+            rects.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        SDL_UpdateWindowSurfaceRects(m_window, rects.data(), int(rects.size()));
     }
-    if (m_capture)
-    {
-        // The drawn pixels become the kept frame; the next frame draws into the older buffer.
-        m_screen.storage.swap(m_rawFrame);
-        m_frameFormat = SDL_PIXELFORMAT_RGB888;
-        m_frameWidth = m_screen.width;
-        m_frameHeight = m_screen.height;
-        m_frameConverted = false;
-        m_screen.Wrap(m_rawFrame.data(), m_screen.width, m_screen.height, m_screen.width);
-    }
-    if (!m_headless)
+    else if (!m_headless)
         CopyFrameToWindow(m_screen);
+}
+
+void SdlGraphics::KeepFrame()
+{
+    m_rawFrame.resize(size_t(m_screen.width) * size_t(m_screen.height));
+    for (int y = 0; y < m_screen.height; ++y)
+        std::memcpy(m_rawFrame.data() + size_t(y) * size_t(m_screen.width), m_screen.Row(y),
+                    size_t(m_screen.width) * 4);
+    m_frameFormat = SDL_PIXELFORMAT_RGB888;
+    m_frameWidth = m_screen.width;
+    m_frameHeight = m_screen.height;
+    m_frameConverted = false;
 }
 
 void SdlGraphics::CopyFrameToWindow(const Raster::Surface& frame)
@@ -376,8 +400,8 @@ void SdlGraphics::Clear(DWORD color)
 {
     if (m_software)
     {
-        m_clearPending = m_sceneSurface != nullptr;
-        m_clearColor = color;
+        if (m_sceneSurface)
+            Recording().AddClear(color);
         return;
     }
     if (!m_renderer)
@@ -394,9 +418,8 @@ void SdlGraphics::RenderLine(float x1, float y1, float x2, float y2, DWORD color
     m_transform.Apply(&x2, &y2);
     if (m_software)
     {
-        FinishClear();
         if (m_sceneSurface)
-            Raster::DrawLine(*m_sceneSurface, m_clip, x1, y1, x2, y2, color);
+            Recording().AddLine(x1, y1, x2, y2, color, m_clip);
         return;
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
@@ -446,12 +469,14 @@ void SdlGraphics::RenderQuadInSoftware(const hgeQuad& quad)
     Raster::Paint paint;
     paint.blend = ToRasterBlend(quad.blend);
     paint.linear = m_linearFilter;
+    bool changing = false;
     if (quad.tex)
     {
         const Texture* tex = FindTexture(quad.tex);
         if (!tex || !tex->image.data)
             return;
         paint.texture = &tex->image;
+        changing = tex->isTarget;
     }
     Raster::Vertex v[4];
     for (int i = 0; i < 4; ++i)
@@ -463,17 +488,7 @@ void SdlGraphics::RenderQuadInSoftware(const hgeQuad& quad)
         v[i].v = quad.v[i].ty;
         v[i].color = VertexColor(quad.v[i].col, quad.blend, quad.tex != 0);
     }
-    if (m_clearPending && Raster::CoversAll(*m_sceneSurface, m_clip, v, paint))
-        m_clearPending = false;
-    FinishClear();
-    Raster::DrawQuad(*m_sceneSurface, m_clip, v, paint);
-}
-
-void SdlGraphics::FinishClear()
-{
-    if (m_clearPending && m_sceneSurface)
-        Raster::Clear(*m_sceneSurface, m_clearColor);
-    m_clearPending = false;
+    Recording().AddQuad(v, quad.tex, paint, changing, m_clip);
 }
 
 void SdlGraphics::SetClipping(int x, int y, int w, int h)

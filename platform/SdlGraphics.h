@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ImageCodec.h"
+#include "platform/SdlGraphicsFrame.h"
 #include "platform/SdlGraphicsRaster.h"
 #include "platform/hge.h"
 
@@ -40,6 +41,8 @@ public:
     void SetTextureFilter(bool linear);
     // Keeps a copy of every presented frame (for tests and screenshots).
     void SetCapture(bool capture) { m_capture = capture; }
+    // The window lost what it showed (uncovered, resized): the next frame is drawn whole.
+    void InvalidateScreen() { m_screenValid = false; }
     // Off: quads and lines are dropped (scenes, clears and presents still run).
     void SetDrawing(bool drawing) { m_drawing = drawing; }
 
@@ -98,9 +101,11 @@ private:
     bool BeginSoftwareScene(HTARGET target);
     void PrepareScreen();
     void RenderQuadInSoftware(const hgeQuad& quad);
-    // A clear waits for the first drawing: a picture laid over everything makes it needless.
-    void FinishClear();
+    // The commands of the scene being drawn: the screen's are kept to build the next frame on.
+    Raster::Frame& Recording() { return m_sceneTarget ? m_targetFrame : m_screenFrame; }
+    // Draws what changed since the last frame and hands just that to the window.
     void PresentSoftware();
+    void KeepFrame();
     void CopyFrameToWindow(const Raster::Surface& frame);
 
     static bool IsInvisible(const hgeQuad& quad);
@@ -133,8 +138,9 @@ private:
     bool m_headless = false; // the window shows nothing, so presenting copies nothing
     Raster::Surface* m_sceneSurface = nullptr;
     Raster::Rect m_clip;
-    bool m_clearPending = false;
-    DWORD m_clearColor = 0;
+    Raster::Frame m_screenFrame; // the screen's
+    Raster::Frame m_targetFrame; // a render target's, drawn whole
+    bool m_screenValid = false;  // the screen still holds the last frame's pixels
 
     uint32_t m_windowFormat = 0;
     std::vector<uint32_t> m_rawFrame; // the last frame in m_frameFormat

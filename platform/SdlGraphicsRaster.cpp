@@ -75,6 +75,16 @@ void Surface::Release()
     data = nullptr;
 }
 
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool IsEmpty(const Rect& r)
+{
+    return r.x0 >= r.x1 || r.y0 >= r.y1;
+}
+
 namespace
 {
 // a * b / 255, rounded, for bytes.
@@ -130,16 +140,6 @@ template <Blend B> inline void Put(uint32_t& d, uint32_t s)
         BlendAlpha(d, s);
     else
         BlendAdd(d, s);
-}
-
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-bool IsEmpty(const Rect& r)
-{
-    return r.x0 >= r.x1 || r.y0 >= r.y1;
 }
 
 Rect Bounds(const Surface& s, const Rect& clip)
@@ -478,18 +478,18 @@ bool Encloses(const Rect& outer, const Rect& inner)
 }
 } // namespace
 
-void Clear(Surface& dst, uint32_t color)
+void Clear(Surface& dst, const Rect& area, uint32_t color)
 {
-    for (int y = 0; y < dst.height; ++y)
-        std::fill(dst.Row(y), dst.Row(y) + dst.width, color);
+    const Rect r = Bounds(dst, area);
+    for (int y = r.y0; y < r.y1; ++y)
+        std::fill(dst.Row(y) + r.x0, dst.Row(y) + r.x1, color);
 }
 
-bool CoversAll(const Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)
+bool CoversAll(const Rect& area, const Rect& clip, const Vertex v[4], const Paint& paint)
 {
-    const Rect whole{0, 0, dst.width, dst.height};
     PlainRectangle plain;
     return paint.blend == Blend::Alpha && (v[0].color >> 24) == 0xFF && (!paint.texture || paint.texture->opaque) &&
-           Encloses(clip, whole) && FindPlainRectangle(v, paint.texture, &plain) && Encloses(plain.area, whole);
+           Encloses(clip, area) && FindPlainRectangle(v, paint.texture, &plain) && Encloses(plain.area, area);
 }
 
 void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)

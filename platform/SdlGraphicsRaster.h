@@ -60,7 +60,10 @@ enum RunKind : uint32_t
 struct Rect
 {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const Rect&) const = default;
 };
+Rect Intersect(const Rect& a, const Rect& b);
+bool IsEmpty(const Rect& r);
 
 // A corner of a quad: place in pixels, picture place in 0..1, colour 0xAARRGGBB.
 struct Vertex
@@ -68,6 +71,7 @@ struct Vertex
     float x = 0, y = 0;
     float u = 0, v = 0;
     uint32_t color = 0xFFFFFFFF;
+    bool operator==(const Vertex&) const = default;
 };
 
 // What a quad is drawn with: a picture (none for plain colour), its blend, its filter.
@@ -78,11 +82,11 @@ struct Paint
     bool linear = true;
 };
 
-// Fills the whole surface; the clip does not hold for it.
-void Clear(Surface& dst, uint32_t color);
-// True when the quad lays opaque pixels over every pixel the clip leaves, so a
-// clear just before it may be skipped.
-bool CoversAll(const Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint);
+// Sets every pixel of the area to the colour.
+void Clear(Surface& dst, const Rect& area, uint32_t color);
+// True when the quad, clipped, still lays opaque pixels over all of the area, so a
+// clear of the area just before it may be skipped.
+bool CoversAll(const Rect& area, const Rect& clip, const Vertex v[4], const Paint& paint);
 // A quad corner by corner round its edge, tinted by its corners' colours.
 void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint);
 // A one-pixel line with both ends, laid over by its colour's alpha.

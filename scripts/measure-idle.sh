@@ -27,7 +27,8 @@ need perf linux-perf
 [ -x build/deredizidivo ] || { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build; }
 
 WORK=$(mktemp -d)
-PROBES=(probe_libSDL2:SDL_RenderPresent probe_libSDL2:SDL_UpdateWindowSurface probe_libSDL2:SDL_GL_SwapWindow)
+PROBES=(probe_libSDL2:SDL_RenderPresent probe_libSDL2:SDL_UpdateWindowSurface probe_libSDL2:SDL_UpdateWindowSurfaceRects
+    probe_libSDL2:SDL_GL_SwapWindow)
 cleanup()
 {
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null

@@ -1,0 +1,63 @@
+// What the software path's screen drew, command by command. At the end of a
+// frame its commands are held against the last frame's: only the tiles where
+// the two differ are drawn again, onto the pixels the last frame left, and
+// only those go to the window. A board sitting still costs almost nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/SdlGraphicsRaster.h"
+
+namespace Raster
+{
+struct Command
+{
+    enum class Kind : uint8_t
+    {
+        Clear,
+        Quad,
+        Line // from v[0] to v[1] in v[0]'s colour
+    };
+    Kind kind = Kind::Quad;
+    Vertex v[4];
+    uintptr_t source = 0; // the picture's handle: pointers may be reused, handles are not
+    const Surface* texture = nullptr;
+    Blend blend = Blend::Alpha;
+    bool linear = true;
+    bool changing = false; // drawn from a picture that is drawn into, so never the same twice
+    Rect clip;
+    Rect bounds; // every pixel it may touch
+
+    bool SameAs(const Command& other) const;
+};
+
+class Frame
+{
+public:
+    // Starts recording a frame for a screen of this size.
+    void Begin(int width, int height);
+    void AddClear(uint32_t color);
+    void AddQuad(const Vertex v[4], uintptr_t source, const Paint& paint, bool changing, const Rect& clip);
+    void AddLine(float x1, float y1, float x2, float y2, uint32_t color, const Rect& clip);
+    // Where this frame differs from the last one, as rectangles; the whole screen when
+    // the last one's pixels are not there to build on.
+    std::vector<Rect> Damage(bool everything) const;
+    // Draws this frame's commands within the area only.
+    void Replay(Surface& dst, const Rect& area) const;
+    // This frame becomes the last one.
+    void Finish();
+
+private:
+    void MarkTiles(const Rect& r, std::vector<uint8_t>* tiles) const;
+    std::vector<Rect> TilesToRects(const std::vector<uint8_t>& tiles) const;
+    Rect Whole() const { return Rect{0, 0, m_width, m_height}; }
+
+    int m_width = 0;
+    int m_height = 0;
+    int m_lastWidth = -1;
+    int m_lastHeight = -1;
+    std::vector<Command> m_current;
+    std::vector<Command> m_last;
+};
+} // namespace Raster
