@@ -1,6 +1,7 @@
 // Cost of one headless frame in the engine layer: a 1024 x 768 window on the
 // software renderer with many sprites, upright and turned, and the frame copy
-// tests read back.
+// tests read back. Every frame moves its drawing a little, as a frame that
+// shows the same as the last one is not drawn again.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -45,12 +46,15 @@ void DrawSprites(benchmark::State& state, bool turned)
     hgeSprite sprite(engine.Texture(), 0, 0, 64, 64);
     sprite.SetHotSpot(32, 32);
     const int count = int(state.range(0));
+    int frame = 0;
     for (auto _ : state)
     {
+        const float shift = float(++frame % 2);
         hge->Gfx_BeginScene();
         hge->Gfx_Clear(0xFF000000);
         for (int i = 0; i < count; ++i)
-            sprite.RenderEx(float((i * 37) % 1024), float((i * 53) % 768), turned ? float(i) * 0.1f : 0.0f, 1.0f);
+            sprite.RenderEx(float((i * 37) % 1024) + shift, float((i * 53) % 768), turned ? float(i) * 0.1f : 0.0f,
+                            1.0f);
         hge->Gfx_EndScene();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -77,9 +81,10 @@ void BM_ScreenFill(benchmark::State& state)
     Engine engine;
     HGE* hge = engine.Hge();
     hgeSprite plain(0, 0, 0, 1, 1);
-    plain.SetColor(0x80FFFFFF);
+    int frame = 0;
     for (auto _ : state)
     {
+        plain.SetColor(++frame % 2 ? 0x80FFFFFF : 0x81FFFFFF);
         hge->Gfx_BeginScene();
         plain.RenderStretch(0, 0, 1024, 768);
         hge->Gfx_EndScene();
@@ -93,9 +98,10 @@ void BM_StretchedPicture(benchmark::State& state)
     hge->System_SetState(HGE_TEXTUREFILTER, state.range(0) != 0);
     const HTEXTURE tex = hge->Texture_Create(512, 512);
     hgeSprite picture(tex, 0, 0, 512, 512);
-    picture.SetColor(0xC0FFFFFF);
+    int frame = 0;
     for (auto _ : state)
     {
+        picture.SetColor(++frame % 2 ? 0xC0FFFFFF : 0xC1FFFFFF);
         hge->Gfx_BeginScene();
         picture.RenderStretch(100, 100, 100 + 512 * 1.15f, 100 + 512 * 1.15f);
         hge->Gfx_EndScene();

@@ -6,8 +6,11 @@
 #
 #   scripts/measure-idle.sh [ingame|menu] [seconds]
 #
-# Frames are counted with perf's uprobes on SDL's presenting calls, so the
-# script runs as root (or with sudo). It builds the game when needed.
+# "passes/s" counts turns of the frame loop (one event poll each), "shown/s"
+# the frames handed to the window: a still picture is not handed over again.
+# Both are counted with perf's uprobes on SDL's calls, so the script runs as
+# root (or with sudo). It builds the game when needed; MEASURE_BUILD names
+# another build folder to measure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +19,7 @@ SECONDS_IDLE=${2:-20}
 SETTLE=12 # seconds for loading and the level's opening banners
 RENDERERS=(auto software opengl)
 DISPLAY_NUMBER=${MEASURE_DISPLAY:-77}
+BUILD=${MEASURE_BUILD:-build}
 SDL_LIB=$(ldconfig -p | awk '/libSDL2-2\.0\.so\.0 /{print $NF; exit}')
 SUDO=$([ "$(id -u)" -eq 0 ] && echo "" || echo sudo)
 
@@ -24,11 +28,13 @@ need Xvfb xvfb
 need xdotool xdotool
 need perf linux-perf
 [ -x /usr/games/hex-a-hop ] || $SUDO apt-get install -y hex-a-hop >/dev/null
-[ -x build/deredizidivo ] || { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build; }
+[ -x "$BUILD/deredizidivo" ] || { cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build "$BUILD"; }
 
 WORK=$(mktemp -d)
-PROBES=(probe_libSDL2:SDL_RenderPresent probe_libSDL2:SDL_UpdateWindowSurface probe_libSDL2:SDL_UpdateWindowSurfaceRects
-    probe_libSDL2:SDL_GL_SwapWindow)
+PASS_PROBE=probe_libSDL2:SDL_PollEvent
+SHOW_PROBES=(probe_libSDL2:SDL_RenderPresent probe_libSDL2:SDL_UpdateWindowSurface
+    probe_libSDL2:SDL_UpdateWindowSurfaceRects probe_libSDL2:SDL_GL_SwapWindow)
+PROBES=("$PASS_PROBE" "${SHOW_PROBES[@]}")
 cleanup()
 {
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
@@ -63,33 +69,35 @@ enter_screen()
     xdotool mousemove --window "$window" 24 24
 }
 
-# Prints "cpu% fps peak-MB" for a running process over the quiet stretch.
+# Prints "cpu% passes/s shown/s peak-MB" for a running process over the quiet stretch.
 measure()
 {
-    local pid=$1 before after hz events frames
+    local pid=$1 before after hz events counts
     hz=$(getconf CLK_TCK)
     before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     events=$(IFS=,; echo "${PROBES[*]}")
-    frames=$($SUDO perf stat -x, -e "$events" -p "$pid" -- sleep "$SECONDS_IDLE" 2>&1 |
-        awk -F, '$1 ~ /^[0-9]+$/ {n += $1} END {print n + 0}')
+    counts=$($SUDO perf stat -x, -e "$events" -p "$pid" -- sleep "$SECONDS_IDLE" 2>&1 |
+        awk -F, -v pass="$PASS_PROBE" '$1 ~ /^[0-9]+$/ {if ($3 == pass) p += $1; else f += $1}
+            END {print p + 0, f + 0}')
     after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    awk -v t=$((after - before)) -v hz="$hz" -v s="$SECONDS_IDLE" -v f="$frames" \
+    read -r passes shown <<<"$counts"
+    awk -v t=$((after - before)) -v hz="$hz" -v s="$SECONDS_IDLE" -v p="$passes" -v f="$shown" \
         -v kb="$(awk '/VmHWM/{print $2}' "/proc/$pid/status")" \
-        'BEGIN {printf "%.1f %.1f %.0f\n", 100 * t / hz / s, f / s, kb / 1024}'
+        'BEGIN {printf "%.1f %.1f %.1f %.0f\n", 100 * t / hz / s, p / s, f / s, kb / 1024}'
 }
 
 run_game()
 {
     local renderer=$1 pid result
     (
-        cd build
+        cd "$BUILD"
         export XDG_DATA_HOME="$WORK/$renderer" SDL_AUDIODRIVER=dummy
         [ "$renderer" = auto ] || export SDL_RENDER_DRIVER="$renderer"
         exec ./deredizidivo >"$WORK/$renderer.log" 2>&1
     ) &
     pid=$!
     sleep "$SETTLE"
-    if enter_screen "$pid"; then result=$(measure "$pid"); else result="- - -"; fi
+    if enter_screen "$pid"; then result=$(measure "$pid"); else result="- - - -"; fi
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
     echo "$result"
@@ -109,13 +117,14 @@ run_peer()
     echo "$result"
 }
 
-echo "Idle on '$SCREEN' for ${SECONDS_IDLE} s under Xvfb"
+echo "Idle on '$SCREEN' for ${SECONDS_IDLE} s under Xvfb ($BUILD)"
 peer=$(run_peer)
-read -r peer_cpu peer_fps peer_mb <<<"$peer"
-printf '%-22s %8s %8s %9s %12s\n' what "cpu %" fps "peak MB" "cpu vs peer"
-printf '%-22s %8s %8s %9s %12s\n' "hex-a-hop" "$peer_cpu" "$peer_fps" "$peer_mb" "1.00"
+read -r peer_cpu peer_passes peer_shown peer_mb <<<"$peer"
+row() { printf '%-18s %7s %9s %8s %8s %12s\n' "$@"; }
+row what "cpu %" passes/s shown/s "peak MB" "cpu vs peer"
+row "hex-a-hop" "$peer_cpu" "$peer_passes" "$peer_shown" "$peer_mb" "1.00"
 for renderer in "${RENDERERS[@]}"; do
-    read -r cpu fps mb <<<"$(run_game "$renderer")"
+    read -r cpu passes shown mb <<<"$(run_game "$renderer")"
     ratio=$(awk -v a="$cpu" -v b="$peer_cpu" 'BEGIN {if (a == "-" || b <= 0) print "-"; else printf "%.2f", a / b}')
-    printf '%-22s %8s %8s %9s %12s\n' "game, $renderer" "$cpu" "$fps" "$mb" "$ratio"
+    row "game, $renderer" "$cpu" "$passes" "$shown" "$mb" "$ratio"
 done
