@@ -177,6 +177,8 @@ bool SdlGraphics::OpenSoftware()
 
 void SdlGraphics::Close()
 {
+    if (!m_frameConverted && m_frameFromScreen && m_screen.data)
+        ConvertScreenFrame();
     for (auto& [handle, tex] : m_textures)
         if (tex.sdl)
             SDL_DestroyTexture(tex.sdl);
@@ -276,8 +278,13 @@ void SdlGraphics::PrepareScreen()
     const int lastWidth = m_screen.width, lastHeight = m_screen.height, lastPitch = m_screen.pitch;
     const int w = m_logicalWidth > 0 ? m_logicalWidth : (window ? window->w : 0);
     const int h = m_logicalHeight > 0 ? m_logicalHeight : (window ? window->h : 0);
-    m_screenIsWindow = window && !m_capture && !SDL_MUSTLOCK(window) && IsOurLayout(window->format->format) &&
-                       window->w == w && window->h == h;
+    const bool toWindow = window && !m_capture && !SDL_MUSTLOCK(window) && IsOurLayout(window->format->format) &&
+                          window->w == w && window->h == h;
+    // A kept frame still in the screen's pixels is read out before they go.
+    if (!m_frameConverted && m_frameFromScreen && m_screen.data &&
+        (toWindow != m_screenIsWindow || w != m_screen.width || h != m_screen.height))
+        ConvertScreenFrame();
+    m_screenIsWindow = toWindow;
     if (m_screenIsWindow)
     {
         m_screen.Release();
@@ -327,7 +334,13 @@ void SdlGraphics::PresentSoftware()
     m_screenFrame.Finish();
     m_screenValid = true;
     if (m_capture)
-        KeepFrame();
+    {
+        // The screen keeps the frame until the next one is drawn; it is read from there when asked.
+        m_frameFromScreen = true;
+        m_frameWidth = m_screen.width;
+        m_frameHeight = m_screen.height;
+        m_frameConverted = false;
+    }
     if (damage.empty())
         return;
     if (m_screenIsWindow)
@@ -341,16 +354,17 @@ void SdlGraphics::PresentSoftware()
         CopyFrameToWindow(m_screen);
 }
 
-void SdlGraphics::KeepFrame()
+void SdlGraphics::ConvertScreenFrame() const
 {
-    m_rawFrame.resize(size_t(m_screen.width) * size_t(m_screen.height));
+    m_frame.resize(size_t(m_screen.width) * size_t(m_screen.height));
     for (int y = 0; y < m_screen.height; ++y)
-        std::memcpy(m_rawFrame.data() + size_t(y) * size_t(m_screen.width), m_screen.Row(y),
-                    size_t(m_screen.width) * 4);
-    m_frameFormat = SDL_PIXELFORMAT_RGB888;
-    m_frameWidth = m_screen.width;
-    m_frameHeight = m_screen.height;
-    m_frameConverted = false;
+    {
+        const uint32_t* row = m_screen.Row(y);
+        DWORD* out = m_frame.data() + size_t(y) * size_t(m_screen.width);
+        for (int x = 0; x < m_screen.width; ++x)
+            out[x] = row[x] | 0xFF000000u;
+    }
+    m_frameConverted = true;
 }
 
 void SdlGraphics::CopyFrameToWindow(const Raster::Surface& frame)
@@ -383,6 +397,7 @@ void SdlGraphics::Capture()
     if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0)
         return;
     // Read in the window's own format, which is a plain copy; converting waits until a test asks.
+    m_frameFromScreen = false;
     m_frameFormat = m_windowFormat;
     if (SDL_BYTESPERPIXEL(m_frameFormat) != 4)
         m_frameFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -654,7 +669,10 @@ const std::vector<DWORD>& SdlGraphics::GetFrame(int* width, int* height) const
         *width = m_frameWidth;
     if (height)
         *height = m_frameHeight;
-    if (!m_frameConverted)
+    // Drawing waits for the end of a frame, so until then the screen holds the last one.
+    if (!m_frameConverted && m_frameFromScreen && m_screen.data)
+        ConvertScreenFrame();
+    if (!m_frameConverted && !m_frameFromScreen)
     {
         m_frame.resize(m_rawFrame.size());
         if (m_frameFormat == SDL_PIXELFORMAT_RGB888)

@@ -105,7 +105,8 @@ private:
     Raster::Frame& Recording() { return m_sceneTarget ? m_targetFrame : m_screenFrame; }
     // Draws what changed since the last frame and hands just that to the window.
     void PresentSoftware();
-    void KeepFrame();
+    // The kept frame, read from the screen's pixels.
+    void ConvertScreenFrame() const;
     void CopyFrameToWindow(const Raster::Surface& frame);
 
     static bool IsInvisible(const hgeQuad& quad);
@@ -149,4 +150,5 @@ private:
     int m_frameHeight = 0;
     mutable std::vector<DWORD> m_frame; // the same as 0xAARRGGBB, made when first asked for
     mutable bool m_frameConverted = true;
+    bool m_frameFromScreen = false; // the software path's frame is the screen itself
 };
