@@ -26,14 +26,24 @@ void Surface::Allocate(int w, int h)
     opaque = false;
     runs.clear();
     rowRuns.clear();
+    surveyed = true;
 }
 
 void Surface::Adopt(std::vector<uint32_t>&& pixels, int w, int h)
 {
     storage = std::move(pixels);
     Wrap(storage.data(), w, h, w);
+    surveyed = false;
+}
+
+void Surface::Survey() const
+{
+    if (surveyed)
+        return;
+    surveyed = true;
     runs.clear();
-    rowRuns.assign(size_t(h) + 1, 0);
+    rowRuns.assign(size_t(height) + 1, 0);
+    const int w = width, h = height;
     bool solid = w > 0 && h > 0;
     for (int y = 0; y < h; ++y)
     {
@@ -52,7 +62,7 @@ void Surface::Adopt(std::vector<uint32_t>&& pixels, int w, int h)
     }
     rowRuns[size_t(h)] = uint32_t(runs.size());
     opaque = solid;
-    if (runs.size() * PIXELS_PER_RUN_AT_LEAST > storage.size())
+    if (runs.size() * PIXELS_PER_RUN_AT_LEAST > size_t(w) * size_t(h))
     {
         runs.clear();
         rowRuns.clear();
@@ -73,6 +83,7 @@ void Surface::Release()
     runs = std::vector<uint32_t>();
     rowRuns = std::vector<uint32_t>();
     data = nullptr;
+    surveyed = true;
 }
 
 Rect Intersect(const Rect& a, const Rect& b)
@@ -235,6 +246,7 @@ void Blit(const Surface& dst, const Rect& clip, const Surface& src, const Placem
     const Rect r = Intersect(Bounds(dst, clip), Rect{at.dx, at.dy, at.dx + w, at.dy + h});
     if (IsEmpty(r))
         return;
+    src.Survey();
     const bool tinted = tint != 0xFFFFFFFF;
     if (blend == Blend::Alpha)
         tinted ? BlitRows<Blend::Alpha, true>(dst, src, at, r, tint)
@@ -488,7 +500,7 @@ void Clear(Surface& dst, const Rect& area, uint32_t color)
 bool CoversAll(const Rect& area, const Rect& clip, const Vertex v[4], const Paint& paint)
 {
     PlainRectangle plain;
-    return paint.blend == Blend::Alpha && (v[0].color >> 24) == 0xFF && (!paint.texture || paint.texture->opaque) &&
+    return paint.blend == Blend::Alpha && (v[0].color >> 24) == 0xFF && (!paint.texture || paint.texture->IsOpaque()) &&
            Encloses(clip, area) && FindPlainRectangle(v, paint.texture, &plain) && Encloses(plain.area, area);
 }
 

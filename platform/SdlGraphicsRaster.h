@@ -28,9 +28,16 @@ struct Surface
 
     // Owned pixels, transparent black.
     void Allocate(int w, int h);
-    // Takes the pixels over (w * h of them) as a picture that does not change:
-    // notes whether all are opaque and where each row is clear, solid or in between.
+    // Takes the pixels over (w * h of them) as a picture that does not change.
     void Adopt(std::vector<uint32_t>&& pixels, int w, int h);
+    // Notes, once, whether all pixels are opaque and where each row is clear, solid or in
+    // between: done when a picture is first drawn, as many are loaded and never shown.
+    void Survey() const;
+    bool IsOpaque() const
+    {
+        Survey();
+        return opaque;
+    }
     // Draws into pixels owned elsewhere; pitch counts pixels.
     void Wrap(uint32_t* pixels, int w, int h, int pitch);
     // Frees owned pixels; the size stays known.
@@ -41,12 +48,14 @@ struct Surface
     int height = 0;
     int pitch = 0;
     uint32_t* data = nullptr;
-    bool opaque = false; // every pixel has full alpha
     std::vector<uint32_t> storage;
-    // Runs of pixels alike in alpha, row after row: length << 2 | kind (RUN_CLEAR, RUN_SOLID,
-    // RUN_MIXED); rowRuns[y] is where row y's runs start. Empty for surfaces drawn into.
-    std::vector<uint32_t> runs;
-    std::vector<uint32_t> rowRuns;
+    // What Survey notes. Runs of pixels alike in alpha, row after row: length << 2 | kind
+    // (RUN_CLEAR, RUN_SOLID, RUN_MIXED); rowRuns[y] is where row y's runs start. Empty for
+    // surfaces drawn into.
+    mutable bool surveyed = true;
+    mutable bool opaque = false; // every pixel has full alpha
+    mutable std::vector<uint32_t> runs;
+    mutable std::vector<uint32_t> rowRuns;
 };
 
 enum RunKind : uint32_t
