@@ -58,6 +58,11 @@ void EngineTesting::StopAfterFrames(int n)
     Engine().StopAfterFrames(n);
 }
 
+std::vector<std::string> EngineTesting::TakeLaunchedUrls()
+{
+    return Engine().TakeLaunchedUrls();
+}
+
 void EngineTesting::MouseMoveTo(float x, float y)
 {
     SDL_Event event{};

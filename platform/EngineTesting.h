@@ -31,6 +31,9 @@ void Key(int hgeKey, bool down, int chr = 0);
 void Focus(bool gained);
 void CloseWindow();
 
+// Under a fixed step System_Launch opens nothing: the addresses it was given, oldest first, taken here.
+std::vector<std::string> TakeLaunchedUrls();
+
 // The last presented frame, 0xAARRGGBB row by row, in window pixels. Frames are
 // kept while a fixed step is set or the video driver is "dummy".
 std::vector<DWORD> ReadFrame(int* width, int* height);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "base/FormattedException.h"
 
@@ -487,7 +488,20 @@ void SdlEngine::System_Log(const char* format, ...)
 
 bool SdlEngine::System_Launch(const char* url)
 {
-    return url && SDL_OpenURL(url) == 0;
+    if (!url)
+        return false;
+    // A headless run must not open the desktop's browser.
+    if (IsFixedStepActive())
+    {
+        m_launchedUrls.push_back(url);
+        return true;
+    }
+    return SDL_OpenURL(url) == 0;
+}
+
+std::vector<std::string> SdlEngine::TakeLaunchedUrls()
+{
+    return std::exchange(m_launchedUrls, {});
 }
 
 void SdlEngine::System_SetState(hgeBoolState state, bool value)

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL_events.h>
 #include <SDL_rect.h>
@@ -131,6 +132,8 @@ public:
     // Moves the injected pointer; returns the motion since its last place.
     SDL_Point MoveInjectedPointer(int x, int y);
     SDL_Point GetInjectedPointer() const { return m_injectedPointer; }
+    // The addresses System_Launch was given under a fixed step, oldest first; emptied.
+    std::vector<std::string> TakeLaunchedUrls();
     const SdlGraphics& GetGraphics() const { return m_gfx; }
     SdlGraphics& GetGraphics() { return m_gfx; }
     SDL_Window* GetWindow() const { return m_window; }
@@ -199,7 +202,8 @@ private:
     bool m_closeRequested = false;
     int m_stopAfterFrames = 0;
     std::deque<SDL_Event> m_injected;
-    SDL_Point m_injectedPointer{0, 0}; // where injected events put the pointer
+    SDL_Point m_injectedPointer{0, 0};       // where injected events put the pointer
+    std::vector<std::string> m_launchedUrls; // kept, not opened, while tests drive the engine
 
     static volatile std::sig_atomic_t s_signalled;
     static float s_fixedStep; // tests: every step this long, no real clock (0: the real clock)
