@@ -50,6 +50,8 @@ public:
     // After a click (o may be null: a click on nothing), or Enter, Space or Escape.
     virtual void OnControlClicked(Obj* /*o*/) {}
     virtual void OnControlHovered(Control* /*c*/) {}
+    // The answer a question dialog closed with (Yes is true); windows that ask nothing say false.
+    virtual bool GetAnswer() const { return false; }
 
     // Takes ownership; returns the object's id in the window's container.
     int AddObj(Obj* o);
