@@ -542,19 +542,6 @@ void MakeMinigameBackdrop(Output& out)
     c.Save(out, "gfx/minigame/background.png");
 }
 
-void MakeLevelCards(Output& out)
-{
-    for (int i = 0; i < NUM_SCENES; ++i)
-    {
-        Canvas c(400, 200);
-        cairo_t* cr = c.cr();
-        DrawPanel(cr, 0, 0, 400, 200, 28);
-        DrawFramedScene(cr, i, 20, 18, 354, 114, 14);
-        DrawOutlinedText(cr, "Level " + std::to_string(i + 1), 197, 176, 38, {1, 0.85, 0.35}, {0.3, 0.15, 0.05}, 3);
-        c.Save(out, Numbered("gfx/levels/info%02d.png", i + 1));
-    }
-}
-
 void PathHexagon(cairo_t* cr, double cx, double cy, double r)
 {
     for (int i = 0; i < 6; ++i)
@@ -607,7 +594,6 @@ void MakeLevelFrames(Output& out)
 
 DATAGEN_RECIPE(MakeMinigamePictures);
 DATAGEN_RECIPE(MakeMinigameBackdrop);
-DATAGEN_RECIPE(MakeLevelCards);
 DATAGEN_RECIPE(MakeLevelFrames);
 
 } // namespace datagen
