@@ -1,0 +1,480 @@
+#include "screens/MainMenuWnd.h"
+
+#include <cctype>
+
+#include "base/FormattedException.h"
+#include "framework/Application.h"
+#include "framework/Config.h"
+#include "framework/EngineConfig.h"
+#include "framework/FileServer.h"
+#include "framework/GameGui.h"
+#include "framework/Helpers.h"
+#include "framework/Log.h"
+#include "framework/MusicServer.h"
+#include "gamelogic/GameLogic.h"
+#include "gamelogic/Piggie.h"
+#include "screens/Button.h"
+#include "screens/GameFieldWnd.h"
+#include "screens/MainMenuTitle.h"
+#include "screens/MinigameWnd.h"
+#include "screens/PiggieSpeech.h"
+
+namespace
+{
+// pi / 180 in single precision.
+const float DEGREES_TO_RADIANS = 0.01745329238474369f;
+
+const float BACKDROP_Z = 0.0f;
+const float SUNLIGHT_Z = 1.0f;
+const float SUNLIGHT_SCALE = 2.0f;
+const float CLOUDS_Z = 2.0f;
+const float PLANET_Z = 3.0f;
+const float BACK_PIGGIE_Z = 5.0f;
+const float FRONT_PIGGIE_Z = 6.0f;
+const float FOREGROUND_Z = 7.0f;
+const float TITLE_Z = 8.0f;
+const float BUTTON_Z = 9.0f;
+
+Player& ThePlayer()
+{
+    return g_gameLogic->GetPlayer();
+}
+
+float FadeTime()
+{
+    return g_app->GetEngineConfig()->GetFadeTime();
+}
+
+// The "MainMenu" keys: a missing or malformed one, a time that must be above 0 or a
+// picture that is not there names the file, the section and the key.
+class MenuKeys
+{
+public:
+    explicit MenuKeys(const ConfigSection* section) : m_section(section) {}
+
+    float Float(const char* key) const
+    {
+        return Read(key, [&] { return m_section->GetFloat(key); });
+    }
+    Vector2 Pos(const char* key) const
+    {
+        return Read(key, [&] { return m_section->GetVector2(key); });
+    }
+    std::string String(const char* key) const
+    {
+        return Read(key, [&] { return m_section->GetString(key); });
+    }
+    // A divisor or a fade time.
+    float Positive(const char* key) const
+    {
+        const float value = Float(key);
+        if (!(value > 0.0f))
+            throw FormattedException("gui.cfg [MainMenu] %s must be above 0", key);
+        return value;
+    }
+    std::string Picture(const char* key) const
+    {
+        const std::string path = String(key);
+        if (!g_fileServer->FileExists(path))
+            throw FormattedException("gui.cfg [MainMenu] %s names a missing picture '%s'", key, path.c_str());
+        return path;
+    }
+
+private:
+    template <typename Get> static auto Read(const char* key, Get get) -> decltype(get())
+    {
+        try
+        {
+            return get();
+        }
+        catch (const std::exception& e)
+        {
+            throw FormattedException("gui.cfg [MainMenu] %s: %s", key, e.what());
+        }
+    }
+
+    const ConfigSection* m_section;
+};
+
+// The level bubbles show each level's picture in turn: a missing one is named at loading.
+void CheckLevelInfoPictures()
+{
+    const LevelPropsCollection& levels = ThePlayer().GetLevels();
+    for (int level = 1; level <= levels.GetNumLevels(); ++level)
+    {
+        const std::string& path = levels.GetLevelProps(level).LevelInfoTextPicture;
+        if (!g_fileServer->FileExists(path))
+            throw FormattedException("levels.cfg [Level%d] LevelInfoTextPicture names a missing picture '%s'", level,
+                                     path.c_str());
+    }
+}
+
+// Only a web page opens from the publisher's logo: the address comes from a data file
+// that a loose file can replace, and anything else could start a program or open a file.
+bool IsWebAddress(const std::string& url)
+{
+    std::string scheme;
+    for (char c : url.substr(0, url.find(':')))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https")
+        return false;
+    if (url.compare(scheme.size(), 3, "://") != 0 || url.size() == scheme.size() + 3)
+        return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7F)
+            return false;
+    return true;
+}
+} // namespace
+
+MainMenuWnd::MainMenuWnd() : Wnd("MainMenu", false)
+{
+    const MenuKeys keys(_ConfigSection());
+    const Vector2& screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
+    m_sunPos = keys.Pos("SunPos");
+    m_raysRotSpeed = keys.Float("RaysRotSpeed") * DEGREES_TO_RADIANS;
+    m_cloudsRotSpeed = keys.Float("CloudsRotSpeed") * DEGREES_TO_RADIANS;
+
+    auto* backdrop = new StaticSpriteObj(keys.Picture("BgPath"), ZERO_VECTOR, screen);
+    backdrop->SetZ(BACKDROP_Z);
+    m_sunlight = new StaticSpriteObj(keys.Picture("Sunlight"), m_sunPos);
+    m_sunlight->SetZ(SUNLIGHT_Z);
+    m_sunlight->SetScale(SUNLIGHT_SCALE);
+    auto* foreground = new StaticSpriteObj(keys.Picture("Image"), ZERO_VECTOR, screen);
+    foreground->SetZ(FOREGROUND_Z);
+    m_clouds = new StaticSpriteObj(keys.Picture("CloudsImg"), keys.Pos("CloudsPos"));
+    m_clouds->SetZ(CLOUDS_Z);
+    m_title = new MainMenuTitle(keys.Float("TimeBetweenTitleAnims"));
+    m_title->SetPos(keys.Pos("TitlePos"));
+    m_title->SetScale(keys.Float("TitleAnimScale"));
+    m_title->SetZ(TITLE_Z);
+    m_planet = new StaticSpriteObj(keys.Picture("PlanetImg"), m_sunPos);
+    m_planet->SetZ(PLANET_Z);
+    m_piggiePos = keys.Pos("PiggiePos");
+    m_piggieScale = keys.Float("PiggieScale");
+    m_backPiggie = new Piggie(nullptr);
+    m_piggie = new Piggie(m_backPiggie);
+    for (Piggie* pig : {m_backPiggie, m_piggie})
+    {
+        pig->SetPos(m_piggiePos);
+        pig->SetScale(m_piggieScale);
+    }
+    m_backPiggie->SetZ(BACK_PIGGIE_Z);
+    m_piggie->SetZ(FRONT_PIGGIE_Z);
+
+    for (Obj* o : std::initializer_list<Obj*>{backdrop, m_sunlight, foreground, m_clouds, m_title, m_planet,
+                                              m_backPiggie, m_piggie})
+        AddObj(o);
+    AddButtons();
+
+    m_planetRotateTime = keys.Positive("PlanetRotateTime");
+    m_planetAngleForOneLevel = keys.Float("PlanetAngleForOneLevel") * DEGREES_TO_RADIANS;
+    m_planetWayRadius = keys.Float("PlanetWayRadius");
+    m_planetWayFixAngle = keys.Float("PlanetWayFixAngle") * DEGREES_TO_RADIANS;
+    m_planetWayFixRotAngle = keys.Float("PlanetWayFixRotAngle") * DEGREES_TO_RADIANS;
+    SetCancelControl(m_btnQuit);
+    std::vector<float> publisherLogoAreaNums;
+    ParseFloatList(keys.String("PublisherLogoArea"), publisherLogoAreaNums);
+    if (publisherLogoAreaNums.size() != 4)
+        throw FormattedExceptionWithFileLineInfo("MainMenuWnd", 142)
+            .Format("Debug assertion failed: %s", "publisherLogoAreaNums.size() == 4");
+    std::copy(publisherLogoAreaNums.begin(), publisherLogoAreaNums.end(), m_publisherLogoArea);
+    m_publisherUrl = keys.String("PublisherUrl");
+    ReadLateKeys();
+}
+
+MainMenuWnd::~MainMenuWnd() = default;
+
+void MainMenuWnd::ReadLateKeys()
+{
+    const MenuKeys keys(_ConfigSection());
+    m_planetWayImg = keys.Picture("PlanetWayImg");
+    m_storyInfoImg = keys.Picture("StoryInfoImg");
+    m_levelInfoPos = keys.Pos("LevelInfoPos");
+    m_levelInfoAppearTime = keys.Positive("LevelInfoAppearTime");
+    m_levelInfoLifeTime = keys.Float("LevelInfoLifeTime");
+    m_levelInfoDisappearTime = keys.Positive("LevelInfoDisappearTime");
+    CheckLevelInfoPictures();
+}
+
+void MainMenuWnd::AddButtons()
+{
+    const MenuKeys keys(_ConfigSection());
+    const struct
+    {
+        Button*& button;
+        const char* pictureKey;
+        const char* centreKey;
+    } BUTTONS[] = {
+        {m_btnPlay, "BtnPlayImg", "BtnStartGamePos"},
+        {m_btnPlayNext, "BtnPlayNextImg", "BtnStartGamePos"},
+        {m_btnOptions, "BtnOptionsImg", "BtnOptionsPos"},
+        {m_btnHighScores, "BtnHighScoresImg", "BtnHighScoresPos"},
+        {m_btnTrophies, "BtnTrophiesImg", "BtnTrophiesPos"},
+        {m_btnIdeas, "BtnIdeasImg", "BtnIdeasPos"},
+        {m_btnQuit, "BtnQuitImg", "BtnQuitPos"},
+    };
+    for (const auto& b : BUTTONS)
+        b.button = new Button(keys.Picture(b.pictureKey), keys.Pos(b.centreKey), BUTTON_Z, true);
+    // Play and Play next share one place: one of them shows at a time.
+    m_btnPlayNext->Hide();
+    for (const auto& b : BUTTONS)
+        AddControl(b.button);
+}
+
+void MainMenuWnd::Show(Wnd* from)
+{
+    Wnd::Show(from);
+    m_title->SetSoundEnabled(true);
+    switch (from ? from->id : 0)
+    {
+    case 0:
+        g_app->GetMusicServer()->Play(MUSIC_MAIN_MENU, 0.0f, FadeTime());
+        ShowPlayButton(true);
+        // The minigame has just reset the planet timer: a level was completed.
+        if (g_gameLogic->GetConfig().IdeaInfoInMinigame && m_planetTimer > m_planetRotateTime - 0.001f)
+        {
+            if (ThePlayer().IsGameCompleted())
+                OpenStory(true);
+            else
+                OnLevelDone();
+        }
+        m_menuState = STATE_OPENING;
+        g_gui->FadeIn();
+        break;
+    case WND_STORY:
+        OnStoryClosed();
+        break;
+    case WND_IDEA_INFO:
+        if (ThePlayer().IsGameCompleted())
+        {
+            ShowPlayButton(true);
+            OpenStory(true);
+        }
+        else
+        {
+            OnLevelDone();
+            m_planetTimer = m_planetRotateTime;
+        }
+        break;
+    case WND_CONTINUE_LAST_GAME:
+        if (from->GetAnswer())
+            OpenStory(true);
+        else
+            OpenWindow(WND_START_NEW_GAME, true);
+        break;
+    case WND_START_NEW_GAME:
+        if (from->GetAnswer())
+        {
+            ThePlayer().Reset();
+            OpenStory(true);
+        }
+        break;
+    case WND_CONGRATULATIONS:
+        OpenWindow(WND_HIGH_SCORES, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenuWnd::OnStoryClosed()
+{
+    // A completed game has no level left to start, whatever the fader shows.
+    if (ThePlayer().IsGameCompleted())
+        g_gui->PushWindow(WND_CONGRATULATIONS, false, true);
+    else if (g_gui->IsFadedOut())
+        StartGame();
+    else
+    {
+        g_gui->FadeOut(true);
+        m_menuState = STATE_STARTING_GAME;
+    }
+}
+
+void MainMenuWnd::OnLevelDone()
+{
+    ShowPlayButton(false);
+    ShowLevelInfo();
+    m_planetTurning = true;
+    m_piggie->StartLoop();
+}
+
+void MainMenuWnd::ShowPlayButton(bool play)
+{
+    if (play)
+    {
+        m_btnPlay->Show();
+        m_btnPlayNext->Hide();
+    }
+    else
+    {
+        m_btnPlay->Hide();
+        m_btnPlayNext->Show();
+    }
+}
+
+bool MainMenuWnd::OpenWindow(int id, bool keepBgOpaque)
+{
+    Wnd* wnd = g_gui->GetWindow(id);
+    if (!wnd)
+        return false;
+    if (keepBgOpaque)
+        wnd->KeepBgOpaqueWhileMaterializing();
+    g_gui->PushWindow(id, false, false);
+    return true;
+}
+
+void MainMenuWnd::OpenStory(bool keepBgOpaque)
+{
+    // Until the story window is built, the story has nothing to show and closes at once.
+    if (!OpenWindow(WND_STORY, keepBgOpaque))
+        OnStoryClosed();
+}
+
+void MainMenuWnd::OnCovered()
+{
+    m_title->SetSoundEnabled(false);
+}
+
+void MainMenuWnd::StartGame()
+{
+    g_gui->PopWindow(id);
+    if (ThePlayer().GetLevelMustPlayMinigame())
+    {
+        // Resumed: the level's idea was shown when this minigame first opened.
+        static_cast<MinigameWnd*>(g_gui->GetWindow(WND_MINIGAME))->ResetIdeaInfoShown();
+        g_gui->PushWindow(WND_MINIGAME, false, false);
+    }
+    else
+    {
+        g_gui->PushWindow(WND_GAME_FIELD, false, false);
+        static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD))->StartLevel();
+    }
+    if (PiggieSpeech* speech = GetLevelInfoSpeech())
+    {
+        speech->Kill();
+        GetObjContainer().ProcessRemovals();
+        m_speechId = INVALID_ID;
+    }
+    m_planetTimer = 0.0f;
+    m_storyInfoPending = false;
+    m_planetTurning = false;
+    m_piggie->SetIdle();
+}
+
+void MainMenuWnd::ResetPlanetTimer()
+{
+    m_planetTimer = m_planetRotateTime;
+}
+
+void MainMenuWnd::Update(float dt)
+{
+    Wnd::Update(dt);
+    ForgetGoneSpeech();
+    TurnScenery(dt);
+    switch (m_menuState)
+    {
+    case STATE_OPENING:
+        break;
+    case STATE_ACTIVE:
+        UpdateSpeechRequests();
+        break;
+    case STATE_STARTING_GAME:
+        if (!g_gui->IsFading())
+            StartGame();
+        break;
+    default:
+        ASSERT(0);
+    }
+    if (!g_gui->IsFading() && m_menuState != STATE_ACTIVE)
+        m_menuState = STATE_ACTIVE;
+    UpdatePlanetTimer(dt);
+    UpdatePlanet();
+}
+
+bool MainMenuWnd::MouseMove(float x, float y)
+{
+    if (m_menuState != STATE_ACTIVE)
+        return true;
+    return Wnd::MouseMove(x, y);
+}
+
+bool MainMenuWnd::KeyClick(int key, int chr)
+{
+    if (m_menuState != STATE_ACTIVE)
+        return true;
+    return Wnd::KeyClick(key, chr);
+}
+
+bool MainMenuWnd::MouseLButton(bool down)
+{
+    if (Wnd::MouseLButton(down))
+        return true;
+    if (down && IsInPublisherArea(GetGameMousePos()))
+        OpenPublisherUrl();
+    return false;
+}
+
+bool MainMenuWnd::IsInPublisherArea(const Vector2& p) const
+{
+    return p.x >= m_publisherLogoArea[0] && p.x < m_publisherLogoArea[2] && p.y >= m_publisherLogoArea[1] &&
+           p.y < m_publisherLogoArea[3];
+}
+
+void MainMenuWnd::OpenPublisherUrl() const
+{
+    if (!IsWebAddress(m_publisherUrl))
+    {
+        LOG("Publisher address '%s' is not an http or https address: not opened", m_publisherUrl.c_str());
+        return;
+    }
+    g_app->GetHge()->System_Launch(m_publisherUrl.c_str());
+}
+
+Obj* MainMenuWnd::FindControlAt(const Vector2& p)
+{
+    if (Obj* control = Wnd::FindControlAt(p))
+        return control;
+    if ((p - m_piggiePos).Length() < g_gameLogic->GetConfig().PiggieRadius * m_piggieScale)
+        return m_piggie;
+    return nullptr;
+}
+
+void MainMenuWnd::OnControlClicked(Obj* o)
+{
+    if (m_menuState != STATE_ACTIVE || !o)
+        return;
+    const struct
+    {
+        Obj* button;
+        int window;
+    } OPENS[] = {
+        {m_btnOptions, WND_OPTIONS}, {m_btnHighScores, WND_HIGH_SCORES}, {m_btnTrophies, WND_TROPHIES},
+        {m_btnIdeas, WND_IDEAS},     {m_btnQuit, WND_REALLY_QUIT},
+    };
+    if (o == m_btnPlay)
+        OnPlay();
+    else if (o == m_btnPlayNext)
+        OpenStory(false);
+    else if (o == m_piggie)
+    {
+        if (!m_planetTurning)
+            m_piggie->Poke();
+    }
+    for (const auto& open : OPENS)
+        if (o == open.button)
+            OpenWindow(open.window, false);
+}
+
+void MainMenuWnd::OnPlay()
+{
+    const Player& player = ThePlayer();
+    if (player.IsNewGame())
+        OpenStory(false);
+    else if (player.IsGameCompleted())
+        OpenWindow(WND_START_NEW_GAME, false);
+    // Until the continue question is built, Play goes on as its Yes would.
+    else if (!OpenWindow(WND_CONTINUE_LAST_GAME, false))
+        OpenStory(true);
+}
