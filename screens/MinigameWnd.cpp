@@ -12,7 +12,7 @@
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Minigame/MinigamePiece.h"
 #include "screens/Button.h"
-#include "screens/GameStart.h"
+#include "screens/MainMenuWnd.h"
 #include "screens/MinigameTaskDisplayer.h"
 
 namespace
@@ -163,10 +163,23 @@ void MinigameWnd::Leave()
 {
     g_gui->PopWindow(id);
     ThePlayer().CompleteLevel();
-    // Until the main menu takes over here, play goes straight on; after the last level
-    // nothing is left to open, so the screen comes back from black.
-    if (!StartGame())
-        g_gui->FadeIn();
+    // The menu's next fresh show sees the level done and turns the planet on.
+    static_cast<MainMenuWnd*>(g_gui->GetWindow(WND_MAIN_MENU))->ResetPlanetTimer();
+    g_gui->PushWindow(WND_MAIN_MENU, false, false);
+    if (!Cfg().IdeaInfoInMinigame)
+        ShowIdeaInfoOverMenu();
+}
+
+void MinigameWnd::ShowIdeaInfoOverMenu()
+{
+    // The idea of the level just completed opens over the menu here once its window is built.
+    Wnd* idea = g_gui->GetWindow(WND_IDEA_INFO);
+    if (!idea)
+        return;
+    g_gui->PushWindow(WND_IDEA_INFO, false, true);
+    // After the last level the story follows at once: the dimmed backdrop stays.
+    if (ThePlayer().IsGameCompleted())
+        idea->KeepBgOpaqueWhileDematerializing();
 }
 
 bool MinigameWnd::MouseMove(float x, float y)

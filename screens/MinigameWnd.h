@@ -1,8 +1,8 @@
 // The minigame that ends every level: the level's picture cut into shuffled
 // strips. The player clicks one strip, then another, and the two swap; once the
 // picture is whole a pop-up praises it, the end text shows, and Ok completes
-// the level. Pushed after the last sublevel's statistics, or at a start with
-// the minigame pending.
+// the level and returns to the main menu. Pushed after the last sublevel's
+// statistics, or by the main menu when the minigame is pending.
 #pragma once
 
 #include "framework/Vector2.h"
@@ -45,7 +45,7 @@ public:
     // The game-menu button (at rest only) and Ok (once the picture is whole).
     void OnControlClicked(Obj* o) override;
 
-    // The next fresh push skips the idea picture (a minigame resumed from the start of play).
+    // The next fresh push skips the idea picture (a minigame resumed from the main menu).
     void ResetIdeaInfoShown() { m_ideaInfoAllowed = false; }
     // The strips in their solved order and the closing flight (debug).
     void SolveMinigame();
@@ -65,7 +65,9 @@ private:
     void ShowText(bool start);
     void KillText();
     void ShowIdeaInfo();
+    // Level completed: the main menu, and the idea picture over it unless the minigame showed it.
     void Leave();
+    void ShowIdeaInfoOverMenu();
     void PressSlot(int slot);
     void Select(int slot);
     void DropSelection();

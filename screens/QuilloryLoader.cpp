@@ -9,12 +9,12 @@
 #include "screens/BonusGame1InfoWnd.h"
 #include "screens/CongratulationsWnd.h"
 #include "screens/GameFieldWnd.h"
-#include "screens/GameStart.h"
 #include "screens/GotTrophyWnd.h"
 #include "screens/LevelBeginWnd.h"
 #include "screens/LevelCompleteWnd.h"
 #include "screens/LevelStatsWnd.h"
 #include "screens/LoadingScreen.h"
+#include "screens/MainMenuWnd.h"
 #include "screens/MinigameCompleteWnd.h"
 #include "screens/MinigameWnd.h"
 #include "screens/NoMovesWnd.h"
@@ -44,13 +44,13 @@ void QuilloryLoader::Load()
     const int cursorId = g_app->GetSpritesServer()->CreateSprite(g_gameLogic->GetConfig().CursorPath);
     g_gui->SetCursor(cursorId);
     LOG("Loading finished");
-    // Until the main menu exists, play starts where the player's progress is.
-    StartGame();
+    g_gui->PushWindow(WND_MAIN_MENU, false, false);
 }
 
 void QuilloryLoader::CreateWindows()
 {
     g_gui->AddWindow(WND_GAME_FIELD, new GameFieldWnd());
+    g_gui->AddWindow(WND_MAIN_MENU, new MainMenuWnd());
     g_gui->AddWindow(WND_LEVEL_BEGIN, new LevelBeginWnd());
     g_gui->AddWindow(WND_READY_GO, new ReadyGoWnd());
     g_gui->AddWindow(WND_NO_MOVES, new NoMovesWnd());

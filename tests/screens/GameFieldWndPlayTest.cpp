@@ -1,17 +1,47 @@
-// A level played from its start the way a player plays it: the board's own hint
-// picks each turn, the mouse grabs the ring, drags it round and lets go, sublevel
-// after sublevel through the pop-ups and the statistics, then the level's minigame
-// solved by clicking strips, at a fixed frame step, headless and without drawing.
+// A level played the way a player plays it, from Play on the main menu: the
+// board's own hint picks each turn, the mouse grabs the ring, drags it round and
+// lets go, sublevel after sublevel through the pop-ups and the statistics, then
+// the level's minigame solved by clicking strips, back to the menu whose Play
+// next goes on at the next level; at a fixed frame step, headless and without
+// drawing.
 #include "GameFieldWndWorld.h"
 #include "MinigameClicks.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
+#include "screens/Button.h"
+#include "screens/MainMenuWnd.h"
 
 namespace
 {
 class GameFieldWndPlayTest : public GameFieldWndWorld
 {
 protected:
+    // Play starts from the main menu, by the test's own click.
+    void StartPlay() override {}
+
+    MainMenuWnd* Menu() const { return static_cast<MainMenuWnd*>(g_gui->GetWindow(WND_MAIN_MENU)); }
+
+    // The menu's Play (or Play next: they share one place) once it takes clicks; the story,
+    // where there is one, skipped with Escape; true once the sublevel begins.
+    bool PressPlay()
+    {
+        if (!FramesUntil([this] { return Menu()->GetMenuState() == MainMenuWnd::STATE_ACTIVE; }, 10 * SECOND))
+            return false;
+        const Vector2 play = g_gui->GetConfig().GetSection("MainMenu").GetVector2("BtnStartGamePos");
+        ClickAt(play.x, play.y);
+        for (int i = 0; i < 20 * SECOND && g_gui->GetTopWindowId() != WND_LEVEL_BEGIN; ++i)
+        {
+            if (g_gui->GetTopWindowId() == WND_STORY && i % 30 == 0)
+            {
+                EngineTesting::Key(HGEK_ESCAPE, true, HGEK_ESCAPE);
+                Frames(1);
+                EngineTesting::Key(HGEK_ESCAPE, false);
+            }
+            Frames(1);
+        }
+        return g_gui->GetTopWindowId() == WND_LEVEL_BEGIN;
+    }
+
     bool GoalReached() const { return screen->GetLevelState() >= GameFieldWnd::STATE_GOAL_REACHED; }
 
     // One hinted turn by the mouse, waiting for its group to blow; false when none worked.
@@ -87,8 +117,8 @@ protected:
         }
     }
 
-    // The minigame after the last statistics: strips put in place by clicks, then Ok; play
-    // goes on at the next level.
+    // The minigame after the last statistics: strips put in place by clicks, then Ok; the
+    // menu turns its planet on to the next level.
     void PlayMinigame()
     {
         auto* minigame = static_cast<MinigameWnd*>(g_gui->GetWindow(WND_MINIGAME));
@@ -106,7 +136,9 @@ protected:
             20 * SECOND));
         EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame()) << "the level completes with Ok";
         MinigameClicks::ClickAt(g_gui->GetConfig().GetSection("MinigameWnd").GetVector2("BtnOkPos"));
-        ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_GAME_FIELD; }, 10 * SECOND));
+        ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MAIN_MENU; }, 10 * SECOND));
+        EXPECT_TRUE(Menu()->IsPlanetTurning());
+        EXPECT_TRUE(Menu()->GetPlayNextButton()->IsVisible());
         EXPECT_EQ(level + 1, ThePlayer().GetGlobalNumLevel());
         EXPECT_EQ(1, ThePlayer().GetLevelNumSublevel());
         EXPECT_FALSE(ThePlayer().GetLevelMustPlayMinigame());
@@ -120,6 +152,9 @@ protected:
 
 TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
 {
+    ASSERT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
+    ASSERT_TRUE(PressPlay());
+    EXPECT_EQ(1, ThePlayer().GetGlobalNumLevel());
     const int sublevels = ThePlayer().GetCurLevelProps().NumSublevels;
     int globalScore = ThePlayer().GetGlobalScore();
     for (int sublevel = 1; sublevel <= sublevels; ++sublevel)
@@ -144,5 +179,8 @@ TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
     EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame());
     EXPECT_NE(WND_GAME_FIELD, g_gui->GetTopWindowId());
     PlayMinigame();
+    ASSERT_TRUE(PressPlay());
+    EXPECT_EQ(2, ThePlayer().GetGlobalNumLevel());
+    EXPECT_EQ(GameFieldWnd::STATE_LEVEL_BEGIN, screen->GetLevelState());
 }
 } // namespace

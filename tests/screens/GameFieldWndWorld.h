@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "MainMenuStart.h"
 #include "framework/EngineConfig.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Field.h"
@@ -27,10 +28,14 @@ protected:
         // The same boards on every run, whatever ran before in this process.
         SeedRandom(12345);
         m_loader.Load();
+        StartPlay();
         screen = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
         ASSERT_NE(nullptr, screen);
         Draw(false);
     }
+
+    // From the main menu to the current sublevel.
+    virtual void StartPlay() { StartGameFromMenu(); }
 
     // With draw off a frame only updates the game: what it shows is not looked at, and
     // the software drawing is most of a frame's time.

@@ -2,6 +2,7 @@
 // the idea meter's run by combo, Ok twice (and its keys), a pop-up closing
 // above it, the keys checked when it is built, and what leaving writes to the
 // profile: the next sublevel on the in-game screen, or the pending minigame.
+#include "MainMenuStart.h"
 #include "WidgetsWorld.h"
 
 #include <cmath>
@@ -270,6 +271,7 @@ protected:
     {
         LevelStatsWndTest::SetUp();
         m_loader.Load();
+        StartGameFromMenu();
         screen = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
         wnd = static_cast<LevelStatsWnd*>(g_gui->GetWindow(WND_LEVEL_STATS));
     }

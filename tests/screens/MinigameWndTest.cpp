@@ -1,10 +1,11 @@
 // The minigame screen in the loaded game at a fixed frame step, played by
-// injected mouse clicks: a start with the minigame pending opens it; strips are
+// injected mouse clicks: play with the minigame pending opens it; strips are
 // selected, dropped and swapped by clicks; its states from the opening fade to
-// leaving, and what reaches the profile; an options change with a strip
+// leaving for the main menu, and what reaches the profile; an options change with a strip
 // selected; leaving mid-game clears the row; every level's pictures and models;
 // screenshots of its looks.
 #include "GameWorld.h"
+#include "MainMenuStart.h"
 #include "MinigameClicks.h"
 
 #include "framework/AnimationsServer.h"
@@ -15,6 +16,7 @@
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Minigame/MinigamePiece.h"
 #include "screens/Button.h"
+#include "screens/MainMenuWnd.h"
 #include "screens/MinigameTaskDisplayer.h"
 #include "screens/MinigameWnd.h"
 #include "screens/QuilloryLoader.h"
@@ -45,10 +47,11 @@ protected:
             ThePlayer().NextSublevel();
         ThePlayer().SetMustPlayMinigame();
     }
-    // Loads the game as a start does and waits for the minigame to play.
+    // Loads the game as a start does and leaves the main menu for play.
     void Load()
     {
         m_loader.Load();
+        StartGameFromMenu();
         wnd = static_cast<MinigameWnd*>(g_gui->GetWindow(WND_MINIGAME));
         clicks.emplace(wnd);
     }
@@ -100,7 +103,7 @@ private:
     QuilloryLoader m_loader;
 };
 
-TEST_F(MinigameWndTest, AStartWithTheMinigamePendingOpensIt)
+TEST_F(MinigameWndTest, PlayWithTheMinigamePendingOpensIt)
 {
     ReachMinigame(2);
     // A new start reads the profile the last one wrote.
@@ -163,7 +166,7 @@ TEST_F(MinigameWndTest, ClicksSelectDropAndSwapStrips)
     EXPECT_EQ(nullptr, wnd->GetSelection());
 }
 
-TEST_F(MinigameWndTest, SolvedByClicksTheLevelCompletesAndPlayGoesOnAtTheNext)
+TEST_F(MinigameWndTest, SolvedByClicksTheLevelCompletesAndTheMenuTurnsToTheNext)
 {
     Open(1);
     EXPECT_EQ((std::vector<int>{1, 0}), Order());
@@ -180,7 +183,7 @@ TEST_F(MinigameWndTest, SolvedByClicksTheLevelCompletesAndPlayGoesOnAtTheNext)
 
     MinigameClicks::ClickAt(g_gui->GetConfig().GetSection("MinigameWnd").GetVector2("BtnOkPos"));
     EXPECT_EQ(MinigameWnd::STATE_LEAVING, wnd->GetState());
-    ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_GAME_FIELD; }, 10 * SECOND));
+    ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MAIN_MENU; }, 10 * SECOND));
     EXPECT_EQ(2, ThePlayer().GetGlobalNumLevel());
     EXPECT_EQ(1, ThePlayer().GetLevelNumSublevel());
     EXPECT_FALSE(ThePlayer().GetLevelMustPlayMinigame());
@@ -195,8 +198,11 @@ TEST_F(MinigameWndTest, SolvedByClicksTheLevelCompletesAndPlayGoesOnAtTheNext)
         ParseIntList(profile.GetString("GlobalIdeaRatingsForLevels"), ratings);
         return ratings.size();
     }());
-    // The next level begins with its caption.
-    EXPECT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_LEVEL_BEGIN; }, 5 * SECOND));
+    // The menu turns its planet on to the next level, which Play next starts.
+    const auto* menu = static_cast<MainMenuWnd*>(g_gui->GetWindow(WND_MAIN_MENU));
+    EXPECT_TRUE(menu->IsPlanetTurning());
+    EXPECT_TRUE(menu->GetPlayNextButton()->IsVisible());
+    EXPECT_FALSE(menu->GetPlayButton()->IsVisible());
 }
 
 TEST_F(MinigameWndTest, AnOptionsChangeKeepsTheHighlightAndLeavingMidGameClearsTheRow)
