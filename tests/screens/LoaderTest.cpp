@@ -1,5 +1,6 @@
 // Start-up's second half on the real data: the loading screen draws its
-// picture for one frame, then the loader builds what the screens need.
+// picture for one frame, then the loader builds what the screens need and
+// opens the main menu.
 #include "GameWorld.h"
 
 #include "framework/Wnd.h"
@@ -25,13 +26,15 @@ TEST_F(LoaderTest, LoadingScreenDrawsOneFrameAndLeavesOnlyTheRoot)
     EXPECT_NE(0u, EngineTesting::ReadPixel(512, 384) & 0x00FFFFFF);
 }
 
-TEST_F(LoaderTest, RootWindowRunsTheWholeLoaderOnTheShippedData)
+TEST_F(LoaderTest, RootWindowRunsTheWholeLoaderAndOpensTheMainMenu)
 {
     g_gui->GetConfig().GetSection("RootWnd").SetInt(0, "ShowLogo");
     QuilloryLoader loader;
     // Animations, fonts, sounds, every window and the cursor load from the built data.
     ASSERT_NO_THROW(g_gui->CreateRootWindow(&loader));
     EXPECT_NE(nullptr, g_gui->GetWindow(WND_LOADING));
+    EXPECT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
     EXPECT_NO_THROW(Frames(3));
+    EXPECT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
 }
 } // namespace
