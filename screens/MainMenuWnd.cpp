@@ -1,5 +1,6 @@
 #include "screens/MainMenuWnd.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/FormattedException.h"
@@ -134,37 +135,22 @@ MainMenuWnd::MainMenuWnd() : Wnd("MainMenu", false)
     m_sunPos = keys.Pos("SunPos");
     m_raysRotSpeed = keys.Float("RaysRotSpeed") * DEGREES_TO_RADIANS;
     m_cloudsRotSpeed = keys.Float("CloudsRotSpeed") * DEGREES_TO_RADIANS;
-
-    auto* backdrop = new StaticSpriteObj(keys.Picture("BgPath"), ZERO_VECTOR, screen);
-    backdrop->SetZ(BACKDROP_Z);
-    m_sunlight = new StaticSpriteObj(keys.Picture("Sunlight"), m_sunPos);
-    m_sunlight->SetZ(SUNLIGHT_Z);
+    // Each object goes to the container as soon as it is made, so a bad key after it leaks nothing.
+    AddPicture(new StaticSpriteObj(keys.Picture("BgPath"), ZERO_VECTOR, screen), BACKDROP_Z);
+    m_sunlight = AddPicture(new StaticSpriteObj(keys.Picture("Sunlight"), m_sunPos), SUNLIGHT_Z);
     m_sunlight->SetScale(SUNLIGHT_SCALE);
-    auto* foreground = new StaticSpriteObj(keys.Picture("Image"), ZERO_VECTOR, screen);
-    foreground->SetZ(FOREGROUND_Z);
-    m_clouds = new StaticSpriteObj(keys.Picture("CloudsImg"), keys.Pos("CloudsPos"));
-    m_clouds->SetZ(CLOUDS_Z);
+    AddPicture(new StaticSpriteObj(keys.Picture("Image"), ZERO_VECTOR, screen), FOREGROUND_Z);
+    m_clouds = AddPicture(new StaticSpriteObj(keys.Picture("CloudsImg"), keys.Pos("CloudsPos")), CLOUDS_Z);
     m_title = new MainMenuTitle(keys.Float("TimeBetweenTitleAnims"));
+    AddObj(m_title);
     m_title->SetPos(keys.Pos("TitlePos"));
     m_title->SetScale(keys.Float("TitleAnimScale"));
     m_title->SetZ(TITLE_Z);
-    m_planet = new StaticSpriteObj(keys.Picture("PlanetImg"), m_sunPos);
-    m_planet->SetZ(PLANET_Z);
+    m_planet = AddPicture(new StaticSpriteObj(keys.Picture("PlanetImg"), m_sunPos), PLANET_Z);
     m_piggiePos = keys.Pos("PiggiePos");
     m_piggieScale = keys.Float("PiggieScale");
-    m_backPiggie = new Piggie(nullptr);
-    m_piggie = new Piggie(m_backPiggie);
-    for (Piggie* pig : {m_backPiggie, m_piggie})
-    {
-        pig->SetPos(m_piggiePos);
-        pig->SetScale(m_piggieScale);
-    }
-    m_backPiggie->SetZ(BACK_PIGGIE_Z);
-    m_piggie->SetZ(FRONT_PIGGIE_Z);
-
-    for (Obj* o : std::initializer_list<Obj*>{backdrop, m_sunlight, foreground, m_clouds, m_title, m_planet,
-                                              m_backPiggie, m_piggie})
-        AddObj(o);
+    m_backPiggie = AddPiggie(new Piggie(nullptr), BACK_PIGGIE_Z);
+    m_piggie = AddPiggie(new Piggie(m_backPiggie), FRONT_PIGGIE_Z);
     AddButtons();
 
     m_planetRotateTime = keys.Positive("PlanetRotateTime");
@@ -181,6 +167,22 @@ MainMenuWnd::MainMenuWnd() : Wnd("MainMenu", false)
     std::copy(publisherLogoAreaNums.begin(), publisherLogoAreaNums.end(), m_publisherLogoArea);
     m_publisherUrl = keys.String("PublisherUrl");
     ReadLateKeys();
+}
+
+StaticSpriteObj* MainMenuWnd::AddPicture(StaticSpriteObj* picture, float z)
+{
+    AddObj(picture);
+    picture->SetZ(z);
+    return picture;
+}
+
+Piggie* MainMenuWnd::AddPiggie(Piggie* pig, float z)
+{
+    AddObj(pig);
+    pig->SetPos(m_piggiePos);
+    pig->SetScale(m_piggieScale);
+    pig->SetZ(z);
+    return pig;
 }
 
 MainMenuWnd::~MainMenuWnd() = default;
@@ -215,11 +217,12 @@ void MainMenuWnd::AddButtons()
         {m_btnQuit, "BtnQuitImg", "BtnQuitPos"},
     };
     for (const auto& b : BUTTONS)
+    {
         b.button = new Button(keys.Picture(b.pictureKey), keys.Pos(b.centreKey), BUTTON_Z, true);
+        AddControl(b.button);
+    }
     // Play and Play next share one place: one of them shows at a time.
     m_btnPlayNext->Hide();
-    for (const auto& b : BUTTONS)
-        AddControl(b.button);
 }
 
 void MainMenuWnd::Show(Wnd* from)

@@ -76,6 +76,9 @@ public:
 private:
     // Reads the keys and checks the pictures that the bubbles and the way marks take later.
     void ReadLateKeys();
+    StaticSpriteObj* AddPicture(StaticSpriteObj* picture, float z);
+    // One part of the pig at its place and scale.
+    Piggie* AddPiggie(Piggie* pig, float z);
     void AddButtons();
     // Play on a new game opens the story, on a completed one the new-game question,
     // else the continue question.
