@@ -70,3 +70,8 @@ std::string_view SourceName(const char* file)
         name = name.substr(0, dot);
     return name;
 }
+
+void FailAssertion(const char* source, int line, const char* condition)
+{
+    throw FormattedExceptionWithFileLineInfo(source, line).Format("Debug assertion failed: %s", condition);
+}

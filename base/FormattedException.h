@@ -48,10 +48,16 @@ private:
 // The source file's name without folders and extension: "framework/GameGui.cpp" -> "GameGui".
 std::string_view SourceName(const char* file);
 
-// Throws "name:line: Debug assertion failed: <condition>" when the condition is false.
+// Throws "source:line: Debug assertion failed: <condition>" with a fixed source name and
+// line instead of the caller's own: the game's design gives these messages to the letter,
+// and the tests check them, so moving the code that throws must not change them.
+[[noreturn]] void FailAssertion(const char* source, int line, const char* condition);
+
+// Throws "name:line: Debug assertion failed: <condition>", with the caller's source name
+// and line, when the condition is false.
 #define ASSERT(cond)                                                                                                   \
     do                                                                                                                 \
     {                                                                                                                  \
         if (!(cond))                                                                                                   \
-            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Debug assertion failed: %s", #cond);  \
+            FailAssertion(__FILE__, __LINE__, #cond);                                                                  \
     } while (0)

@@ -30,7 +30,7 @@ BaseRotator::BaseRotator(Field* field) : m_field(field)
     m_anim.SetOwner(this);
     m_anim.SetModel(0, "Rotator1");
     m_anim.SetAnimation(0, 0, true);
-    const GameLogicConfig& cfg = g_gameLogic->GetConfig();
+    const GameLogicConfig& cfg = GameCfg();
     SetScale(cfg.FishkaScale * cfg.RotatorScale);
     std::fill(std::begin(m_ids), std::end(m_ids), INVALID_ID);
     BaseRotator::Detach(true);

@@ -18,10 +18,6 @@ namespace
 const float BASE_Z = 22.0f;
 const int DIGITS_PER_GROUP = 3;
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
 } // namespace
 
 std::string GroupDigits(int value)
@@ -42,7 +38,7 @@ BigScoreObj::BigScoreObj(int score, float pitch)
 {
     SetZ(BASE_Z + static_cast<float>(TakeBannerDepthStep(s_depthCounter)) / BANNER_DEPTH_STEPS);
     SetScore(score);
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     SetPos(cfg.BigScoreBannerPos);
     SetScale(cfg.BigScoreBannerInitScale);
     SetAlpha(0.0f);
@@ -70,7 +66,7 @@ void BigScoreObj::SetState(int state, float time)
 void BigScoreObj::Update(float dt)
 {
     Obj::Update(dt);
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     m_timer -= dt;
     switch (m_state)
     {

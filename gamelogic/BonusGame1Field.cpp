@@ -23,11 +23,6 @@ const Vector2 SCORE_BANNER_OFFSET(-5.0f, -30.0f);
 const int BANNER_SCORE = 0;
 const int BANNER_COMBO_NUMBER = 1;
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
-
 float SpacingDistance(const Vector2& a, const Vector2& b, bool horizontal)
 {
     return horizontal ? std::fabs(a.y - b.y) : std::fabs(a.x - b.x);
@@ -172,7 +167,7 @@ void BonusGame1Field::LaunchWave()
 
 Vector2 BonusGame1Field::DrawSpawnPos(const SpawnSide& side, bool horizontal, const Vector2& reference) const
 {
-    const float minDist = Cfg().BonusGame1FishkaMinDist;
+    const float minDist = GameCfg().BonusGame1FishkaMinDist;
     for (int draw = 0; draw < MAX_SPAWN_DRAWS; ++draw)
     {
         const Vector2 pos = Lerp(side.spawnPoint1, side.spawnPoint2, RandomUniform(0.0f, 1.0f));
@@ -221,7 +216,7 @@ void BonusGame1Field::OnFishkaClicked(BonusGame1Fishka* fishka, const Vector2& p
     }
     ++m_caught;
     ++m_bonusCombo;
-    const int combosEvery = Cfg().BonusGame1NumFishkasForAddCombo;
+    const int combosEvery = GameCfg().BonusGame1NumFishkasForAddCombo;
     if (combosEvery > 0 && m_caught % combosEvery == 0)
     {
         fishka->SetAddsCombo(true);

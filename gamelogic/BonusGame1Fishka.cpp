@@ -21,10 +21,6 @@ const int GOOD_ANIM = 0;
 const int BAD_ANIM = 1;
 constexpr const char* SOUND_FILES[] = {"golden_die_good.ogg", "golden_die_bad.ogg", "ball_finish.ogg"};
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
 } // namespace
 
 int BonusGame1Fishka::s_sounds[NUM_SOUNDS] = {-1, -1, -1};
@@ -36,7 +32,7 @@ BonusGame1Fishka::BonusGame1Fishka(BonusGame1Field* field, int color, bool good,
       m_good(good), m_start(start), m_velocity(velocity), m_sinCoeff(sinCoeff), m_sinAmplitude(sinAmplitude),
       m_side(Vector2(velocity.y, -velocity.x).Normalized()), m_timer(lifeTime)
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     SetAnimation(0, good ? GOOD_ANIM : BAD_ANIM, true);
     const std::vector<uint32_t>& tints = cfg.OneColoredAnimColors;
     if (color >= 1 && color <= static_cast<int>(tints.size()))
@@ -112,7 +108,7 @@ void BonusGame1Fishka::UpdateBlowingUp(float dt)
         m_timer = 0.0f;
         Kill();
     }
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     const float f = m_timer / cfg.BlowUpTime;
     SetScale(Lerp(cfg.FishkaScale * cfg.BlowUpScale, cfg.FishkaScale, f));
     SetAlpha(Lerp(0.0f, 1.0f, f));
@@ -120,7 +116,7 @@ void BonusGame1Fishka::UpdateBlowingUp(float dt)
 
 bool BonusGame1Fishka::IsHit(const Vector2& point) const
 {
-    return (point - GetPos()).Length() <= Cfg().BonusGame1FishkaRadius;
+    return (point - GetPos()).Length() <= GameCfg().BonusGame1FishkaRadius;
 }
 
 void BonusGame1Fishka::OnClicked(const Vector2& point)
@@ -137,7 +133,7 @@ void BonusGame1Fishka::OnClicked(const Vector2& point)
 
 void BonusGame1Fishka::Catch()
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     GetContainer()->AddObj(new ParabolicMover(this, cfg.FlyingFishkaTargetPos, cfg.BlowTime));
     if (g_piggie)
         g_piggie->OnFishkaArrived(true);
@@ -150,7 +146,7 @@ void BonusGame1Fishka::Catch()
 void BonusGame1Fishka::StartBlowUp()
 {
     PlayFishkaSound(SOUND_BAD);
-    m_timer = Cfg().BlowUpTime;
+    m_timer = GameCfg().BlowUpTime;
     m_state = STATE_BLOWING_UP;
 }
 

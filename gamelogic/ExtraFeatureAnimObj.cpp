@@ -28,10 +28,6 @@ enum Anim
 const char* const SOUND_FILES[] = {"block_born.ogg", "bomb_born.ogg", "onecolor_born.ogg", "golden_born.ogg",
                                    "block_die.ogg",  "bomb_die.ogg",  "onecolor_die.ogg"};
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
 } // namespace
 
 ExtraFeatureAnimObj::ExtraFeatureAnimObj(int kind) : SimpleAnimatedObj("ExtraFeatures"), m_kind(kind)
@@ -51,7 +47,7 @@ ExtraFeatureAnimObj::ExtraFeatureAnimObj(int kind) : SimpleAnimatedObj("ExtraFea
         SetKillOnAnimEnd();
         break;
     case EXTRA_ONECOLORED:
-        Play(ANIM_ONECOLOR_BORN, false, Cfg().OneColoredBornScale, false);
+        Play(ANIM_ONECOLOR_BORN, false, GameCfg().OneColoredBornScale, false);
         PlaySound(SOUND_ONECOLOR_BORN, true);
         break;
     case EXTRA_GOLDEN:
@@ -98,7 +94,7 @@ void ExtraFeatureAnimObj::OnAnimationFinished(int layer, int animIndex)
         Play(ANIM_BLOCK_IDLE, true, 1.0f, false);
         break;
     case ANIM_ONECOLOR_BORN:
-        Play(ANIM_ONECOLOR_IDLE, true, Cfg().OneColoredShowScale, true);
+        Play(ANIM_ONECOLOR_IDLE, true, GameCfg().OneColoredShowScale, true);
         break;
     default:
         break;
@@ -110,7 +106,7 @@ void ExtraFeatureAnimObj::PlayDeath()
     switch (m_kind)
     {
     case EXTRA_BOMB:
-        Play(ANIM_BOMB_DIE, false, Cfg().BombDieScale, false);
+        Play(ANIM_BOMB_DIE, false, GameCfg().BombDieScale, false);
         PlaySound(SOUND_BOMB_DIE, false);
         break;
     case EXTRA_BLOCKED:
@@ -118,7 +114,7 @@ void ExtraFeatureAnimObj::PlayDeath()
         PlaySound(SOUND_BLOCK_DIE, false);
         break;
     case EXTRA_ONECOLORED:
-        Play(ANIM_ONECOLOR_DIE, false, Cfg().OneColoredDieScale, true);
+        Play(ANIM_ONECOLOR_DIE, false, GameCfg().OneColoredDieScale, true);
         PlaySound(SOUND_ONECOLOR_DIE, true);
         break;
     default:

@@ -18,10 +18,6 @@ const Vector2 COMBO_NUMBER_OFFSET(0.0f, -40.0f);
 constexpr int BANNER_SCORE = 0;
 constexpr int BANNER_COMBO_NUMBER = 1;
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
 } // namespace
 
 FieldStats::FieldStats(ObjContainer* container) : m_container(container)
@@ -52,7 +48,7 @@ void FieldStats::CountTowards(float& shown, float& speed, int target, float dt)
         return;
     }
     const int s = Sign(diff);
-    speed = static_cast<float>(s) * std::max(std::fabs(speed), std::fabs(diff) / Cfg().AddScoreTime);
+    speed = static_cast<float>(s) * std::max(std::fabs(speed), std::fabs(diff) / GameCfg().AddScoreTime);
     shown += dt * speed;
     if (Sign(static_cast<float>(target) - shown) != s)
     {
@@ -67,7 +63,7 @@ void FieldStats::Update(float dt)
     CountTowards(m_shownBlown, m_blownSpeed, m_targetBlown, dt);
     const int score = GetShownScore() + m_baseScore;
     GetFishkaScene().ShowScore(score, m_shownBlown);
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     if (score >= cfg.Trophy1000kScore)
         RaiseTrophy(TROPHY_SCORE_1000K);
     else if (score >= cfg.Trophy500kScore)
@@ -95,7 +91,7 @@ void FieldStats::RaiseTrophy(int trophyType) const
 
 void FieldStats::OnGroupsBlown(const PieceGroups& groups)
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     const int before = m_groupScoreSum;
     int pieces = 0;
     int bigGroups = 0;
@@ -129,7 +125,7 @@ void FieldStats::OnGroupsBlown(const PieceGroups& groups)
 
 void FieldStats::AddGroupScore(int size, const Vector2& pos)
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     const int g = ScoreForGroup(size);
     m_groupScoreSum += g;
     m_turnScore += g;
@@ -156,7 +152,7 @@ void FieldStats::AddGroupScore(int size, const Vector2& pos)
 // One banner for the highest milestone passed; the last milestone only counts.
 void FieldStats::ShowBigScore()
 {
-    const std::vector<int32_t>& bigScores = Cfg().BigScores;
+    const std::vector<int32_t>& bigScores = GameCfg().BigScores;
     const int m = GetBigScoreIndex();
     if (m <= m_bigScoreLevel)
         return;
@@ -182,17 +178,17 @@ void FieldStats::ShowGroupBanners(int groupScore, int comboScore, const Vector2&
 
 int FieldStats::ScoreForGroup(int n)
 {
-    return Cfg().ScoreCoeffForGroup * n * n;
+    return GameCfg().ScoreCoeffForGroup * n * n;
 }
 
 int FieldStats::ScoreForCombo(int step)
 {
-    return step <= 0 ? 0 : (step - 1) * Cfg().ScoreCoeffForCombo;
+    return step <= 0 ? 0 : (step - 1) * GameCfg().ScoreCoeffForCombo;
 }
 
 int FieldStats::GetBigScoreIndex() const
 {
-    const std::vector<int32_t>& bigScores = Cfg().BigScores;
+    const std::vector<int32_t>& bigScores = GameCfg().BigScores;
     return static_cast<int>(std::upper_bound(bigScores.begin(), bigScores.end(), m_turnScore) - bigScores.begin());
 }
 
@@ -208,7 +204,7 @@ void FieldStats::SetCombo(int n)
 {
     m_combo = std::max(n, 0);
     GetFishkaScene().ShowMaxCombo(m_container, m_combo);
-    if (n >= Cfg().TrophyBigComboNumCombo)
+    if (n >= GameCfg().TrophyBigComboNumCombo)
         RaiseTrophy(TROPHY_BIG_COMBO);
 }
 
@@ -239,7 +235,7 @@ void FieldStats::ResetComboState()
 
 bool FieldStats::IsGoldenDue()
 {
-    if (m_goldenCounter < Cfg().NumTotalComboForGolden)
+    if (m_goldenCounter < GameCfg().NumTotalComboForGolden)
         return false;
     m_goldenCounter = 0;
     return true;
@@ -247,7 +243,7 @@ bool FieldStats::IsGoldenDue()
 
 void FieldStats::ApplyHintPenalty()
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     m_targetScore = std::max(m_targetScore - cfg.HintPenaltyScore, 0);
     m_targetBlown = std::max(m_targetBlown - cfg.HintPenaltyNumBlownFishkas, 0);
     SetCombo(m_combo - cfg.HintPenaltyNumCombo);

@@ -28,10 +28,6 @@ constexpr const char* SOUND_FILES[] = {
     "bomb_born.ogg", "white_born.ogg", nullptr,          "golden_die_good.ogg", "golden_die_bad.ogg"};
 const Pointi FISHKA_SHAKE_OFFSETS[6] = {{-3, -1}, {0, 0}, {1, -3}, {1, 3}, {3, -1}, {-1, 3}};
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
 } // namespace
 
 int Fishka::s_sounds[NUM_SOUNDS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -73,7 +69,7 @@ void WhitePulse::Update(float dt)
 
 float WhitePulse::PhaseTime(int mode)
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     switch (mode)
     {
     case MODE_WHITENING:
@@ -126,7 +122,7 @@ Fishka::Fishka(int code, Field* field) : m_field(field), m_elem(code, EXTRA_NONE
     m_anim.SetAnimation(LAYER_WRAP, 4, false);
     m_anim.SetAnimPhase(LAYER_WRAP, 0.0f);
     ApplyKind(EXTRA_NONE);
-    SetScale(Cfg().FishkaScale);
+    SetScale(GameCfg().FishkaScale);
     SetZ(1.0f);
 }
 
@@ -239,7 +235,7 @@ void Fishka::SetMoveState(int state)
     m_moveState = state;
     SetScale(1.0f);
     if (state == BLOCKED_SHAKE)
-        m_blockedShowTimer = Cfg().FishkaBlockedShowTime;
+        m_blockedShowTimer = GameCfg().FishkaBlockedShowTime;
 }
 
 void Fishka::SetAnimState(int state)
@@ -264,13 +260,13 @@ void Fishka::SetAnimState(int state)
     case ANIM_PRESSED:
         PlayFishkaSound(SOUND_CHECK);
         m_anim.SetAnimation(LAYER_EFFECT, 2, false);
-        m_anim.SetAnimScale(LAYER_EFFECT, Cfg().FishkaTouchedScale);
+        m_anim.SetAnimScale(LAYER_EFFECT, GameCfg().FishkaTouchedScale);
         break;
     case ANIM_GROUP:
         m_anim.SetAnimation(LAYER_EFFECT, 3, false);
         m_shakePhase = IntRandom(6);
         m_shakeSteps = 0;
-        m_shakeStepTimer = 1.0f / Cfg().FishkaShakeSpeed;
+        m_shakeStepTimer = 1.0f / GameCfg().FishkaShakeSpeed;
         break;
     default:
         ASSERT(!"unknown effect state");
@@ -376,7 +372,7 @@ void Fishka::UpdateOneColoredTint(float w)
     auto* extra = dynamic_cast<SimpleAnimatedObj*>(GetCompanion(m_extraAnimId));
     if (!extra)
         return;
-    const std::vector<uint32_t>& colors = Cfg().OneColoredAnimColors;
+    const std::vector<uint32_t>& colors = GameCfg().OneColoredAnimColors;
     const int index = GetCode() - 1;
     if (index < 0 || index >= static_cast<int>(colors.size()))
         throw FormattedException("config.cfg: OneColoredAnimColors holds %d colours, too few for colour %d",
@@ -400,7 +396,7 @@ void Fishka::FallTo(const Vector2& target, bool fast)
     if (m_moveState != FALLING)
     {
         m_fastFall = fast;
-        m_fallSpeed = fast ? Cfg().FastFallInitSpeed : Cfg().FallInitSpeed;
+        m_fallSpeed = fast ? GameCfg().FastFallInitSpeed : GameCfg().FallInitSpeed;
         SetAnimState(ANIM_TOUCHED);
     }
     SetMoveState(FALLING);
@@ -516,13 +512,13 @@ void Fishka::SetWhite(bool on)
     m_white = on;
     if (on)
     {
-        m_whiteningTimer = Cfg().FishkaWhiteningTime;
+        m_whiteningTimer = GameCfg().FishkaWhiteningTime;
         if (GetKind() == EXTRA_WHITE)
             AddExtraAnim();
     }
     else
     {
-        m_whiteningTimer = Cfg().FishkaUnwhiteningTime;
+        m_whiteningTimer = GameCfg().FishkaUnwhiteningTime;
     }
 }
 
@@ -533,7 +529,7 @@ void Fishka::Blow(float delay, bool explode, FieldPiece* onecoloredSource)
     ResetShake();
     FishkaScene& scene = GetFishkaScene();
     FieldStats* stats = scene.GetStats();
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     if (GetKind() == EXTRA_BOMB)
     {
         if (stats)
@@ -684,7 +680,7 @@ void Fishka::UpdateStanding(float dt)
 
 void Fishka::UpdateFalling(float dt)
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     const float acceleration = m_fastFall ? cfg.FastFallAcceleration : cfg.FallAcceleration;
     const float maxSpeed = m_fastFall ? cfg.FastFallMaxSpeed : cfg.FallMaxSpeed;
     m_fallSpeed = std::min(m_fallSpeed + acceleration * dt, maxSpeed);
@@ -722,7 +718,7 @@ void Fishka::UpdateBlowing(float dt)
 
 void Fishka::StartBlowMotion()
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     m_blowDelay = BLOW_DELAY_DONE;
     m_blownReportTimer = BLOWN_REPORT_TIME;
     m_blowPos = GetPos();
@@ -743,7 +739,7 @@ void Fishka::StartBlowMotion()
 
 void Fishka::UpdateBlowUp(float dt)
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     m_blowUpTimer -= dt;
     const bool finished = m_blowUpTimer < 0.0f;
     if (finished)
@@ -758,7 +754,7 @@ void Fishka::UpdateBlowUp(float dt)
 
 void Fishka::UpdateBlockedShake(float dt)
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     m_blockedShowTimer -= dt;
     if (m_blockedShowTimer < 0.0f)
     {
@@ -777,7 +773,7 @@ void Fishka::UpdateWhitening(float dt)
 {
     if (!(m_whiteningTimer > 0.0f))
         return;
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     m_whiteningTimer = std::max(m_whiteningTimer - dt, 0.0f);
     const float w =
         m_white ? 1.0f - m_whiteningTimer / cfg.FishkaWhiteningTime : m_whiteningTimer / cfg.FishkaUnwhiteningTime;
@@ -796,7 +792,7 @@ void Fishka::UpdateShake(float dt)
 {
     if (m_shakePhase == -1)
         return;
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     m_shakeStepTimer -= dt;
     if (!(m_shakeStepTimer < 0.0f))
         return;

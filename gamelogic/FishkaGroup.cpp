@@ -27,7 +27,7 @@ FishkaGroup::FishkaGroup(int color, const bool (&edges)[6])
     m_animation.SetOwner(this);
     m_animation.SetModel(0, "FishkaGroups");
     m_animation.SetAnimation(0, 0, false);
-    m_animation.SetAnimColor(0, ColorOfCode(g_gameLogic->GetConfig().FishkaGroupColors, color));
+    m_animation.SetAnimColor(0, ColorOfCode(GameCfg().FishkaGroupColors, color));
     SetZ(BASE_Z + static_cast<float>(color) / COLORS_PER_Z);
 }
 

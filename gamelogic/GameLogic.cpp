@@ -54,7 +54,7 @@ void AddFont(FontServer* fontServer, const char* path, int expectedId, int line,
 {
     const int fontId = fontServer->AddFont(path);
     if (fontId != expectedId)
-        throw FormattedExceptionWithFileLineInfo("GameLogic", line).Format("Debug assertion failed: %s", condition);
+        FailAssertion("GameLogic", line, condition);
 }
 } // namespace
 

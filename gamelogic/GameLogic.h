@@ -58,3 +58,9 @@ private:
 std::string CreateProfileDir();
 
 extern GameLogic* g_gameLogic;
+
+// The running game's tuning table (g_gameLogic's).
+inline const GameLogicConfig& GameCfg()
+{
+    return g_gameLogic->GetConfig();
+}

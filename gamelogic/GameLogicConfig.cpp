@@ -14,11 +14,6 @@ const float DEGREES_TO_RADIANS = 0.0174532924f;
 
 // Entries the colour lists need at least: index 7 stands for a white piece.
 const size_t MIN_COLORS = 8;
-
-[[noreturn]] void FailAssertion(int line, const char* condition)
-{
-    throw FormattedExceptionWithFileLineInfo("GameLogicConfig", line).Format("Debug assertion failed: %s", condition);
-}
 } // namespace
 
 GameLogicConfig::GameLogicConfig(const char* fileName) : m_fileName(fileName), m_config(false)
@@ -56,7 +51,7 @@ void GameLogicConfig::ReadKeys()
         std::vector<float> bonusGame1FieldBoundsVec;
         ParseFloatList(m_config.GetString(key), bonusGame1FieldBoundsVec);
         if (bonusGame1FieldBoundsVec.size() % 2 != 0)
-            FailAssertion(198, "bonusGame1FieldBoundsVec.size() % 2 == 0");
+            FailAssertion("GameLogicConfig", 198, "bonusGame1FieldBoundsVec.size() % 2 == 0");
         if (bonusGame1FieldBoundsVec.size() < 6)
             FailValue(key, "needs at least 3 points");
         std::vector<Vector2> points;
@@ -68,7 +63,7 @@ void GameLogicConfig::ReadKeys()
 #define GAME_LOGIC_CONFIG_READ(kind, name) read##kind(#name, name);
 #define GAME_LOGIC_CONFIG_CHECK(cond, line)                                                                            \
     if (!(cond))                                                                                                       \
-        FailAssertion(line, #cond);
+        FailAssertion("GameLogicConfig", line, #cond);
     GAME_LOGIC_CONFIG_KEYS(GAME_LOGIC_CONFIG_READ, GAME_LOGIC_CONFIG_CHECK)
 #undef GAME_LOGIC_CONFIG_READ
 #undef GAME_LOGIC_CONFIG_CHECK

@@ -20,7 +20,7 @@ GroupScoreObj::GroupScoreObj(int value, int kind) : m_kind(kind)
 {
     const float step = static_cast<float>(TakeBannerDepthStep(s_depthCounter));
     SetZ(BASE_Z + step * KIND_Z_RANGE / BANNER_DEPTH_STEPS + (kind == KIND_SCORE ? KIND_Z_RANGE : 0.0f));
-    const GameLogicConfig& cfg = g_gameLogic->GetConfig();
+    const GameLogicConfig& cfg = GameCfg();
     switch (kind)
     {
     case KIND_SCORE:

@@ -12,11 +12,6 @@ const char* const LEVELS_FILE = "levels.cfg";
 const int32_t MAX_COLOR = 30;
 const float MAX_VERTICAL_DISPERSION = 128.0f;
 
-[[noreturn]] void FailAssertion(int line, const char* condition)
-{
-    throw FormattedExceptionWithFileLineInfo("LevelProps", line).Format("Debug assertion failed: %s", condition);
-}
-
 [[noreturn]] void FailValue(const char* key, const char* problem)
 {
     throw FormattedException("%s %s", key, problem);
@@ -56,11 +51,11 @@ void LevelProps::ReadBoardKeys(const ConfigSection& section)
     ExtraBlockedMaxTurns = section.GetInt("ExtraBlockedMaxTurns");
     MaxNumBlocked = section.GetInt("MaxNumBlocked");
     if (!(ExtraBlockedMaxTurns >= ExtraBlockedMinTurns))
-        FailAssertion(27, "ExtraBlockedMaxTurns >= ExtraBlockedMinTurns");
+        FailAssertion("LevelProps", 27, "ExtraBlockedMaxTurns >= ExtraBlockedMinTurns");
     ExtraWhiteMinTurns = section.GetInt("ExtraWhiteMinTurns");
     ExtraWhiteMaxTurns = section.GetInt("ExtraWhiteMaxTurns");
     if (!(ExtraWhiteMaxTurns >= ExtraWhiteMinTurns))
-        FailAssertion(31, "ExtraWhiteMaxTurns >= ExtraWhiteMinTurns");
+        FailAssertion("LevelProps", 31, "ExtraWhiteMaxTurns >= ExtraWhiteMinTurns");
     AllowSameFallingColorsOnVertical = section.GetInt("AllowSameFallingColorsOnVertical");
     AllowSameFallingColorsInNeighbourhood = section.GetInt("AllowSameFallingColorsInNeighbourhood");
     MinigameNumPieces = section.GetInt("MinigameNumPieces");
@@ -72,7 +67,7 @@ void LevelProps::ReadBoardKeys(const ConfigSection& section)
     std::sort(FishkaColors.begin(), FishkaColors.end());
     FishkaColors.erase(std::unique(FishkaColors.begin(), FishkaColors.end()), FishkaColors.end());
     if (!(!FishkaColors.empty()))
-        FailAssertion(57, "!FishkaColors.empty()");
+        FailAssertion("LevelProps", 57, "!FishkaColors.empty()");
 }
 
 // Every level reaches a bonus game, so its block is required here: a gap found now names the
@@ -89,7 +84,7 @@ void LevelProps::ReadBonusGameKeys(const ConfigSection& section)
     BonusGame1SinAmplitudeLimits = section.GetVector2("BonusGame1SinAmplitudeLimits");
     ParseIntList(section.GetString("BonusGame1AllowedDirections"), BonusGame1AllowedDirections);
     if (!(!BonusGame1AllowedDirections.empty()))
-        FailAssertion(71, "!BonusGame1AllowedDirections.empty()");
+        FailAssertion("LevelProps", 71, "!BonusGame1AllowedDirections.empty()");
 }
 
 // Values that would divide by zero, never finish or index out of bounds in play.

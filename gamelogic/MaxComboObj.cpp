@@ -18,7 +18,7 @@ const float TOP_Z = 18.0f;
 MaxComboObj::MaxComboObj(int combo, const Vector2& pos)
 {
     SetZ(TOP_Z - static_cast<float>(TakeBannerDepthStep(s_depthCounter)) / BANNER_DEPTH_STEPS);
-    const GameLogicConfig& cfg = g_gameLogic->GetConfig();
+    const GameLogicConfig& cfg = GameCfg();
     m_lifeTime = cfg.MaxComboBannerLifeTime;
     m_maxScale = cfg.MaxComboBannerMaxScale;
     std::snprintf(m_text, sizeof(m_text), "%d", combo);

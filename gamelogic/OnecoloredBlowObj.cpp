@@ -19,7 +19,7 @@ OnecoloredBlowObj::OnecoloredBlowObj(const Fishka* blown, const Fishka* source)
     m_animation.SetModel(0, "OnecoloredBlow");
     m_animation.SetAnimation(0, 0, false);
     const int code = blown->IsWhite() ? WHITE_COLOR_CODE : blown->GetCode();
-    m_animation.SetAnimColor(0, ColorOfCode(g_gameLogic->GetConfig().OneColoredAnimColors, code));
+    m_animation.SetAnimColor(0, ColorOfCode(GameCfg().OneColoredAnimColors, code));
     m_frameWidth = m_animation.GetAnimSize(0).x;
     SetPos((blown->GetPos() + source->GetPos()) * 0.5f);
     const Vector2 d = source->GetPos() - blown->GetPos();

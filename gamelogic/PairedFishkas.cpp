@@ -11,21 +11,17 @@ namespace
 {
 const float PAIR_Z = 9.0f;
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
 } // namespace
 
 // The pieces keep their kinds: a pair is a link between two plain pieces, not a kind of its own.
 PairedFishkas::PairedFishkas(Fishka* first, Fishka* second)
     : SimpleAnimatedObj("Pair"), m_firstId(first->GetId()), m_secondId(second->GetId()),
-      m_pieces(first->GetContainer()), m_timer(Cfg().ExtraPairAppearTime)
+      m_pieces(first->GetContainer()), m_timer(GameCfg().ExtraPairAppearTime)
 {
     SetZ(PAIR_Z);
     UpdatePlacement();
     SetAlpha(0.0f);
-    SetScale(Cfg().ExtraPairAppearScale);
+    SetScale(GameCfg().ExtraPairAppearScale);
 }
 
 Fishka* PairedFishkas::GetFishka(int id) const
@@ -49,7 +45,7 @@ void PairedFishkas::StartDisappear()
     m_state = STATE_DISAPPEARING;
     SetAlpha(1.0f);
     SetScale(1.0f);
-    m_timer = Cfg().ExtraPairDisappearTime;
+    m_timer = GameCfg().ExtraPairDisappearTime;
 }
 
 // The artwork hangs down the screen at angle 0.
@@ -86,7 +82,7 @@ void PairedFishkas::Update(float dt)
 
 void PairedFishkas::UpdateAppearing(float dt)
 {
-    const float appearTime = Cfg().ExtraPairAppearTime;
+    const float appearTime = GameCfg().ExtraPairAppearTime;
     m_timer -= dt;
     if (m_timer < 0.0f)
     {
@@ -95,12 +91,12 @@ void PairedFishkas::UpdateAppearing(float dt)
     }
     const float f = m_timer / appearTime;
     SetAlpha(1.0f - f);
-    SetScale(1.0f + (Cfg().ExtraPairAppearScale - 1.0f) * f);
+    SetScale(1.0f + (GameCfg().ExtraPairAppearScale - 1.0f) * f);
 }
 
 void PairedFishkas::UpdateDisappearing(float dt)
 {
-    const float disappearTime = Cfg().ExtraPairDisappearTime;
+    const float disappearTime = GameCfg().ExtraPairDisappearTime;
     m_timer -= dt;
     if (m_timer < 0.0f)
     {
@@ -109,6 +105,6 @@ void PairedFishkas::UpdateDisappearing(float dt)
     }
     const float f = m_timer / disappearTime;
     SetAlpha(f);
-    const float endScale = Cfg().ExtraPairDisappearScale;
+    const float endScale = GameCfg().ExtraPairDisappearScale;
     SetScale(endScale + (1.0f - endScale) * f);
 }

@@ -16,10 +16,6 @@ const int PIECES_PER_PIG_LIGHT = 4;
 // The colour entry that stands for a white piece.
 const int WHITE_COLOR_CODE = 8;
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
 } // namespace
 
 ParabolicMover::ParabolicMover(Obj* flown, const Vector2& target, float time)
@@ -30,12 +26,12 @@ ParabolicMover::ParabolicMover(Obj* flown, const Vector2& target, float time)
     if (time <= 0.0f)
         return;
     m_velocity.x = (target.x - m_start.x) / time;
-    m_velocity.y = (target.y - m_start.y) / time - Cfg().Gravity * time * 0.5f;
+    m_velocity.y = (target.y - m_start.y) / time - GameCfg().Gravity * time * 0.5f;
 }
 
 Vector2 ParabolicMover::PositionAt(float elapsed) const
 {
-    return m_start + Vector2(m_velocity.x * elapsed, (m_velocity.y + Cfg().Gravity * elapsed * 0.5f) * elapsed);
+    return m_start + Vector2(m_velocity.x * elapsed, (m_velocity.y + GameCfg().Gravity * elapsed * 0.5f) * elapsed);
 }
 
 void ParabolicMover::Update(float dt)
@@ -76,14 +72,14 @@ void ParabolicMover::OnArrived(Obj* flown)
 
 void ParabolicMover::SpawnPigLightForCode(int code)
 {
-    const std::vector<uint32_t>& colors = Cfg().PigLightColors;
+    const std::vector<uint32_t>& colors = GameCfg().PigLightColors;
     if (code >= 1 && code <= static_cast<int>(colors.size()))
         SpawnPigLight(colors[code - 1]);
 }
 
 void ParabolicMover::SpawnPigLight(DWORD color)
 {
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     auto* light = new SimpleAnimatedObj("PigLight");
     light->SetScale(cfg.PigLightScale);
     light->SetPos(cfg.PigLightPos);

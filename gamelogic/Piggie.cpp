@@ -29,7 +29,7 @@ Piggie::Piggie(Piggie* child) : m_child(child), m_pokeSound(child ? Sounds()->Lo
 void Piggie::OnFishkaArrived(bool force)
 {
     ++m_arrivalCounter;
-    if (m_arrivalCounter == g_gameLogic->GetConfig().NumFishkaForBingo || force)
+    if (m_arrivalCounter == GameCfg().NumFishkaForBingo || force)
         SetState(STATE_BINGO);
 }
 

@@ -10,11 +10,6 @@
 
 namespace
 {
-[[noreturn]] void FailAssertion(int line, const char* condition)
-{
-    throw FormattedExceptionWithFileLineInfo("Player", line).Format("Debug assertion failed: %s", condition);
-}
-
 const char* const TUTORIAL_CHECK = "( size_t )tutorialType < TUTORIAL_NUM_TYPES";
 const char* const TROPHY_CHECK = "( size_t )trophyType < TROPHY_NUM_TYPES";
 
@@ -22,7 +17,7 @@ const char* const TROPHY_CHECK = "( size_t )trophyType < TROPHY_NUM_TYPES";
 template <typename Flags> auto& FlagOf(Flags& flags, int32_t type, int line, const char* condition)
 {
     if (!(static_cast<size_t>(type) < flags.size()))
-        FailAssertion(line, condition);
+        FailAssertion("Player", line, condition);
     return flags[type];
 }
 
@@ -273,7 +268,7 @@ void Player::Reset()
 void Player::NextSublevel()
 {
     if (!(m_levelNumSublevel <= GetCurLevelProps().NumSublevels))
-        FailAssertion(363, "m_levelNumSublevel <= GetCurLevelProps().NumSublevels");
+        FailAssertion("Player", 363, "m_levelNumSublevel <= GetCurLevelProps().NumSublevels");
     ++m_levelNumSublevel;
     WriteProfile();
 }
@@ -281,9 +276,9 @@ void Player::NextSublevel()
 void Player::SetMustPlayMinigame()
 {
     if (!(m_levelNumSublevel == GetCurLevelProps().NumSublevels))
-        FailAssertion(373, "m_levelNumSublevel == GetCurLevelProps().NumSublevels");
+        FailAssertion("Player", 373, "m_levelNumSublevel == GetCurLevelProps().NumSublevels");
     if (!(!m_levelMustPlayMinigame))
-        FailAssertion(374, "!m_levelMustPlayMinigame");
+        FailAssertion("Player", 374, "!m_levelMustPlayMinigame");
     m_levelMustPlayMinigame = true;
     WriteProfile();
 }
@@ -292,7 +287,7 @@ void Player::CompleteLevel()
 {
     m_globalIdeaRatingsForLevels.push_back(GetCurLevelIdeaRating());
     if (!(static_cast<int>(m_globalIdeaRatingsForLevels.size()) == m_globalNumLevel))
-        FailAssertion(393, "( int )m_globalIdeaRatingsForLevels.size() == m_globalNumLevel");
+        FailAssertion("Player", 393, "( int )m_globalIdeaRatingsForLevels.size() == m_globalNumLevel");
     ++m_globalNumLevel;
     ResetLevelProgress();
     WriteProfile();

@@ -20,10 +20,6 @@ constexpr float ARMING_TIME = 0.2f;
 constexpr float TURN_BACK_SPEED_FACTOR = 2.0f;
 constexpr float SECTOR = static_cast<float>(BaseRotator::SECTOR);
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
 } // namespace
 
 PlayerRotator::PlayerRotator(Field* field) : BaseRotator(field)
@@ -86,7 +82,7 @@ void PlayerRotator::SetState(int state)
         PlayRotatorSound(m_blockSound);
         break;
     case STATE_BUMP_PAUSE:
-        m_pauseTimer = Cfg().FishkaBlockedPauseTime;
+        m_pauseTimer = GameCfg().FishkaBlockedPauseTime;
         break;
     case STATE_TURNING:
     case STATE_BUMP_BACK:
@@ -119,7 +115,7 @@ void PlayerRotator::OnMouseMove(const Vector2& delta)
     if (m_state != STATE_READY)
         return;
     m_mouseSum += delta.x;
-    if (!(std::fabs(m_mouseSum) > Cfg().DeltaMouseToStartRotate))
+    if (!(std::fabs(m_mouseSum) > GameCfg().DeltaMouseToStartRotate))
         return;
     const bool positive = Sign(m_mouseSum) > 0;
     bool allowed = CanTurn(positive);
@@ -133,7 +129,7 @@ void PlayerRotator::OnMouseMove(const Vector2& delta)
 void PlayerRotator::StartTurn(bool allowed)
 {
     const float sign = static_cast<float>(Sign(m_mouseSum));
-    const GameLogicConfig& cfg = Cfg();
+    const GameLogicConfig& cfg = GameCfg();
     if (allowed)
     {
         SetState(STATE_TURNING);
@@ -167,7 +163,7 @@ void PlayerRotator::RotateBack()
     while (a < -span / 2.0f - SECTOR_TOLERANCE)
         a += span;
     SetAngle(a);
-    m_speed = static_cast<float>(Sign(-a)) * TURN_BACK_SPEED_FACTOR * Cfg().RotationSpeed;
+    m_speed = static_cast<float>(Sign(-a)) * TURN_BACK_SPEED_FACTOR * GameCfg().RotationSpeed;
 }
 
 // ---- The frame ----
@@ -217,7 +213,7 @@ void PlayerRotator::Update(float dt)
 void PlayerRotator::UpdateReady(float dt)
 {
     m_standTimer += dt;
-    if (m_standTimer > Cfg().StandTimeBeforeDetach)
+    if (m_standTimer > GameCfg().StandTimeBeforeDetach)
         TryRelease();
 }
 
@@ -226,7 +222,7 @@ void PlayerRotator::UpdateBumpPause(float dt)
     m_pauseTimer -= dt;
     if (!(m_pauseTimer < 0.0f))
         return;
-    SetTargetAngle("4", GetAngle() - static_cast<float>(Sign(m_mouseSum)) * Cfg().FishkaBlockedRotAngle);
+    SetTargetAngle("4", GetAngle() - static_cast<float>(Sign(m_mouseSum)) * GameCfg().FishkaBlockedRotAngle);
     m_speed = -m_speed;
     SetState(STATE_BUMP_BACK);
 }

@@ -20,7 +20,7 @@ SoundsServer* Sounds()
 
 float ShakeStepTime()
 {
-    return 1.0f / g_gameLogic->GetConfig().FishkaShakeSpeed;
+    return 1.0f / GameCfg().FishkaShakeSpeed;
 }
 } // namespace
 
@@ -72,7 +72,7 @@ bool Button::HitTest(const Vector2& point)
         return false;
     const float squaredDistance = Sqr(point.x - GetPos().x) + Sqr(point.y - GetPos().y);
     if (m_round)
-        return squaredDistance <= Sqr(g_gameLogic->GetConfig().DefaultButtonRadius);
+        return squaredDistance <= Sqr(GameCfg().DefaultButtonRadius);
     if (m_customRadius)
         return squaredDistance <= Sqr(m_radius);
     return IsPointInRect(point, GetPos(), GetSize());

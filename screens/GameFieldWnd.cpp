@@ -37,11 +37,6 @@ const Vector2 MOUSE_HOME(844.0f, 479.0f);
 // Above the level frame (11), below the displays (12).
 const float PANEL_PICTURE_Z = 11.5f;
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
-
 Player& ThePlayer()
 {
     return g_gameLogic->GetPlayer();
@@ -68,7 +63,7 @@ bool IsLevelObject(Obj* o)
 GameFieldWnd::GameFieldWnd()
     : Wnd("GameFieldWnd", false), m_fieldConfig(std::make_unique<FieldConfig>("field.cfg")),
       m_stats(std::make_unique<FieldStats>(&GetObjContainer())), m_scene(std::make_unique<InGameScene>()),
-      m_tuning(Cfg()), m_piggiePos(_ConfigSection()->GetVector2("PiggiePos")),
+      m_tuning(GameCfg()), m_piggiePos(_ConfigSection()->GetVector2("PiggiePos")),
       m_piggieScale(_ConfigSection()->GetFloat("PiggieScale")),
       m_tutorialPos(_ConfigSection()->GetVector2("TutorialPos")),
       m_hintLifeTime(_ConfigSection()->GetFloat("HintLifeTime")),
@@ -78,7 +73,7 @@ GameFieldWnd::GameFieldWnd()
         m_levelProps = FieldLevelProps(ThePlayer().GetCurLevelProps());
     FieldHost* host = this;
     m_field = std::make_unique<Field>(*m_fieldConfig, host);
-    m_field->SetPos(Cfg().FieldOffset);
+    m_field->SetPos(GameCfg().FieldOffset);
     m_field->SetTutorialCallback(&GameFieldWnd::OnTutorialEvent);
     m_stats->SetTrophyCallback(&GameFieldWnd::OnTrophy);
     m_scene->SetStats(m_stats.get());
@@ -143,7 +138,7 @@ void GameFieldWnd::CreateObjects()
     g_numBlownFishkasDisplayer->SetPos(s.GetVector2("StarStripePos"));
     AddObj(g_numBlownFishkasDisplayer);
 
-    m_menuButton = new Button(Cfg().BtnMenuPath, s.GetVector2("BtnGameMenuPos"), 20.0f, true);
+    m_menuButton = new Button(GameCfg().BtnMenuPath, s.GetVector2("BtnGameMenuPos"), 20.0f, true);
     AddControl(m_menuButton);
     m_hintButton = new Button(s.GetString("BtnHintPath"), s.GetVector2("BtnHintPos"), 20.0f, true);
     AddControl(m_hintButton);
@@ -181,7 +176,7 @@ void GameFieldWnd::StartLevel()
     g_cursorRotator->Detach(true);
     g_mainRotator->Detach(true);
     m_dragState = DRAG_NONE;
-    m_bleskWaveTimer = Cfg().TimeoutForBleskWave;
+    m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
     m_menuButton->SetEnabled(true);
     m_hintButton->SetEnabled(true);
     LOG("Start level %d-%d", player.GetGlobalNumLevel(), player.GetLevelNumSublevel());
@@ -286,8 +281,8 @@ void GameFieldWnd::UpdatePlaying(float dt)
         UpdateBlesk(dt);
     else
     {
-        m_bleskTimer = Cfg().TimeoutBetweenFishkaBlesk;
-        m_bleskWaveTimer = Cfg().TimeoutForBleskWave;
+        m_bleskTimer = GameCfg().TimeoutBetweenFishkaBlesk;
+        m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
     }
     if (m_stats->IsLevelGoalReached())
     {
@@ -312,20 +307,20 @@ void GameFieldWnd::UpdateBlesk(float dt)
         m_bleskTimer -= dt;
         if (m_bleskTimer < 0.0f)
         {
-            m_bleskTimer = Cfg().TimeoutBetweenFishkaBlesk;
+            m_bleskTimer = GameCfg().TimeoutBetweenFishkaBlesk;
             hovered->ShowBlesk();
         }
     }
     if (!AreAllFishkasIdle())
     {
-        m_bleskWaveTimer = Cfg().TimeoutForBleskWave;
+        m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
         return;
     }
     m_bleskWaveTimer -= dt;
     if (m_bleskWaveTimer < 0.0f)
     {
         StartBleskWave();
-        m_bleskWaveTimer = Cfg().TimeoutForBleskWave;
+        m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
     }
 }
 
@@ -349,7 +344,7 @@ void GameFieldWnd::UpdateGoalReached()
     m_field->PauseBombSound();
     HideHint();
     g_cursorRotator->Detach(false);
-    m_fallTimer = Cfg().TimeoutBeforeFishkaFallAfterLevelComplete;
+    m_fallTimer = GameCfg().TimeoutBeforeFishkaFallAfterLevelComplete;
     m_levelState = STATE_LEVEL_COMPLETE;
     g_gui->PushWindow(WND_LEVEL_COMPLETE, false, false);
 }
@@ -536,7 +531,7 @@ void GameFieldWnd::StartBleskWave()
     for (Fishka* f : m_candidates)
     {
         const Pointi c = m_field->GetCellAt(f->GetPos(), Field::CELL_RADIUS);
-        f->SetBleskTimeout(static_cast<float>(c.x + c.y) / Cfg().BleskWaveSpeed);
+        f->SetBleskTimeout(static_cast<float>(c.x + c.y) / GameCfg().BleskWaveSpeed);
     }
 }
 

@@ -74,7 +74,7 @@ void GameFieldWnd::Hover(const Vector2& m)
             return;
         }
         f->ShowBlesk();
-        m_bleskTimer = g_gameLogic->GetConfig().TimeoutBetweenFishkaBlesk;
+        m_bleskTimer = GameCfg().TimeoutBetweenFishkaBlesk;
     }
     if (f && m_field->IsValidCell(m_field->GetCellAt(f->GetPos(), Field::CELL_RADIUS)) && m_field->IsIdle() &&
         f->GetCode() != ELEM_GOLDEN)
@@ -110,7 +110,7 @@ void GameFieldWnd::OnFieldClick(bool down)
 
 void GameFieldWnd::OnFieldPress(const Vector2& m)
 {
-    if ((m - m_piggiePos).Length() < g_gameLogic->GetConfig().PiggieRadius * m_piggieScale)
+    if ((m - m_piggiePos).Length() < GameCfg().PiggieRadius * m_piggieScale)
         g_piggie->Poke();
     Fishka* f = FindFishkaAt(m);
     if (!f)
@@ -159,7 +159,7 @@ void GameFieldWnd::OnFieldRelease()
 Fishka* GameFieldWnd::FindFishkaAt(const Vector2& p)
 {
     m_candidates.clear();
-    const float radius = g_gameLogic->GetConfig().FieldCellSize * 0.5f;
+    const float radius = GameCfg().FieldCellSize * 0.5f;
     for (Obj* o : GetObjContainer())
     {
         auto* f = dynamic_cast<Fishka*>(o);
@@ -198,7 +198,7 @@ void GameFieldWnd::ReorderZAroundCell(const Pointi& cell)
 bool GameFieldWnd::ClickBonusFishkas(bool down)
 {
     const Vector2 m = GetGameMousePos();
-    if (!down || !g_gameLogic->GetConfig().BonusGame1FieldBounds.Contains(m))
+    if (!down || !GameCfg().BonusGame1FieldBounds.Contains(m))
         return false;
     return BonusGame1Field::ClickFishkas(GetObjContainer(), m) > 0;
 }

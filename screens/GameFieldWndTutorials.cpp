@@ -104,7 +104,7 @@ void GameFieldWnd::UpdateTutorialQueue()
     if (m_tutorialDisplayer)
     {
         // Another one waits: the shown one makes way sooner.
-        m_tutorialDisplayer->SetLifeTime(g_gameLogic->GetConfig().TutorialLifeTime * 0.5f);
+        m_tutorialDisplayer->SetLifeTime(GameCfg().TutorialLifeTime * 0.5f);
         return;
     }
     ShowTutorial(m_pendingTutorials.front());

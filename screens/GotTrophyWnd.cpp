@@ -26,7 +26,7 @@ GotTrophyWnd::GotTrophyWnd()
       m_disappearTime(_ConfigSection()->GetFloat("DisappearTime")),
       m_sound(g_app->GetSoundsServer()->LoadSound("congratulations.ogg"))
 {
-    const GameLogicConfig& config = g_gameLogic->GetConfig();
+    const GameLogicConfig& config = GameCfg();
     CheckNumberedPicturesExist(config.TrophyImgPattern, 1, TROPHY_NUM_TYPES, "config.cfg TrophyImgPattern");
     StaticSpriteObj* backdrop =
         new StaticSpriteObj(config.MiddlefonPath, ZERO_VECTOR, g_app->GetEngineConfig()->GetDefaultScreenSize());
@@ -44,7 +44,7 @@ void GotTrophyWnd::Show(Wnd* from)
     Wnd::Show(from);
     if (from && m_trophy)
         return;
-    m_trophy = new StaticSpriteObj(g_gameLogic->GetConfig().GetTrophyImgPath(m_trophyType), m_trophyPos);
+    m_trophy = new StaticSpriteObj(GameCfg().GetTrophyImgPath(m_trophyType), m_trophyPos);
     m_trophy->SetScale(m_trophyInitScale);
     m_trophy->SetZ(2.0f);
     AddObj(m_trophy);

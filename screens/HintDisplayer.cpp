@@ -12,7 +12,7 @@ constexpr float SECTOR = 1.0471975803375244f;
 HintDisplayer::HintDisplayer(float lifeTime, int rotationSteps, int direction)
     : SimpleAnimatedObj("HintDisplayer"), m_lifeTime(lifeTime)
 {
-    SetScale(g_gameLogic->GetConfig().HintScale);
+    SetScale(GameCfg().HintScale);
     SetAngle(static_cast<float>(direction + 2) * SECTOR);
     SetAnimation(0, WrapSteps(rotationSteps) + 3, false);
     KeepAnimationAtEnd(0);

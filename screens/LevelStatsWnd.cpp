@@ -22,11 +22,6 @@ const float BUTTON_Z = 2.0f;
 const float SHOWN_Z = 3.0f;
 const float MIN_IDEAMETER_TIME = 0.1f;
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
-
 Player& ThePlayer()
 {
     return g_gameLogic->GetPlayer();
@@ -41,8 +36,8 @@ LevelStatsWnd::LevelStatsWnd()
       m_globalScorePos(_ConfigSection()->GetVector2("GlobalScorePos")),
       m_levelComboPos(_ConfigSection()->GetVector2("LevelComboPos")),
       m_ideaQualityPos(_ConfigSection()->GetVector2("IdeaQualityPos")),
-      m_comboForInnovative(static_cast<float>(Cfg().ComboForInnovative)),
-      m_okButton(new Button(Cfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), BUTTON_Z, true)),
+      m_comboForInnovative(static_cast<float>(GameCfg().ComboForInnovative)),
+      m_okButton(new Button(GameCfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), BUTTON_Z, true)),
       m_ideameter(new Ideameter(g_app->GetHge(), _ConfigSection()->GetString("IdeameterImg"))),
       m_statisticsSound(g_app->GetSoundsServer()->LoadSound("statistics.ogg")),
       m_ideameterSound(g_app->GetSoundsServer()->LoadSound("ideametr.ogg"))
@@ -53,7 +48,7 @@ LevelStatsWnd::LevelStatsWnd()
     CheckIdeaQualityPictures();
 
     const Vector2& screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
-    AddObj(new StaticSpriteObj(Cfg().MiddlefonPath, ZERO_VECTOR, screen));
+    AddObj(new StaticSpriteObj(GameCfg().MiddlefonPath, ZERO_VECTOR, screen));
     auto* panel = new StaticSpriteObj(_ConfigSection()->GetString("Image"), screen * 0.5f);
     panel->SetZ(PANEL_Z);
     AddObj(panel);
@@ -74,7 +69,7 @@ void LevelStatsWnd::CheckIdeaQualityPictures() const
                                 "IdeaQualityBrilliantPath", "IdeaQualityInnovativePath"};
     for (int quality = IDEA_TRIVIAL; quality <= IDEA_INNOVATIVE; ++quality)
     {
-        const std::string& path = Cfg().GetIdeaQualityImagePath(quality);
+        const std::string& path = GameCfg().GetIdeaQualityImagePath(quality);
         if (!g_fileServer->FileExists(path))
             throw FormattedException("config.cfg: %s names a missing picture '%s'", KEYS[quality], path.c_str());
     }
@@ -148,7 +143,7 @@ void LevelStatsWnd::Update(float dt)
             Leave();
         break;
     default:
-        throw FormattedExceptionWithFileLineInfo("LevelStatsWnd", 121).Format("Debug assertion failed: %s", "0");
+        FailAssertion("LevelStatsWnd", 121, "0");
     }
 }
 
@@ -264,7 +259,7 @@ void LevelStatsWnd::ShowIdeaQuality()
 {
     if (m_ideaQuality)
         return;
-    const std::string& path = Cfg().GetIdeaQualityImagePath(ThePlayer().GetLastSublevelIdeaQuality());
+    const std::string& path = GameCfg().GetIdeaQualityImagePath(ThePlayer().GetLastSublevelIdeaQuality());
     m_ideaQuality = new StaticSpriteObj(path, m_ideaQualityPos);
     m_ideaQuality->SetPos(m_ideaQualityPos + m_ideaQuality->GetSize() * 0.5f);
     m_ideaQuality->SetZ(SHOWN_Z);

@@ -10,7 +10,7 @@
 LoadingScreen::LoadingScreen() : Wnd("LoadingScreen", false)
 {
     const Vector2 screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
-    AddObj(new StaticSpriteObj(g_gameLogic->GetConfig().MiddlefonPath, ZERO_VECTOR, screen));
+    AddObj(new StaticSpriteObj(GameCfg().MiddlefonPath, ZERO_VECTOR, screen));
     AddObj(new StaticSpriteObj(_ConfigSection()->GetString("Image"), screen * 0.5f));
 }
 

@@ -41,7 +41,7 @@ void QuilloryLoader::Load()
     g_app->LoadAnimations();
     g_gameLogic->LoadResources();
     CreateWindows();
-    const int cursorId = g_app->GetSpritesServer()->CreateSprite(g_gameLogic->GetConfig().CursorPath);
+    const int cursorId = g_app->GetSpritesServer()->CreateSprite(GameCfg().CursorPath);
     g_gui->SetCursor(cursorId);
     LOG("Loading finished");
     g_gui->PushWindow(WND_MAIN_MENU, false, false);

@@ -5,8 +5,8 @@
 #include "screens/GameFieldWnd.h"
 
 TutorialDisplayer::TutorialDisplayer(int type)
-    : PopupImageDisplayer("Tutorial", g_gameLogic->GetConfig().TutorialFadeInTime,
-                          g_gameLogic->GetConfig().TutorialLifeTime, g_gameLogic->GetConfig().TutorialFadeOutTime)
+    : PopupImageDisplayer("Tutorial", GameCfg().TutorialFadeInTime, GameCfg().TutorialLifeTime,
+                          GameCfg().TutorialFadeOutTime)
 {
     SetAnimation(0, type, true);
     SetAnimAlpha(0, 0.0f);
