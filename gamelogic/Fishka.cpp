@@ -149,7 +149,6 @@ void Fishka::LoadSounds()
     SoundsServer* sounds = g_app->GetSoundsServer();
     for (int slot = 0; slot < NUM_SOUNDS; ++slot)
         s_sounds[slot] = SOUND_FILES[slot] ? sounds->LoadSound(SOUND_FILES[slot], true) : -1;
-    GetFishkaScene().LoadEffectSounds();
 }
 
 const float* Fishka::GetPitchTable()

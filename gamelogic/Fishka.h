@@ -73,7 +73,7 @@ public:
     Fishka(int code, Field* field);
     ~Fishka() override;
 
-    // Loads the pieces' sounds (and the effects' through the scene).
+    // Loads the pieces' sounds.
     static void LoadSounds();
     // 2^(k/12) for k = 0..12: the pitch of a piece's arrival by the wave of its cascade.
     static const float* GetPitchTable();

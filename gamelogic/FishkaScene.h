@@ -40,8 +40,6 @@ public:
     virtual void OnPairMoved(Obj* /*pair*/, Fishka* /*fishka*/) {}
     // The link of a pair fades away with its blown piece.
     virtual void StartPairDisappear(Obj* /*pair*/) {}
-    // Loads the sounds of the effects; called once with the pieces' own.
-    virtual void LoadEffectSounds() {}
 
     // A floating score (kind 0) or combo number (kind 1) at the position.
     virtual void AddGroupScoreBanner(ObjContainer* /*container*/, int /*value*/, int /*kind*/, const Vector2& /*pos*/)

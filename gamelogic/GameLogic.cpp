@@ -101,7 +101,6 @@ void GameLogic::LoadResources()
     Fishka::LoadSounds();
     BonusGame1Fishka::LoadSounds();
     BigScoreObj::LoadSound();
-    BonusGame1Fishka::LoadSounds();
 }
 
 void GameLogic::ApplySettings()

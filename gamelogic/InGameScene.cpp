@@ -34,7 +34,7 @@ bool IsLevelEffect(Obj* obj)
 
 InGameScene::InGameScene()
 {
-    LoadEffectSounds();
+    ExtraFeatureAnimObj::LoadSounds();
 }
 
 bool InGameScene::StartFlight(Fishka* fishka, const Vector2& target, float time)
@@ -82,13 +82,6 @@ void InGameScene::StartPairDisappear(Obj* pair)
 {
     if (auto* link = dynamic_cast<PairedFishkas*>(pair))
         link->StartDisappear();
-}
-
-void InGameScene::LoadEffectSounds()
-{
-    ExtraFeatureAnimObj::LoadSounds();
-    PairedFishkas::LoadSounds();
-    BigScoreObj::LoadSound();
 }
 
 void InGameScene::AddGroupScoreBanner(ObjContainer* container, int value, int kind, const Vector2& pos)

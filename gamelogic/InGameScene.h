@@ -12,7 +12,7 @@ class PairedFishkas;
 class InGameScene : public FishkaScene
 {
 public:
-    // Loads the effects' sounds.
+    // Loads the special-piece animations' sounds (the other effects' come with the game's resources).
     InGameScene();
 
     // The statistics the pieces credit (may be null).
@@ -27,7 +27,6 @@ public:
     void AddOnecoloredBlow(Fishka* fishka, Fishka* source) override;
     void OnPairMoved(Obj* pair, Fishka* fishka) override;
     void StartPairDisappear(Obj* pair) override;
-    void LoadEffectSounds() override;
     void AddGroupScoreBanner(ObjContainer* container, int value, int kind, const Vector2& pos) override;
     void AddBigScoreBanner(ObjContainer* container, int value, float pitch) override;
     void ShowMaxCombo(ObjContainer* container, int combo) override;

@@ -31,8 +31,6 @@ public:
     // At the first piece, turned towards the second.
     void UpdatePlacement();
     int GetState() const { return m_state; }
-    // Nothing to load: the link is silent.
-    static void LoadSounds() {}
 
     // The fades; a link whose piece has gone without blowing (a level reset) goes too.
     void Update(float dt) override;
