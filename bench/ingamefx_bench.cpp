@@ -117,7 +117,7 @@ private:
         auto* fishka = new Fishka(1 + m_next % 6, nullptr);
         fishka->SetPos(NextPos());
         m_container.AddObj(fishka);
-        m_container.AddObj(new ParabolicMover(fishka, Vector2(850.0f, 500.0f), 0.7f));
+        m_container.AddObj(new ParabolicMover(*fishka, Vector2(850.0f, 500.0f), 0.7f));
     }
 
     ObjContainer& m_container;

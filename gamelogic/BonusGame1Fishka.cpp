@@ -134,7 +134,7 @@ void BonusGame1Fishka::OnClicked(const Vector2& point)
 void BonusGame1Fishka::Catch()
 {
     const GameLogicConfig& cfg = GameCfg();
-    GetContainer()->AddObj(new ParabolicMover(this, cfg.FlyingFishkaTargetPos, cfg.BlowTime));
+    GetContainer()->AddObj(new ParabolicMover(*this, cfg.FlyingFishkaTargetPos, cfg.BlowTime));
     if (g_piggie)
         g_piggie->OnFishkaArrived(true);
     SetZ(CAUGHT_Z + static_cast<float>(s_caughtDepthCounter) / CAUGHT_DEPTH_WRAP);

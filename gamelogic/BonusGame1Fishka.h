@@ -46,8 +46,10 @@ public:
     int GetScore() const { return m_score; }
     void SetScore(int score) { m_score = score; }
 
-    // The flight to the pig.
+    // The flight to the pig: every caught piece lights it in its colour.
+    Obj& GetFlightObj() override { return *this; }
     int GetFlightColor() const override { return m_color; }
+    bool LightsPigOnEveryFlight() const override { return true; }
     void OnFlightArrived() override { Die(); }
 
     // The depth counter of the next caught piece (for tests of the wrap).

@@ -23,6 +23,8 @@ constexpr float PI = 3.14159265f;
 constexpr int FLIGHT_DEPTH_WRAP = 1000;
 constexpr float FLIGHT_DEPTH = 15.0f;
 constexpr int PITCH_STEP_MAX = Fishka::NUM_PITCHES - 1;
+// The colour lists' entry that stands for a white piece.
+constexpr int WHITE_TINT_CODE = 8;
 constexpr const char* SOUND_FILES[] = {
     nullptr,         nullptr,          "ball_check.ogg", "ball_finish.ogg",     "block_born.ogg",
     "bomb_born.ogg", "white_born.ogg", nullptr,          "golden_die_good.ogg", "golden_die_bad.ogg"};
@@ -488,7 +490,7 @@ void Fishka::ShowGroupLinks()
         open[i] = !other || other->GetElem().GetCode() != GetCode();
     }
     if (!GetCompanion(m_groupOutlineId))
-        m_groupOutlineId = GetFishkaScene().AddGroupOutline(this, m_white ? 8 : GetCode(), open);
+        m_groupOutlineId = GetFishkaScene().AddGroupOutline(this, GetTintCode(), open);
     SetAnimState(ANIM_GROUP);
 }
 
@@ -560,6 +562,16 @@ void Fishka::Blow(float delay, bool explode, FieldPiece* onecoloredSource)
     SetMoveState(BLOWING);
     if (Obj* pair = GetPairObj())
         scene.StartPairDisappear(pair);
+}
+
+int Fishka::GetFlightColor() const
+{
+    return IsColorElem(GetCode()) ? GetTintCode() : 0;
+}
+
+int Fishka::GetTintCode() const
+{
+    return m_white ? WHITE_TINT_CODE : GetCode();
 }
 
 void Fishka::OnBlowFinished()

@@ -8,6 +8,7 @@
 #include "framework/Pointi.h"
 #include "framework/RenderEntity.h"
 #include "gamelogic/FieldHost.h"
+#include "gamelogic/ParabolicMover.h"
 
 class Field;
 
@@ -40,7 +41,7 @@ private:
     float m_value = 0.0f;
 };
 
-class Fishka : public Obj, public FieldPiece
+class Fishka : public Obj, public FieldPiece, public ParabolicFlyer
 {
 public:
     // Effect-layer states (layer 4).
@@ -110,9 +111,18 @@ public:
     // Fades the whitened look in or out.
     void SetWhite(bool on) override;
 
+    // The flight to the pig: only a plain colour lights it, a white piece in the white entry;
+    // on arrival the blow is finished.
+    Obj& GetFlightObj() override { return *this; }
+    int GetFlightColor() const override;
+    bool LightsPigOnEveryFlight() const override { return false; }
+    void OnFlightArrived() override { OnBlowFinished(); }
+
     int GetCode() const { return m_elem.GetCode(); }
     int GetKind() const { return m_elem.GetKind(); }
     bool IsWhite() const { return m_white; }
+    // The code whose entries of the colour lists tint the piece's effects: 8 for a white piece.
+    int GetTintCode() const;
     // Held by a rotator.
     bool IsAttached() const { return m_rotatorId != INVALID_ID; }
     // The pair link joining the piece, -1 when none (or it has gone).

@@ -39,7 +39,7 @@ InGameScene::InGameScene()
 
 bool InGameScene::StartFlight(Fishka* fishka, const Vector2& target, float time)
 {
-    fishka->GetContainer()->AddObj(new ParabolicMover(fishka, target, time));
+    fishka->GetContainer()->AddObj(new ParabolicMover(*fishka, target, time));
     return true;
 }
 

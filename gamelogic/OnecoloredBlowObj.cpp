@@ -9,8 +9,6 @@
 namespace
 {
 const float RAY_Z = 16.001f;
-// The colour entry that stands for a white piece.
-const int WHITE_COLOR_CODE = 8;
 } // namespace
 
 OnecoloredBlowObj::OnecoloredBlowObj(const Fishka* blown, const Fishka* source)
@@ -18,8 +16,7 @@ OnecoloredBlowObj::OnecoloredBlowObj(const Fishka* blown, const Fishka* source)
     m_animation.SetOwner(this);
     m_animation.SetModel(0, "OnecoloredBlow");
     m_animation.SetAnimation(0, 0, false);
-    const int code = blown->IsWhite() ? WHITE_COLOR_CODE : blown->GetCode();
-    m_animation.SetAnimColor(0, ColorOfCode(GameCfg().OneColoredAnimColors, code));
+    m_animation.SetAnimColor(0, ColorOfCode(GameCfg().OneColoredAnimColors, blown->GetTintCode()));
     m_frameWidth = m_animation.GetAnimSize(0).x;
     SetPos((blown->GetPos() + source->GetPos()) * 0.5f);
     const Vector2 d = source->GetPos() - blown->GetPos();

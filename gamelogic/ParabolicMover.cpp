@@ -2,8 +2,6 @@
 
 #include "framework/ObjContainer.h"
 #include "framework/RenderEntity.h"
-#include "gamelogic/FieldElem.h"
-#include "gamelogic/Fishka.h"
 #include "gamelogic/GameLogic.h"
 
 int ParabolicMover::s_nextSequenceNumber = 0;
@@ -13,14 +11,12 @@ namespace
 const float PIG_LIGHT_Z = 19.0f;
 // Only every fourth piece of a turn lights the pig, so a big cascade does not flicker.
 const int PIECES_PER_PIG_LIGHT = 4;
-// The colour entry that stands for a white piece.
-const int WHITE_COLOR_CODE = 8;
 
 } // namespace
 
-ParabolicMover::ParabolicMover(Obj* flown, const Vector2& target, float time)
-    : m_flownId(flown->GetId()), m_start(flown->GetPos()), m_target(target), m_velocity(ZERO_VECTOR),
-      m_flightTime(time), m_sequenceNumber(s_nextSequenceNumber++)
+ParabolicMover::ParabolicMover(ParabolicFlyer& flyer, const Vector2& target, float time)
+    : m_flownId(flyer.GetFlightObj().GetId()), m_flyer(&flyer), m_start(flyer.GetFlightObj().GetPos()),
+      m_target(target), m_velocity(ZERO_VECTOR), m_flightTime(time), m_sequenceNumber(s_nextSequenceNumber++)
 {
     // A flight of no time arrives on its first frame instead of dividing by zero.
     if (time <= 0.0f)
@@ -49,24 +45,16 @@ void ParabolicMover::Update(float dt)
         m_elapsed = m_flightTime;
     flown->SetPos(arrived ? m_target : PositionAt(m_elapsed));
     if (arrived)
-        OnArrived(flown);
+        OnArrived();
 }
 
-void ParabolicMover::OnArrived(Obj* flown)
+void ParabolicMover::OnArrived()
 {
-    if (auto* fishka = dynamic_cast<Fishka*>(flown))
-    {
-        const int code = fishka->GetCode();
-        if (m_sequenceNumber % PIECES_PER_PIG_LIGHT == 0 && IsColorElem(code))
-            SpawnPigLightForCode(fishka->IsWhite() ? WHITE_COLOR_CODE : code);
-        fishka->OnBlowFinished();
-    }
-    else if (auto* flyer = dynamic_cast<ParabolicFlyer*>(flown))
-    {
-        SpawnPigLightForCode(flyer->GetFlightColor());
-        flyer->OnFlightArrived();
-    }
+    if (m_flyer->LightsPigOnEveryFlight() || m_sequenceNumber % PIECES_PER_PIG_LIGHT == 0)
+        SpawnPigLightForCode(m_flyer->GetFlightColor());
+    m_flyer->OnFlightArrived();
     m_flownId = INVALID_ID;
+    m_flyer = nullptr;
     Kill();
 }
 

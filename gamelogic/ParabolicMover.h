@@ -9,14 +9,18 @@
 #include "framework/Vector2.h"
 #include "platform/hge.h"
 
-// A flown object other than a board piece (a caught bonus piece): it lights the pig on
-// every arrival and hears of its arrival.
+// What the mover flies: a blown board piece or a caught bonus piece.
 class ParabolicFlyer
 {
 public:
     virtual ~ParabolicFlyer() = default;
-    // The colour code (1..30) whose "PigLightColors" entry tints the flash.
+    // The scene object that the flight moves.
+    virtual Obj& GetFlightObj() = 0;
+    // The colour code whose "PigLightColors" entry tints the pig's flash on arrival (8 for a
+    // white piece); 0 for no flash.
     virtual int GetFlightColor() const = 0;
+    // True when every arrival may light the pig; otherwise only every fourth flight of a turn does.
+    virtual bool LightsPigOnEveryFlight() const = 0;
     // The flight has reached its target.
     virtual void OnFlightArrived() = 0;
 };
@@ -24,10 +28,10 @@ public:
 class ParabolicMover : public Obj
 {
 public:
-    // Flies the object (already in a container) from its position to the target in time
-    // seconds (none or less arrives on the first frame); the caller adds the mover to the
-    // object's container.
-    ParabolicMover(Obj* flown, const Vector2& target, float time);
+    // Flies the flyer's object (already in a container) from its position to the target in
+    // time seconds (none or less arrives on the first frame); the caller adds the mover to
+    // the object's container.
+    ParabolicMover(ParabolicFlyer& flyer, const Vector2& target, float time);
 
     // Moves the object along the parabola; on arrival tells it and goes. A flown object
     // that has gone meanwhile (the level was reset) ends the flight quietly.
@@ -45,11 +49,14 @@ public:
     void SpawnPigLight(DWORD color);
 
 private:
-    void OnArrived(Obj* flown);
-    // The flash for the colour code (1..30) when the colour list has it.
+    void OnArrived();
+    // The flash for the colour code when the colour list has it.
     void SpawnPigLightForCode(int code);
 
-    int m_flownId; // by id: the flown object may be killed by a level reset before it arrives
+    // By id: the flown object may be killed by a level reset before it arrives; the flyer is
+    // only reached once the id has found it alive.
+    int m_flownId;
+    ParabolicFlyer* m_flyer;
     Vector2 m_start;
     Vector2 m_target; // where the flight ends exactly, whatever the rounding on the way
     Vector2 m_velocity;

@@ -15,7 +15,9 @@ class TestFlyer : public Obj, public ParabolicFlyer
 {
 public:
     explicit TestFlyer(int color) : m_color(color) {}
+    Obj& GetFlightObj() override { return *this; }
     int GetFlightColor() const override { return m_color; }
+    bool LightsPigOnEveryFlight() const override { return true; }
     void OnFlightArrived() override { ++arrivals; }
     int arrivals = 0;
 
@@ -57,7 +59,7 @@ protected:
         return fishka;
     }
 
-    ParabolicMover* Fly(Obj* flown) { return Add(new ParabolicMover(flown, TARGET, FLIGHT_TIME)); }
+    ParabolicMover* Fly(ParabolicFlyer* flyer) { return Add(new ParabolicMover(*flyer, TARGET, FLIGHT_TIME)); }
 
     // The pig flashes in the container, oldest first.
     std::vector<const SimpleAnimatedObj*> PigLightObjs() const
@@ -200,7 +202,7 @@ TEST_F(ParabolicMoverTest, FlightOfNoTimeArrivesOnItsFirstFrame)
     for (float time : {0.0f, -0.5f})
     {
         Fishka* fishka = AddFishka(2);
-        Add(new ParabolicMover(fishka, TARGET, time));
+        Add(new ParabolicMover(*fishka, TARGET, time));
         container.Update(STEP);
         EXPECT_EQ(fishka->GetPos().x, TARGET.x);
         EXPECT_EQ(fishka->GetPos().y, TARGET.y);
