@@ -16,6 +16,7 @@
 #include "gamelogic/Field.h"
 #include "gamelogic/FieldStats.h"
 #include "gamelogic/GameLogic.h"
+#include "gamelogic/InGameWorld.h"
 #include "gamelogic/PlayerRotator.h"
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
@@ -66,12 +67,12 @@ public:
             --m_stepsLeft;
             return;
         }
-        if (!m_screen->AreAllFishkasIdle())
+        if (!m_screen->GetWorld().AreAllFishkasIdle())
             return;
-        const RotationMove& move = m_screen->GetField().FindHint();
+        const RotationMove& move = m_screen->GetWorld().GetField().FindHint();
         if (move.IsEmpty())
             return;
-        m_press = m_screen->GetField().GetCellPos(move.GetCentre());
+        m_press = m_screen->GetWorld().GetField().GetCellPos(move.GetCentre());
         m_sign = move.GetSteps() > 0 ? 1.0f : -1.0f;
         m_stepsLeft = std::abs(move.GetSteps());
         MoveTo(m_press.x, m_press.y);
@@ -82,7 +83,7 @@ public:
     }
     int GetTurns() const { return m_turns; }
     // Keeps the sublevel going: the goal is never reached while measuring.
-    void KeepPlaying() { m_screen->GetStats().Reset(0); }
+    void KeepPlaying() { m_screen->GetWorld().GetStats().Reset(0); }
 
 private:
     static const Vector2& Scale() { return g_app->GetScreenOptions()->GetScale(); }

@@ -3,30 +3,19 @@
 #include <cmath>
 
 #include "framework/Application.h"
-#include "framework/Config.h"
 #include "framework/EngineConfig.h"
 #include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Log.h"
 #include "framework/MusicServer.h"
-#include "framework/SoundsServer.h"
-#include "gamelogic/BigScoreObj.h"
 #include "gamelogic/BonusGame1Field.h"
-#include "gamelogic/BonusGame1Fishka.h"
 #include "gamelogic/Field.h"
 #include "gamelogic/FieldConfig.h"
 #include "gamelogic/FieldStats.h"
 #include "gamelogic/Fishka.h"
 #include "gamelogic/GameLogic.h"
-#include "gamelogic/GroupScoreObj.h"
-#include "gamelogic/InGameScene.h"
-#include "gamelogic/MaxComboObj.h"
-#include "gamelogic/NumBlownFishkasDisplayer.h"
-#include "gamelogic/ParabolicMover.h"
-#include "gamelogic/Piggie.h"
+#include "gamelogic/InGameWorld.h"
 #include "gamelogic/PlayerRotator.h"
-#include "gamelogic/ScoreDisplayer.h"
-#include "gamelogic/TextDisplayer.h"
 #include "screens/BonusGame1CompleteWnd.h"
 #include "screens/Button.h"
 #include "screens/LevelBeginWnd.h"
@@ -34,8 +23,6 @@
 namespace
 {
 const Vector2 MOUSE_HOME(844.0f, 479.0f);
-// Above the level frame (11), below the displays (12).
-const float PANEL_PICTURE_Z = 11.5f;
 
 Player& ThePlayer()
 {
@@ -46,98 +33,26 @@ float FadeTime()
 {
     return g_app->GetEngineConfig()->GetFadeTime();
 }
-
-const Vector2& ScreenSize()
-{
-    return g_app->GetEngineConfig()->GetDefaultScreenSize();
-}
-
-// What a level leaves behind on the screen besides the effects the scene kills.
-bool IsLevelObject(Obj* o)
-{
-    return dynamic_cast<Fishka*>(o) || dynamic_cast<ParabolicMover*>(o) || dynamic_cast<BonusGame1Fishka*>(o) ||
-           dynamic_cast<GroupScoreObj*>(o) || dynamic_cast<MaxComboObj*>(o) || dynamic_cast<BigScoreObj*>(o);
-}
 } // namespace
 
 GameFieldWnd::GameFieldWnd()
-    : Wnd("GameFieldWnd", false), m_fieldConfig(std::make_unique<FieldConfig>("field.cfg")),
-      m_stats(std::make_unique<FieldStats>(&GetObjContainer())), m_scene(std::make_unique<InGameScene>()),
-      m_tuning(GameCfg()), m_piggiePos(_ConfigSection()->GetVector2("PiggiePos")),
-      m_piggieScale(_ConfigSection()->GetFloat("PiggieScale")),
-      m_tutorialPos(_ConfigSection()->GetVector2("TutorialPos")),
+    : Wnd("GameFieldWnd", false), m_tutorialPos(_ConfigSection()->GetVector2("TutorialPos")),
       m_hintLifeTime(_ConfigSection()->GetFloat("HintLifeTime")),
       m_timeoutBeforeBonusGame(_ConfigSection()->GetFloat("TimeoutBeforeBonusGame")), m_curTutorial(TUTORIAL_NONE)
 {
-    if (!ThePlayer().IsGameCompleted())
-        m_levelProps = FieldLevelProps(ThePlayer().GetCurLevelProps());
-    FieldHost* host = this;
-    m_field = std::make_unique<Field>(*m_fieldConfig, host);
-    m_field->SetPos(GameCfg().FieldOffset);
-    m_field->SetTutorialCallback(&GameFieldWnd::OnTutorialEvent);
-    m_stats->SetTrophyCallback(&GameFieldWnd::OnTrophy);
-    m_scene->SetStats(m_stats.get());
-    g_fishkaScene = m_scene.get();
-    CreateObjects();
+    m_world =
+        std::make_unique<InGameWorld>(GetObjContainer(), std::make_unique<FieldConfig>("field.cfg"), _ConfigSection());
+    m_world->GetField().SetTutorialCallback(&GameFieldWnd::OnTutorialEvent);
+    m_world->GetStats().SetTrophyCallback(&GameFieldWnd::OnTrophy);
+    CreateButtons();
 }
 
-GameFieldWnd::~GameFieldWnd()
-{
-    GetObjContainer().Clear();
-    // The objects behind the globals are gone; nobody may reach them any more.
-    g_cursorRotator = g_mainRotator = nullptr;
-    g_piggie = nullptr;
-    g_scoreDisplayer = g_maxComboDisplayer = nullptr;
-    g_numBlownFishkasDisplayer = nullptr;
-    if (g_fishkaScene == m_scene.get())
-        g_fishkaScene = nullptr;
-}
+// The world goes with its objects, the buttons among them.
+GameFieldWnd::~GameFieldWnd() = default;
 
-void GameFieldWnd::CreateObjects()
+void GameFieldWnd::CreateButtons()
 {
     ConfigSection& s = *_ConfigSection();
-    g_cursorRotator = new PlayerRotator(m_field.get());
-    AddObj(g_cursorRotator);
-    g_mainRotator = new PlayerRotator(m_field.get());
-    AddObj(g_mainRotator);
-
-    auto* back = new StaticSpriteObj(s.GetString("BackImg"), ZERO_VECTOR, ScreenSize());
-    back->SetZ(0.0f);
-    AddObj(back);
-
-    auto* backPig = new Piggie(nullptr);
-    backPig->SetPos(m_piggiePos);
-    backPig->SetScale(m_piggieScale);
-    AddObj(backPig);
-    g_piggie = new Piggie(backPig);
-    g_piggie->SetPos(m_piggiePos);
-    g_piggie->SetScale(m_piggieScale);
-    AddObj(g_piggie);
-
-    // The names of the figures and the stripe's empty bar, under the displays.
-    AddPanelPicture(s.GetString("HudLabelsImg"), s.GetVector2("HudLabelsPos"), ZERO_VECTOR);
-    AddPanelPicture(s.GetString("StarStripeBackImg"), s.GetVector2("StarStripePos"), s.GetVector2("StarStripeSize"));
-
-    g_scoreDisplayer = new ScoreDisplayer();
-    g_scoreDisplayer->SetPos(s.GetVector2("ScoreWndPos"));
-    AddObj(g_scoreDisplayer);
-    g_maxComboDisplayer = new ScoreDisplayer();
-    g_maxComboDisplayer->SetPos(s.GetVector2("MaxComboWndPos"));
-    AddObj(g_maxComboDisplayer);
-    auto* hiScore = new ScoreDisplayer();
-    hiScore->SetPos(s.GetVector2("HiScoreWndPos"));
-    hiScore->SetScore(9999999);
-    AddObj(hiScore);
-
-    m_levelText = new TextDisplayer();
-    m_levelText->SetPos(s.GetVector2("LevelWndPos"));
-    AddObj(m_levelText);
-
-    g_numBlownFishkasDisplayer = new NumBlownFishkasDisplayer(
-        g_app->GetHge(), s.GetString("StarStripeImg"), s.GetVector2("StarStripeSize"), s.GetVector2("StarAnimPos"));
-    g_numBlownFishkasDisplayer->SetPos(s.GetVector2("StarStripePos"));
-    AddObj(g_numBlownFishkasDisplayer);
-
     m_menuButton = new Button(GameCfg().BtnMenuPath, s.GetVector2("BtnGameMenuPos"), 20.0f, true);
     AddControl(m_menuButton);
     m_hintButton = new Button(s.GetString("BtnHintPath"), s.GetVector2("BtnHintPos"), 20.0f, true);
@@ -145,38 +60,17 @@ void GameFieldWnd::CreateObjects()
     SetCancelControl(m_menuButton);
 }
 
-void GameFieldWnd::AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size)
-{
-    auto* picture =
-        size == ZERO_VECTOR ? new StaticSpriteObj(path, ZERO_VECTOR) : new StaticSpriteObj(path, topLeft, size);
-    if (size == ZERO_VECTOR)
-        picture->SetPos(topLeft + picture->GetSize() * 0.5f);
-    picture->SetZ(PANEL_PICTURE_Z);
-    AddObj(picture);
-}
-
 void GameFieldWnd::StartLevel()
 {
     Player& player = ThePlayer();
-    const LevelProps& level = player.GetCurLevelProps();
-    m_levelProps = FieldLevelProps(level);
-    m_stats->Reset(player.GetGlobalScore());
-    g_numBlownFishkasDisplayer->SetMax(level.MaxNumBlownFishkas);
-    if (!m_levelBg)
-    {
-        m_levelBg = new StaticSpriteObj(level.LevelBg, ZERO_VECTOR, ScreenSize());
-        m_levelBg->SetZ(11.0f);
-        AddObj(m_levelBg);
-    }
+    m_world->StartLevel(player.GetCurLevelProps(), player.GetGlobalScore());
     m_levelState = STATE_START;
     g_gui->FadeIn();
     m_pendingTutorials.clear();
     ResetLevel();
     static_cast<LevelBeginWnd*>(g_gui->GetWindow(WND_LEVEL_BEGIN))->SetLevel();
-    g_cursorRotator->Detach(true);
-    g_mainRotator->Detach(true);
+    m_world->DetachRotators(true);
     m_dragState = DRAG_NONE;
-    m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
     m_menuButton->SetEnabled(true);
     m_hintButton->SetEnabled(true);
     LOG("Start level %d-%d", player.GetGlobalNumLevel(), player.GetLevelNumSublevel());
@@ -184,34 +78,18 @@ void GameFieldWnd::StartLevel()
 
 void GameFieldWnd::ResetLevel()
 {
-    for (Obj* o : GetObjContainer())
-        if (o->IsAlive() && IsLevelObject(o))
-            o->Kill();
-    // Pair links, outlines and rays hold pieces by id; they go with them.
-    InGameScene::KillLevelEffects(GetObjContainer());
-    KillBonusGame();
     m_hoveredFishkaId = INVALID_ID;
-    RefillField();
-    char text[32];
-    snprintf(text, sizeof text, "%d-%d", ThePlayer().GetGlobalNumLevel(), ThePlayer().GetLevelNumSublevel());
-    m_levelText->SetText(text);
-    m_allIdleDirty = true;
+    m_world->ResetLevel(ThePlayer().GetGlobalNumLevel(), ThePlayer().GetLevelNumSublevel());
     m_curTutorial = TUTORIAL_NONE;
     m_tutorialsToDismiss.clear();
-}
-
-void GameFieldWnd::RefillField()
-{
-    m_field->FillRandomNoGroups();
-    m_field->CreateFishkas();
 }
 
 void GameFieldWnd::Update(float dt)
 {
     Wnd::Update(dt);
     UpdateQueues();
-    m_field->Update(dt);
-    if (m_dragState == DRAG_ROTATING_BACK && g_cursorRotator->GetState() == PlayerRotator::STATE_DETACHED)
+    m_world->GetField().Update(dt);
+    if (m_dragState == DRAG_ROTATING_BACK && m_world->GetCursorRotator().GetState() == PlayerRotator::STATE_DETACHED)
         m_dragState = DRAG_NONE;
     UpdateLevelState(dt);
 }
@@ -237,9 +115,9 @@ void GameFieldWnd::UpdateLevelState(float dt)
         UpdatePlaying(dt);
         break;
     case STATE_NO_MOVES:
-        if (NoFishkasLeft())
+        if (m_world->NoFishkasLeft())
         {
-            RefillField();
+            m_world->RefillField();
             m_levelState = STATE_PLAYING;
         }
         break;
@@ -250,7 +128,7 @@ void GameFieldWnd::UpdateLevelState(float dt)
         m_fallTimer -= dt;
         if (m_fallTimer < 0.0f)
         {
-            DropAllFishkas();
+            m_world->DropAllFishkas();
             m_levelState = STATE_FALLING;
         }
         break;
@@ -266,7 +144,7 @@ void GameFieldWnd::UpdateLevelState(float dt)
         }
         break;
     case STATE_BONUS_GAME:
-        if (m_bonusGameField->IsOver())
+        if (m_world->GetBonusGameField()->IsOver())
             FinishBonusGame();
         break;
     default:
@@ -278,49 +156,24 @@ void GameFieldWnd::UpdatePlaying(float dt)
 {
     m_elapsedTime += dt;
     if (m_dragState == DRAG_NONE)
-        UpdateBlesk(dt);
+        m_world->UpdateBlesk(dt, GetHoveredFishka());
     else
-    {
-        m_bleskTimer = GameCfg().TimeoutBetweenFishkaBlesk;
-        m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
-    }
-    if (m_stats->IsLevelGoalReached())
+        m_world->HoldBlesk();
+    FieldStats& stats = m_world->GetStats();
+    if (stats.IsLevelGoalReached())
     {
         EnterGoalReached();
         return;
     }
-    if (AreAllFishkasIdle() && m_field->FindHint().IsEmpty())
+    Field& field = m_world->GetField();
+    if (m_world->AreAllFishkasIdle() && field.FindHint().IsEmpty())
     {
-        m_stats->ResetCombo();
-        m_field->PauseBombSound();
-        StartFinalBleskAll();
+        stats.ResetCombo();
+        field.PauseBombSound();
+        m_world->StartFinalBleskAll();
         HideHint();
         m_levelState = STATE_NO_MOVES;
         g_gui->PushWindow(WND_NO_MOVES, false, false);
-    }
-}
-
-void GameFieldWnd::UpdateBlesk(float dt)
-{
-    if (Fishka* hovered = GetHoveredFishka())
-    {
-        m_bleskTimer -= dt;
-        if (m_bleskTimer < 0.0f)
-        {
-            m_bleskTimer = GameCfg().TimeoutBetweenFishkaBlesk;
-            hovered->ShowBlesk();
-        }
-    }
-    if (!AreAllFishkasIdle())
-    {
-        m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
-        return;
-    }
-    m_bleskWaveTimer -= dt;
-    if (m_bleskWaveTimer < 0.0f)
-    {
-        StartBleskWave();
-        m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
     }
 }
 
@@ -339,11 +192,11 @@ void GameFieldWnd::EndHold()
 
 void GameFieldWnd::UpdateGoalReached()
 {
-    if (!AreAllFishkasIdle())
+    if (!m_world->AreAllFishkasIdle())
         return;
-    m_field->PauseBombSound();
+    m_world->GetField().PauseBombSound();
     HideHint();
-    g_cursorRotator->Detach(false);
+    m_world->GetCursorRotator().Detach(false);
     m_fallTimer = GameCfg().TimeoutBeforeFishkaFallAfterLevelComplete;
     m_levelState = STATE_LEVEL_COMPLETE;
     g_gui->PushWindow(WND_LEVEL_COMPLETE, false, false);
@@ -352,15 +205,17 @@ void GameFieldWnd::UpdateGoalReached()
 void GameFieldWnd::FinishBonusGame()
 {
     Player& player = ThePlayer();
+    const FieldStats& stats = m_world->GetStats();
+    const Field& field = m_world->GetField();
     LOG("Total sublevel combo: %d, max combo (with bonusgame): %d, num bombs: %d, num one-colored %d",
-        m_stats->GetTotalCombo(), m_stats->GetCombo(), m_field->GetExtraCount(EXTRA_BOMB),
-        m_field->GetExtraCount(EXTRA_ONECOLORED));
+        stats.GetTotalCombo(), stats.GetCombo(), field.GetExtraCount(EXTRA_BOMB),
+        field.GetExtraCount(EXTRA_ONECOLORED));
     // The target score: points still counting up or flying in belong to the sublevel too.
-    player.SetSublevelStats(static_cast<int32_t>(std::nearbyint(m_elapsedTime)), m_stats->GetTargetScore(),
-                            m_stats->GetCombo());
+    player.SetSublevelStats(static_cast<int32_t>(std::nearbyint(m_elapsedTime)), stats.GetTargetScore(),
+                            stats.GetCombo());
     m_levelState = STATE_BONUS_GAME_COMPLETE;
     static_cast<BonusGame1CompleteWnd*>(g_gui->GetWindow(WND_BONUS_GAME1_COMPLETE))
-        ->SetSuccess(m_bonusGameField->IsWon());
+        ->SetSuccess(m_world->GetBonusGameField()->IsWon());
     g_gui->PushWindow(WND_BONUS_GAME1_COMPLETE, false, false);
     g_app->GetMusicServer()->PlayNumber(MUSIC_MAIN_GAME, CurrentMusicTrack(), FadeTime(), FadeTime());
 }
@@ -416,11 +271,10 @@ void GameFieldWnd::Show(Wnd* from)
         m_levelState = STATE_BEFORE_BONUS_GAME;
         break;
     case WND_GAME_MENU:
-        m_field->ResumeBombSound();
+        m_world->GetField().ResumeBombSound();
         break;
     case WND_BONUS_GAME1_INFO:
-        m_bonusGameField = new BonusGame1Field(m_stats.get(), ThePlayer().GetCurLevelProps());
-        AddObj(m_bonusGameField);
+        m_world->StartBonusGame(ThePlayer().GetCurLevelProps());
         QueueTutorial(TUTORIAL_BONUS_GAME);
         m_levelState = STATE_BONUS_GAME;
         break;
@@ -441,24 +295,10 @@ void GameFieldWnd::ResetState()
     // Leaving mid-turn (the game menu takes Escape while the button is held) must not
     // keep the ring or leave the cursor hidden.
     EndHold();
-    if (m_levelBg)
-    {
-        m_levelBg->Kill();
-        m_levelBg = nullptr;
-    }
+    m_world->OnLeft();
     HideHint();
     HideTutorial();
-    m_field->ResetBombSound();
-    KillBonusGame();
     Wnd::ResetState();
-}
-
-void GameFieldWnd::KillBonusGame()
-{
-    if (!m_bonusGameField)
-        return;
-    m_bonusGameField->Kill();
-    m_bonusGameField = nullptr;
 }
 
 void GameFieldWnd::OnControlClicked(Obj* o)
@@ -467,7 +307,7 @@ void GameFieldWnd::OnControlClicked(Obj* o)
         return;
     if (o == m_menuButton)
     {
-        m_field->PauseBombSound();
+        m_world->GetField().PauseBombSound();
         // The game menu joins here once it is built.
         if (g_gui->GetWindow(WND_GAME_MENU))
             g_gui->PushWindow(WND_GAME_MENU, true, false);
@@ -476,75 +316,13 @@ void GameFieldWnd::OnControlClicked(Obj* o)
         ShowHint(true);
 }
 
-bool GameFieldWnd::AreAllFishkasIdle()
-{
-    if (!m_field->IsIdle())
-    {
-        m_allIdleDirty = true;
-        m_allIdle = false;
-        return false;
-    }
-    if (!m_allIdleDirty)
-        return m_allIdle;
-    m_allIdle = false;
-    for (Obj* o : GetObjContainer())
-        if (auto* f = dynamic_cast<Fishka*>(o); f && f->IsAlive() && f->GetMoveState() != Fishka::STANDING)
-            return false;
-    m_allIdleDirty = false;
-    m_allIdle = true;
-    return true;
-}
-
-bool GameFieldWnd::NoFishkasLeft()
-{
-    for (Obj* o : GetObjContainer())
-        if (dynamic_cast<Fishka*>(o))
-            return false;
-    return true;
-}
-
-void GameFieldWnd::CollectFishkas(std::vector<Fishka*>& out)
-{
-    out.clear();
-    for (Obj* o : GetObjContainer())
-        if (auto* f = dynamic_cast<Fishka*>(o); f && f->IsAlive())
-            out.push_back(f);
-}
-
-void GameFieldWnd::StartFinalBleskAll()
-{
-    CollectFishkas(m_candidates);
-    for (Fishka* f : m_candidates)
-        f->StartFinalBlesk();
-}
-
-void GameFieldWnd::DropAllFishkas()
-{
-    CollectFishkas(m_candidates);
-    for (Fishka* f : m_candidates)
-        f->FallOffScreen();
-}
-
-void GameFieldWnd::StartBleskWave()
-{
-    CollectFishkas(m_candidates);
-    for (Fishka* f : m_candidates)
-    {
-        const Pointi c = m_field->GetCellAt(f->GetPos(), Field::CELL_RADIUS);
-        f->SetBleskTimeout(static_cast<float>(c.x + c.y) / GameCfg().BleskWaveSpeed);
-    }
-}
-
 Fishka* GameFieldWnd::GetHoveredFishka()
 {
     if (m_hoveredFishkaId == INVALID_ID)
         return nullptr;
-    auto* f = dynamic_cast<Fishka*>(GetObjContainer().GetEntityByObjId(m_hoveredFishkaId));
-    if (!f || !f->IsAlive())
-    {
+    Fishka* f = m_world->GetLiveFishka(m_hoveredFishkaId);
+    if (!f)
         m_hoveredFishkaId = INVALID_ID;
-        return nullptr;
-    }
     return f;
 }
 
@@ -562,89 +340,17 @@ void GameFieldWnd::DebugCompleteLevel()
 void GameFieldWnd::DebugAddBlownFishkas(int n)
 {
     if (m_levelState == STATE_PLAYING)
-        m_stats->AddBlownFishkaDebug(n);
+        m_world->GetStats().AddBlownFishkaDebug(n);
 }
 
 void GameFieldWnd::DebugAddCombo(int n)
 {
     if (m_levelState == STATE_PLAYING)
-        m_stats->AddCombo(n);
+        m_world->GetStats().AddCombo(n);
 }
 
 void GameFieldWnd::DebugForceExtraElem(int kind)
 {
     if (m_levelState == STATE_PLAYING && kind >= EXTRA_BOMB && kind <= EXTRA_GOLDEN)
-        m_field->ForceExtraElem(kind);
-}
-
-// The board's host.
-
-void GameFieldWnd::GetFishkas(std::vector<FieldPiece*>& pieces) const
-{
-    for (Obj* o : const_cast<GameFieldWnd*>(this)->GetObjContainer())
-        if (auto* f = dynamic_cast<Fishka*>(o); f && f->IsAlive())
-            pieces.push_back(f);
-}
-
-FieldPiece* GameFieldWnd::CreateFishka(int code, const Vector2& pos)
-{
-    auto* f = new Fishka(code, m_field.get());
-    f->SetPos(pos);
-    AddObj(f);
-    return f;
-}
-
-void GameFieldWnd::PairFishkas(FieldPiece* a, FieldPiece* b)
-{
-    InGameScene::AddPair(static_cast<Fishka*>(a), static_cast<Fishka*>(b));
-}
-
-void GameFieldWnd::UpdateStats(float dt)
-{
-    m_stats->Update(dt);
-}
-
-void GameFieldWnd::OnGroupsBlown(const std::vector<std::vector<FieldPiece*>>& groups)
-{
-    m_stats->OnGroupsBlown(groups);
-}
-
-bool GameFieldWnd::IsGoldenDue()
-{
-    return m_stats->IsGoldenDue();
-}
-
-int GameFieldWnd::GetComboIndex() const
-{
-    return m_stats->GetComboIndex();
-}
-
-void GameFieldWnd::ResetComboState()
-{
-    m_stats->ResetComboState();
-}
-
-void GameFieldWnd::DetachCursorRotator()
-{
-    g_cursorRotator->Detach(false);
-}
-
-void GameFieldWnd::ResetFlightSequence()
-{
-    ParabolicMover::ResetSequence();
-}
-
-int GameFieldWnd::LoadSound(const char* name)
-{
-    return g_app->GetSoundsServer()->LoadSound(name, true);
-}
-
-void GameFieldWnd::PlaySound(int id, bool loop, bool evenIfPlaying)
-{
-    g_app->GetSoundsServer()->PlaySound(id, loop, evenIfPlaying);
-}
-
-void GameFieldWnd::StopSound(int id)
-{
-    g_app->GetSoundsServer()->StopSound(id);
+        m_world->GetField().ForceExtraElem(kind);
 }

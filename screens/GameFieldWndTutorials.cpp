@@ -5,6 +5,7 @@
 #include "gamelogic/Field.h"
 #include "gamelogic/FieldStats.h"
 #include "gamelogic/GameLogic.h"
+#include "gamelogic/InGameWorld.h"
 #include "screens/GotTrophyWnd.h"
 #include "screens/HintDisplayer.h"
 #include "screens/TutorialDisplayer.h"
@@ -126,15 +127,16 @@ void GameFieldWnd::UpdateTrophyQueue()
 
 void GameFieldWnd::ShowHint(bool byButton)
 {
-    RotationMove& move = m_field->FindHint();
+    Field& field = m_world->GetField();
+    RotationMove& move = field.FindHint();
     if (move.IsEmpty() || m_hintDisplayer)
         return;
     m_hintDisplayer = new HintDisplayer(m_hintLifeTime, move.GetSteps(), move.GetPieceDir());
-    m_hintDisplayer->SetPos(m_field->GetCellPos(move.GetCentre()));
+    m_hintDisplayer->SetPos(field.GetCellPos(move.GetCentre()));
     m_hintDisplayer->SetZ(10.0f);
     AddObj(m_hintDisplayer);
     if (byButton)
-        m_stats->ApplyHintPenalty();
+        m_world->GetStats().ApplyHintPenalty();
 }
 
 void GameFieldWnd::HideHint()

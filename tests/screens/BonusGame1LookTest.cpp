@@ -34,17 +34,17 @@ TEST_F(BonusGame1LookTest, AClickedPieceFliesToThePigAndScores)
     Frames(1);
     EXPECT_TRUE(EngineTesting::SaveFramePNG(std::string(GAME_BUILD_DIR) + "/screenshots/bonus_game.png"));
     Draw(false);
-    const int blownBefore = screen->GetStats().GetTargetBlown();
+    const int blownBefore = screen->GetWorld().GetStats().GetTargetBlown();
     const Vector2 at = target->GetPos();
     MouseTo(at.x, at.y);
     MouseButton(true);
     Frames(1);
     MouseButton(false);
     Frames(1);
-    BonusGame1Field* game = screen->GetBonusGameField();
+    BonusGame1Field* game = screen->GetWorld().GetBonusGameField();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->GetCaught(), 1);
-    ASSERT_TRUE(FramesUntil([&] { return screen->GetStats().GetTargetBlown() > blownBefore; }, 2 * SECOND));
-    EXPECT_GT(screen->GetStats().GetTargetScore(), 0);
+    ASSERT_TRUE(FramesUntil([&] { return screen->GetWorld().GetStats().GetTargetBlown() > blownBefore; }, 2 * SECOND));
+    EXPECT_GT(screen->GetWorld().GetStats().GetTargetScore(), 0);
 }
 } // namespace

@@ -123,9 +123,9 @@ TEST_F(GameFieldWndLevelTest, StoredSublevelScoreHoldsPointsStillCountingUp)
 {
     AddGoal();
     ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME, 20 * SECOND));
-    ASSERT_TRUE(FramesUntil([this] { return screen->GetBonusGameField()->IsFinished(); }, 120 * SECOND));
+    ASSERT_TRUE(FramesUntil([this] { return screen->GetWorld().GetBonusGameField()->IsFinished(); }, 120 * SECOND));
     // Points earned in the last moment: the shown score cannot catch up before the end.
-    screen->GetStats().AddBlownFishka(5000);
+    screen->GetWorld().GetStats().AddBlownFishka(5000);
     ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME_COMPLETE, 5 * SECOND));
     // The goal's points, and whatever the unplayed bonus game added.
     EXPECT_GE(ThePlayer().GetLastSublevelScore(), 10 * ThePlayer().GetCurLevelProps().MaxNumBlownFishkas);

@@ -164,7 +164,7 @@ TEST_F(GameFieldWndInputTest, ReleaseAfterTheHintedTurnBlowsTheGroup)
     ASSERT_TRUE(TurnHeldRing(move.GetSteps()));
     Release();
     EXPECT_EQ(GameFieldWnd::DRAG_NONE, screen->GetDragState());
-    ASSERT_TRUE(FramesUntil([this] { return screen->GetStats().GetTargetBlown() > 0; }, 3 * SECOND));
+    ASSERT_TRUE(FramesUntil([this] { return screen->GetWorld().GetStats().GetTargetBlown() > 0; }, 3 * SECOND));
 }
 
 TEST_F(GameFieldWndInputTest, PressOnAGoldenPieceBlowsItWithoutTakingTheRing)
@@ -181,7 +181,7 @@ TEST_F(GameFieldWndInputTest, PressOnAGoldenPieceBlowsItWithoutTakingTheRing)
     EXPECT_TRUE(!still || still->GetMoveState() == Fishka::BLOWING);
     Release();
     // It flies to the pig and the board refills, as after any blow.
-    EXPECT_TRUE(FramesUntil([this] { return screen->AreAllFishkasIdle(); }, 10 * SECOND));
+    EXPECT_TRUE(FramesUntil([this] { return screen->GetWorld().AreAllFishkasIdle(); }, 10 * SECOND));
     EXPECT_EQ(nullptr, ById(goldenId));
 }
 
@@ -192,7 +192,7 @@ TEST_F(GameFieldWndInputTest, ATapInsideOneFrameCountsAsASlowClick)
     const Fishka* golden = ById(goldenId);
     EXPECT_TRUE(!golden || golden->GetMoveState() == Fishka::BLOWING) << "the golden piece blows";
     Frames(1);
-    ASSERT_TRUE(FramesUntil([this] { return screen->AreAllFishkasIdle(); }, 10 * SECOND));
+    ASSERT_TRUE(FramesUntil([this] { return screen->GetWorld().AreAllFishkasIdle(); }, 10 * SECOND));
 
     TapOn(CellPos(centre));
     EXPECT_EQ(GameFieldWnd::DRAG_HOLDING, screen->GetDragState()) << "a piece takes its ring";
@@ -207,7 +207,7 @@ TEST_F(GameFieldWndInputTest, ATapInsideOneFrameCountsAsASlowClick)
 
 TEST_F(GameFieldWndInputTest, PressOnThePigPokesIt)
 {
-    const Vector2 pig = screen->GetPiggiePos();
+    const Vector2 pig = screen->GetWorld().GetPiggiePos();
     MouseToPoint(pig + Vector2(0.0f, 10.0f));
     Frames(1);
     MouseButton(true);

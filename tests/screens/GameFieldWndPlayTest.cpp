@@ -60,8 +60,9 @@ protected:
         {
             const bool ready = FramesUntil(
                 [this] {
-                    return GoalReached() || (screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
-                                             screen->AreAllFishkasIdle() && g_gui->GetTopWindowId() == WND_GAME_FIELD);
+                    return GoalReached() ||
+                           (screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
+                            screen->GetWorld().AreAllFishkasIdle() && g_gui->GetTopWindowId() == WND_GAME_FIELD);
                 },
                 20 * SECOND);
             if (GoalReached())
@@ -89,7 +90,7 @@ protected:
             }
             Frames(1);
         }
-        return screen->GetBonusGameField() ? screen->GetBonusGameField()->GetCaught() : clicks;
+        return screen->GetWorld().GetBonusGameField() ? screen->GetWorld().GetBonusGameField()->GetCaught() : clicks;
     }
     BonusGame1Fishka* GoodFlyingBonusFishka()
     {
@@ -166,8 +167,8 @@ TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
         EXPECT_GT(PlayBonusGame(), 0) << "bonus pieces caught by clicks";
         ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME_COMPLETE, 30 * SECOND))
             << "level state " << screen->GetLevelState() << ", top window " << g_gui->GetTopWindowId();
-        EXPECT_GE(screen->GetStats().GetTargetBlown(), ThePlayer().GetCurLevelProps().MaxNumBlownFishkas);
-        EXPECT_EQ(screen->GetStats().GetTargetScore(), ThePlayer().GetLastSublevelScore());
+        EXPECT_GE(screen->GetWorld().GetStats().GetTargetBlown(), ThePlayer().GetCurLevelProps().MaxNumBlownFishkas);
+        EXPECT_EQ(screen->GetWorld().GetStats().GetTargetScore(), ThePlayer().GetLastSublevelScore());
         globalScore += ThePlayer().GetLastSublevelScore();
         EXPECT_EQ(globalScore, ThePlayer().GetGlobalScore());
         EXPECT_GT(ThePlayer().GetLastSublevelTime(), 0);

@@ -29,7 +29,7 @@ TEST_F(GameFieldWndTutorialsTest, FirstSublevelShowsItsIntroductionOnceWithAFree
     EXPECT_NE(nullptr, screen->GetTutorialDisplayer());
     EXPECT_TRUE(ThePlayer().IsTutorialShown(TUTORIAL_INTRO_1));
     EXPECT_NE(nullptr, screen->GetHintDisplayer());
-    EXPECT_EQ(0, screen->GetStats().GetTargetScore()) << "the introduction's hint costs nothing";
+    EXPECT_EQ(0, screen->GetWorld().GetStats().GetTargetScore()) << "the introduction's hint costs nothing";
     EXPECT_FALSE(screen->QueueTutorial(TUTORIAL_INTRO_1));
     EXPECT_TRUE(screen->GetPendingTutorials().empty());
 }
@@ -75,13 +75,13 @@ TEST_F(GameFieldWndTutorialsTest, HintButtonCostsOnlyWhenItShowsAHint)
 {
     screen->HideHint();
     for (int i = 0; i < 50; ++i)
-        screen->GetStats().AddBlownFishka(100);
+        screen->GetWorld().GetStats().AddBlownFishka(100);
     ClickHintButton();
     ASSERT_NE(nullptr, screen->GetHintDisplayer());
-    const int afterOne = screen->GetStats().GetTargetScore();
+    const int afterOne = screen->GetWorld().GetStats().GetTargetScore();
     EXPECT_EQ(5000 - Cfg().HintPenaltyScore, afterOne);
     ClickHintButton();
-    EXPECT_EQ(afterOne, screen->GetStats().GetTargetScore()) << "a second press while a hint shows is free";
+    EXPECT_EQ(afterOne, screen->GetWorld().GetStats().GetTargetScore()) << "a second press while a hint shows is free";
 }
 
 TEST_F(GameFieldWndTutorialsTest, HintPointsAtTheHintedRingAndGoesAfterItsLife)

@@ -12,6 +12,7 @@
 #include "gamelogic/Field.h"
 #include "gamelogic/FieldStats.h"
 #include "gamelogic/Fishka.h"
+#include "gamelogic/InGameWorld.h"
 #include "gamelogic/PlayerRotator.h"
 #include "framework/Helpers.h"
 #include "screens/GameFieldWnd.h"
@@ -47,15 +48,15 @@ protected:
     }
 
     Player& ThePlayer() { return g_gameLogic->GetPlayer(); }
-    Field& TheField() { return screen->GetField(); }
+    Field& TheField() { return screen->GetWorld().GetField(); }
 
     // Frames until play runs with every piece standing; false when it never did.
     bool PlayUntilIdle(int limit = 20 * SECOND)
     {
         return FramesUntil(
             [this] {
-                return screen->GetLevelState() == GameFieldWnd::STATE_PLAYING && screen->AreAllFishkasIdle() &&
-                       g_gui->GetTopWindowId() == WND_GAME_FIELD;
+                return screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
+                       screen->GetWorld().AreAllFishkasIdle() && g_gui->GetTopWindowId() == WND_GAME_FIELD;
             },
             limit);
     }

@@ -1,0 +1,457 @@
+#include "gamelogic/InGameWorld.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/Application.h"
+#include "framework/Config.h"
+#include "framework/EngineConfig.h"
+#include "framework/ObjContainer.h"
+#include "framework/SoundsServer.h"
+#include "gamelogic/BigScoreObj.h"
+#include "gamelogic/BonusGame1Field.h"
+#include "gamelogic/BonusGame1Fishka.h"
+#include "gamelogic/Field.h"
+#include "gamelogic/FieldConfig.h"
+#include "gamelogic/FieldStats.h"
+#include "gamelogic/Fishka.h"
+#include "gamelogic/FishkaScene.h"
+#include "gamelogic/GameLogic.h"
+#include "gamelogic/GroupScoreObj.h"
+#include "gamelogic/InGameScene.h"
+#include "gamelogic/MaxComboObj.h"
+#include "gamelogic/NumBlownFishkasDisplayer.h"
+#include "gamelogic/ParabolicMover.h"
+#include "gamelogic/Piggie.h"
+#include "gamelogic/PlayerRotator.h"
+#include "gamelogic/ScoreDisplayer.h"
+#include "gamelogic/TextDisplayer.h"
+
+namespace
+{
+// The level's picture lies above the pieces and below the displays (12).
+const float LEVEL_BG_Z = 11.0f;
+// Above the level's picture, below the displays.
+const float PANEL_PICTURE_Z = 11.5f;
+// The high-score display shows this fixed figure.
+const int HI_SCORE = 9999999;
+
+const Vector2& ScreenSize()
+{
+    return g_app->GetEngineConfig()->GetDefaultScreenSize();
+}
+
+// What a level leaves behind on the screen besides the effects the scene kills.
+bool IsLevelObject(Obj* o)
+{
+    return dynamic_cast<Fishka*>(o) || dynamic_cast<ParabolicMover*>(o) || dynamic_cast<BonusGame1Fishka*>(o) ||
+           dynamic_cast<GroupScoreObj*>(o) || dynamic_cast<MaxComboObj*>(o) || dynamic_cast<BigScoreObj*>(o);
+}
+
+bool CompareZ(const Fishka* a, const Fishka* b)
+{
+    return a->GetZ() < b->GetZ();
+}
+
+void AssignZ(const std::vector<Fishka*>& pieces, float base)
+{
+    const float n = static_cast<float>(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        pieces[i]->SetZ(base + static_cast<float>(i) / n);
+}
+} // namespace
+
+InGameWorld::InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> board, const ConfigSection* layout)
+    : m_container(container), m_fieldConfig(std::move(board)), m_stats(std::make_unique<FieldStats>(&container)),
+      m_scene(std::make_unique<InGameScene>()), m_tuning(GameCfg())
+{
+    Player& player = g_gameLogic->GetPlayer();
+    if (!player.IsGameCompleted())
+        m_levelProps = FieldLevelProps(player.GetCurLevelProps());
+    FieldHost* host = this;
+    m_field = std::make_unique<Field>(*m_fieldConfig, host);
+    m_field->SetPos(GameCfg().FieldOffset);
+    m_scene->SetStats(m_stats.get());
+    g_fishkaScene = m_scene.get();
+    CreateRotators();
+    if (layout)
+        CreatePanel(*layout);
+}
+
+InGameWorld::~InGameWorld()
+{
+    m_container.Clear();
+    g_fishkaScene = nullptr;
+    g_cursorRotator = g_mainRotator = nullptr;
+    if (!m_hasPanel)
+        return;
+    g_piggie = nullptr;
+    g_scoreDisplayer = g_maxComboDisplayer = nullptr;
+    g_numBlownFishkasDisplayer = nullptr;
+}
+
+void InGameWorld::CreateRotators()
+{
+    m_cursorRotator = new PlayerRotator(m_field.get());
+    m_container.AddObj(m_cursorRotator);
+    g_cursorRotator = m_cursorRotator;
+    m_mainRotator = new PlayerRotator(m_field.get());
+    m_container.AddObj(m_mainRotator);
+    g_mainRotator = m_mainRotator;
+}
+
+void InGameWorld::CreatePanel(const ConfigSection& s)
+{
+    m_hasPanel = true;
+    m_piggiePos = s.GetVector2("PiggiePos");
+    m_piggieScale = s.GetFloat("PiggieScale");
+
+    auto* back = new StaticSpriteObj(s.GetString("BackImg"), ZERO_VECTOR, ScreenSize());
+    back->SetZ(0.0f);
+    m_container.AddObj(back);
+
+    auto* backPig = new Piggie(nullptr);
+    backPig->SetPos(m_piggiePos);
+    backPig->SetScale(m_piggieScale);
+    m_container.AddObj(backPig);
+    g_piggie = new Piggie(backPig);
+    g_piggie->SetPos(m_piggiePos);
+    g_piggie->SetScale(m_piggieScale);
+    m_container.AddObj(g_piggie);
+
+    // The names of the figures and the stripe's empty bar, under the displays.
+    AddPanelPicture(s.GetString("HudLabelsImg"), s.GetVector2("HudLabelsPos"), ZERO_VECTOR);
+    AddPanelPicture(s.GetString("StarStripeBackImg"), s.GetVector2("StarStripePos"), s.GetVector2("StarStripeSize"));
+
+    g_scoreDisplayer = new ScoreDisplayer();
+    g_scoreDisplayer->SetPos(s.GetVector2("ScoreWndPos"));
+    m_container.AddObj(g_scoreDisplayer);
+    g_maxComboDisplayer = new ScoreDisplayer();
+    g_maxComboDisplayer->SetPos(s.GetVector2("MaxComboWndPos"));
+    m_container.AddObj(g_maxComboDisplayer);
+    auto* hiScore = new ScoreDisplayer();
+    hiScore->SetPos(s.GetVector2("HiScoreWndPos"));
+    hiScore->SetScore(HI_SCORE);
+    m_container.AddObj(hiScore);
+
+    m_levelText = new TextDisplayer();
+    m_levelText->SetPos(s.GetVector2("LevelWndPos"));
+    m_container.AddObj(m_levelText);
+
+    g_numBlownFishkasDisplayer = new NumBlownFishkasDisplayer(
+        g_app->GetHge(), s.GetString("StarStripeImg"), s.GetVector2("StarStripeSize"), s.GetVector2("StarAnimPos"));
+    g_numBlownFishkasDisplayer->SetPos(s.GetVector2("StarStripePos"));
+    m_container.AddObj(g_numBlownFishkasDisplayer);
+}
+
+void InGameWorld::AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size)
+{
+    auto* picture =
+        size == ZERO_VECTOR ? new StaticSpriteObj(path, ZERO_VECTOR) : new StaticSpriteObj(path, topLeft, size);
+    if (size == ZERO_VECTOR)
+        picture->SetPos(topLeft + picture->GetSize() * 0.5f);
+    picture->SetZ(PANEL_PICTURE_Z);
+    m_container.AddObj(picture);
+}
+
+// ---- The sublevel ----
+
+void InGameWorld::StartLevel(const LevelProps& level, int baseScore)
+{
+    m_levelProps = FieldLevelProps(level);
+    m_stats->Reset(baseScore);
+    m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
+    if (!m_hasPanel)
+        return;
+    g_numBlownFishkasDisplayer->SetMax(level.MaxNumBlownFishkas);
+    if (!m_levelBg)
+    {
+        m_levelBg = new StaticSpriteObj(level.LevelBg, ZERO_VECTOR, ScreenSize());
+        m_levelBg->SetZ(LEVEL_BG_Z);
+        m_container.AddObj(m_levelBg);
+    }
+}
+
+void InGameWorld::ResetLevel(int level, int sublevel)
+{
+    for (Obj* o : m_container)
+        if (o->IsAlive() && IsLevelObject(o))
+            o->Kill();
+    // Pair links, outlines and rays hold pieces by id; they go with them.
+    InGameScene::KillLevelEffects(m_container);
+    KillBonusGame();
+    RefillField();
+    if (m_levelText)
+    {
+        char text[32];
+        snprintf(text, sizeof text, "%d-%d", level, sublevel);
+        m_levelText->SetText(text);
+    }
+    m_allIdleDirty = true;
+}
+
+void InGameWorld::RefillField()
+{
+    m_field->FillRandomNoGroups();
+    m_field->CreateFishkas();
+}
+
+void InGameWorld::OnLeft()
+{
+    if (m_levelBg)
+    {
+        m_levelBg->Kill();
+        m_levelBg = nullptr;
+    }
+    m_field->ResetBombSound();
+    KillBonusGame();
+}
+
+void InGameWorld::DetachRotators(bool notifyField)
+{
+    m_cursorRotator->Detach(notifyField);
+    m_mainRotator->Detach(notifyField);
+}
+
+// ---- The pieces ----
+
+bool InGameWorld::AreAllFishkasIdle()
+{
+    if (!m_field->IsIdle())
+    {
+        m_allIdleDirty = true;
+        m_allIdle = false;
+        return false;
+    }
+    if (!m_allIdleDirty)
+        return m_allIdle;
+    m_allIdle = false;
+    for (Obj* o : m_container)
+        if (auto* f = dynamic_cast<Fishka*>(o); f && f->IsAlive() && f->GetMoveState() != Fishka::STANDING)
+            return false;
+    m_allIdleDirty = false;
+    m_allIdle = true;
+    return true;
+}
+
+bool InGameWorld::NoFishkasLeft()
+{
+    for (Obj* o : m_container)
+        if (dynamic_cast<Fishka*>(o))
+            return false;
+    return true;
+}
+
+void InGameWorld::CollectFishkas(std::vector<Fishka*>& out)
+{
+    out.clear();
+    for (Obj* o : m_container)
+        if (auto* f = dynamic_cast<Fishka*>(o); f && f->IsAlive())
+            out.push_back(f);
+}
+
+void InGameWorld::StartFinalBleskAll()
+{
+    CollectFishkas(m_candidates);
+    for (Fishka* f : m_candidates)
+        f->StartFinalBlesk();
+}
+
+void InGameWorld::DropAllFishkas()
+{
+    CollectFishkas(m_candidates);
+    for (Fishka* f : m_candidates)
+        f->FallOffScreen();
+}
+
+void InGameWorld::StartBleskWave()
+{
+    CollectFishkas(m_candidates);
+    for (Fishka* f : m_candidates)
+    {
+        const Pointi c = m_field->GetCellAt(f->GetPos(), Field::CELL_RADIUS);
+        f->SetBleskTimeout(static_cast<float>(c.x + c.y) / GameCfg().BleskWaveSpeed);
+    }
+}
+
+Fishka* InGameWorld::FindFishkaAt(const Vector2& p)
+{
+    m_candidates.clear();
+    const float radius = GameCfg().FieldCellSize * 0.5f;
+    for (Obj* o : m_container)
+    {
+        auto* f = dynamic_cast<Fishka*>(o);
+        if (f && f->IsAlive() && f->GetMoveState() == Fishka::STANDING && (f->GetPos() - p).Length() < radius)
+            m_candidates.push_back(f);
+    }
+    if (m_candidates.empty())
+        return nullptr;
+    // The first of the highest: max_element keeps the earliest of equal ones.
+    return *std::max_element(m_candidates.begin(), m_candidates.end(), CompareZ);
+}
+
+Fishka* InGameWorld::GetLiveFishka(int id)
+{
+    auto* f = dynamic_cast<Fishka*>(m_container.GetEntityByObjId(id));
+    return f && f->IsAlive() ? f : nullptr;
+}
+
+void InGameWorld::ReorderZAroundCell(const Pointi& cell)
+{
+    m_nearFishkas.clear();
+    m_farFishkas.clear();
+    for (Obj* o : m_container)
+    {
+        auto* f = dynamic_cast<Fishka*>(o);
+        if (!f || !f->IsAlive())
+            continue;
+        if (HexDistance(cell, m_field->GetCellAt(f->GetPos(), Field::CELL_RADIUS)) <= 1)
+        {
+            f->SetZAroundCell(cell);
+            m_nearFishkas.push_back(f);
+        }
+        else
+            m_farFishkas.push_back(f);
+    }
+    std::stable_sort(m_farFishkas.begin(), m_farFishkas.end(), CompareZ);
+    std::stable_sort(m_nearFishkas.begin(), m_nearFishkas.end(), CompareZ);
+    AssignZ(m_farFishkas, 1.0f);
+    AssignZ(m_nearFishkas, 3.0f);
+}
+
+// ---- Sparkles, the pig and the bonus game ----
+
+void InGameWorld::UpdateBlesk(float dt, Fishka* hovered)
+{
+    if (hovered)
+    {
+        m_bleskTimer -= dt;
+        if (m_bleskTimer < 0.0f)
+        {
+            m_bleskTimer = GameCfg().TimeoutBetweenFishkaBlesk;
+            hovered->ShowBlesk();
+        }
+    }
+    if (!AreAllFishkasIdle())
+    {
+        m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
+        return;
+    }
+    m_bleskWaveTimer -= dt;
+    if (m_bleskWaveTimer < 0.0f)
+    {
+        StartBleskWave();
+        m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
+    }
+}
+
+void InGameWorld::HoldBlesk()
+{
+    m_bleskTimer = GameCfg().TimeoutBetweenFishkaBlesk;
+    m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
+}
+
+void InGameWorld::SparkleHovered(Fishka& hovered)
+{
+    hovered.ShowBlesk();
+    m_bleskTimer = GameCfg().TimeoutBetweenFishkaBlesk;
+}
+
+void InGameWorld::PokePiggieAt(const Vector2& p)
+{
+    if (g_piggie && (p - m_piggiePos).Length() < GameCfg().PiggieRadius * m_piggieScale)
+        g_piggie->Poke();
+}
+
+void InGameWorld::StartBonusGame(const LevelProps& level)
+{
+    m_bonusGameField = new BonusGame1Field(m_stats.get(), level);
+    m_container.AddObj(m_bonusGameField);
+}
+
+void InGameWorld::KillBonusGame()
+{
+    if (!m_bonusGameField)
+        return;
+    m_bonusGameField->Kill();
+    m_bonusGameField = nullptr;
+}
+
+bool InGameWorld::CatchBonusFishkasAt(const Vector2& p)
+{
+    if (!GameCfg().BonusGame1FieldBounds.Contains(p))
+        return false;
+    return BonusGame1Field::ClickFishkas(m_container, p) > 0;
+}
+
+// ---- The board's host ----
+
+void InGameWorld::GetFishkas(std::vector<FieldPiece*>& pieces) const
+{
+    for (Obj* o : m_container)
+        if (auto* f = dynamic_cast<Fishka*>(o); f && f->IsAlive())
+            pieces.push_back(f);
+}
+
+FieldPiece* InGameWorld::CreateFishka(int code, const Vector2& pos)
+{
+    auto* f = new Fishka(code, m_field.get());
+    f->SetPos(pos);
+    m_container.AddObj(f);
+    return f;
+}
+
+void InGameWorld::PairFishkas(FieldPiece* a, FieldPiece* b)
+{
+    InGameScene::AddPair(static_cast<Fishka*>(a), static_cast<Fishka*>(b));
+}
+
+void InGameWorld::UpdateStats(float dt)
+{
+    m_stats->Update(dt);
+}
+
+void InGameWorld::OnGroupsBlown(const std::vector<std::vector<FieldPiece*>>& groups)
+{
+    m_stats->OnGroupsBlown(groups);
+}
+
+bool InGameWorld::IsGoldenDue()
+{
+    return m_stats->IsGoldenDue();
+}
+
+int InGameWorld::GetComboIndex() const
+{
+    return m_stats->GetComboIndex();
+}
+
+void InGameWorld::ResetComboState()
+{
+    m_stats->ResetComboState();
+}
+
+void InGameWorld::DetachCursorRotator()
+{
+    m_cursorRotator->Detach(false);
+}
+
+void InGameWorld::ResetFlightSequence()
+{
+    ParabolicMover::ResetSequence();
+}
+
+int InGameWorld::LoadSound(const char* name)
+{
+    return g_app->GetSoundsServer()->LoadSound(name, true);
+}
+
+void InGameWorld::PlaySound(int id, bool loop, bool evenIfPlaying)
+{
+    g_app->GetSoundsServer()->PlaySound(id, loop, evenIfPlaying);
+}
+
+void InGameWorld::StopSound(int id)
+{
+    g_app->GetSoundsServer()->StopSound(id);
+}

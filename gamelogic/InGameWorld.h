@@ -1,0 +1,153 @@
+#pragma once
+
+// The in-game world: the board with its statistics, the scene of flights, effects and
+// banners that the pieces ask for, the two rotators, the bonus game, and the screen's
+// backdrop, pig and displays. It hosts the board and owns the globals the game code
+// names: it publishes its objects in them when built and clears them when it goes.
+// The in-game screen drives it through each sublevel and asks it about the pieces.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Pointi.h"
+#include "framework/Vector2.h"
+#include "gamelogic/FieldHost.h"
+
+class BonusGame1Field;
+class ConfigSection;
+class Field;
+class FieldConfig;
+class FieldStats;
+class Fishka;
+class InGameScene;
+class LevelProps;
+class ObjContainer;
+class PlayerRotator;
+class StaticSpriteObj;
+class TextDisplayer;
+
+class InGameWorld : private FieldHost
+{
+public:
+    // The board of that shape on the container at "FieldOffset", with its statistics, scene
+    // and rotators, on the player's current level. With the screen's layout (its "gui.cfg"
+    // section) the backdrop, the pig and the displays join them; without one (tests and
+    // benchmarks) there are none.
+    InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> board, const ConfigSection* layout);
+    // Every object of the container goes first (they may point at the board), then the globals are cleared.
+    ~InGameWorld() override;
+    InGameWorld(const InGameWorld&) = delete;
+    InGameWorld& operator=(const InGameWorld&) = delete;
+
+    Field& GetField() { return *m_field; }
+    FieldStats& GetStats() { return *m_stats; }
+    PlayerRotator& GetCursorRotator() { return *m_cursorRotator; }
+    PlayerRotator& GetMainRotator() { return *m_mainRotator; }
+    // The running bonus game, or null.
+    BonusGame1Field* GetBonusGameField() const { return m_bonusGameField; }
+    const Vector2& GetPiggiePos() const { return m_piggiePos; }
+    // The board's colours and extras of a level other than the player's (tests and benchmarks).
+    void SetLevelProps(const FieldLevelProps& level) { m_levelProps = level; }
+
+    // A sublevel of the level begins on top of the score so far: the board takes its colours
+    // and extras, the statistics start again, the stripe takes its goal, and the level's
+    // picture is made unless it is already shown.
+    void StartLevel(const LevelProps& level, int baseScore);
+    // Clears what the last sublevel left (pieces, flights, banners, effects, the bonus game),
+    // refills the board and shows the level's numbers.
+    void ResetLevel(int level, int sublevel);
+    // New colours for the board, falling in from above.
+    void RefillField();
+    // The screen has left the stack: the level's picture, the bombs' ticking and the bonus game go.
+    void OnLeft();
+    // Lets go of both rings.
+    void DetachRotators(bool notifyField);
+
+    // The pieces.
+    // True when the board is idle and every piece stands (cached while nothing moves).
+    bool AreAllFishkasIdle();
+    // A grab has changed a piece's state: the next idle test looks again.
+    void InvalidateIdle() { m_allIdleDirty = true; }
+    bool NoFishkasLeft();
+    // No move left: every piece shakes, then falls out.
+    void StartFinalBleskAll();
+    // The sublevel is won: every piece falls off the screen.
+    void DropAllFishkas();
+    // The sparkle runs over the board diagonally from the cell (0, 0).
+    void StartBleskWave();
+    // The standing piece under p (highest z, then the oldest), or null.
+    Fishka* FindFishkaAt(const Vector2& p);
+    // The live piece with that id, or null.
+    Fishka* GetLiveFishka(int id);
+    // Lifts the ring around the cell above every other piece.
+    void ReorderZAroundCell(const Pointi& cell);
+
+    // Sparkles in play: the hovered piece every "TimeoutBetweenFishkaBlesk", a wave over the
+    // resting board every "TimeoutForBleskWave".
+    void UpdateBlesk(float dt, Fishka* hovered);
+    // While a ring is held both sparkles wait their full time.
+    void HoldBlesk();
+    // A newly hovered piece sparkles at once; its next sparkle waits the full time.
+    void SparkleHovered(Fishka& hovered);
+
+    // A press within the pig's radius pokes it.
+    void PokePiggieAt(const Vector2& p);
+
+    // The bonus game of the level starts, scored by the board's statistics.
+    void StartBonusGame(const LevelProps& level);
+    void KillBonusGame();
+    // A press inside the bonus game's bounds catches the bonus pieces under it; true when one was hit.
+    bool CatchBonusFishkasAt(const Vector2& p);
+
+private:
+    void CreateRotators();
+    void CreatePanel(const ConfigSection& layout);
+    // A picture of the side panel from its top left corner, at its own size when size is zero.
+    void AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size);
+    // Every live piece, in container order.
+    void CollectFishkas(std::vector<Fishka*>& out);
+
+    // FieldHost: the board's view of the world.
+    const FieldTuning& GetTuning() const override { return m_tuning; }
+    const FieldLevelProps& GetLevelProps() const override { return m_levelProps; }
+    void GetFishkas(std::vector<FieldPiece*>& pieces) const override;
+    FieldPiece* CreateFishka(int code, const Vector2& pos) override;
+    void PairFishkas(FieldPiece* a, FieldPiece* b) override;
+    void UpdateStats(float dt) override;
+    void OnGroupsBlown(const std::vector<std::vector<FieldPiece*>>& groups) override;
+    bool IsGoldenDue() override;
+    int GetComboIndex() const override;
+    void ResetComboState() override;
+    void DetachCursorRotator() override;
+    void ResetFlightSequence() override;
+    int LoadSound(const char* name) override;
+    void PlaySound(int id, bool loop, bool evenIfPlaying) override;
+    void StopSound(int id) override;
+
+    ObjContainer& m_container;
+    std::unique_ptr<FieldConfig> m_fieldConfig;
+    std::unique_ptr<FieldStats> m_stats;
+    // The flights, effects and banners the pieces ask for; published as g_fishkaScene.
+    std::unique_ptr<InGameScene> m_scene;
+    FieldTuning m_tuning;
+    FieldLevelProps m_levelProps; // the current level's, set by StartLevel
+    std::unique_ptr<Field> m_field;
+    // The objects below live in the container; the pointers only name them.
+    PlayerRotator* m_cursorRotator = nullptr;
+    PlayerRotator* m_mainRotator = nullptr;
+    StaticSpriteObj* m_levelBg = nullptr;
+    TextDisplayer* m_levelText = nullptr;
+    BonusGame1Field* m_bonusGameField = nullptr;
+    Vector2 m_piggiePos = ZERO_VECTOR;
+    float m_piggieScale = 1.0f;
+    bool m_hasPanel = false;
+    bool m_allIdle = false;
+    bool m_allIdleDirty = true;
+    float m_bleskTimer = 0.0f;
+    float m_bleskWaveTimer = 0.0f;
+    // Scratch lists, kept so hovering and grabbing allocate nothing once grown.
+    std::vector<Fishka*> m_candidates;
+    std::vector<Fishka*> m_nearFishkas;
+    std::vector<Fishka*> m_farFishkas;
+};
