@@ -1,12 +1,24 @@
 // The board's searches on the largest board (25 by 25, every cell on) and on the game's own.
 
-#include "tests/gamelogic/FieldTestWorld.h"
+#include "tests/HeadlessGame.h"
+#include "tests/gamelogic/BoardWorld.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
 constexpr int LARGEST = MAX_FIELD_SIZE;
+
+// The game's data behind a headless engine, with the pieces' animations and sounds.
+class Game : public HeadlessGame
+{
+public:
+    Game() : HeadlessGame("field-bench")
+    {
+        g_app->LoadAnimations();
+        g_gameLogic->LoadResources();
+    }
+};
 
 std::vector<int> Colours(int n)
 {
@@ -39,7 +51,7 @@ void FillWithoutMoves(Field& f)
         }
 }
 
-std::unique_ptr<TestWorld> GameBoardWorld()
+std::unique_ptr<BoardWorld> GameBoardWorld()
 {
     static std::string text;
     static std::unique_ptr<FieldConfig> config;
@@ -48,13 +60,14 @@ std::unique_ptr<TestWorld> GameBoardWorld()
         ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text);
         config = std::make_unique<FieldConfig>(text, "field.cfg");
     }
-    return std::make_unique<TestWorld>(config->GetSize().x, config->GetSize().y, config->GetFieldMask());
+    return std::make_unique<BoardWorld>(config->GetSize().x, config->GetSize().y, config->GetFieldMask());
 }
 
 void BM_FindGroups(benchmark::State& state)
 {
-    TestWorld world(LARGEST, LARGEST);
-    world.level.FishkaColors = Colours(5);
+    Game game;
+    BoardWorld world(LARGEST, LARGEST);
+    world.Level().FishkaColors = Colours(5);
     SeedRandom(1);
     world.field->FillRandomNoGroups();
     FieldGroups groups;
@@ -69,8 +82,9 @@ BENCHMARK(BM_FindGroups)->Unit(benchmark::kMicrosecond);
 // A blow of every group of a random board, the reports of its pieces, the drop and the spawn.
 void BM_BlowDropSpawn(benchmark::State& state)
 {
-    TestWorld world(LARGEST, LARGEST);
-    world.level.FishkaColors = Colours(5);
+    Game game;
+    BoardWorld world(LARGEST, LARGEST);
+    world.Level().FishkaColors = Colours(5);
     world.field->ApplyLevelProps();
     SeedRandom(2);
     Field& f = *world.field;
@@ -84,6 +98,7 @@ void BM_BlowDropSpawn(benchmark::State& state)
         for (int x = 0; x < LARGEST; ++x)
             for (int y = 0; y < LARGEST; ++y)
                 f.SetElem(Pointi(x, y), board.GetElem(Pointi(x, y)));
+        world.ClearPieces();
         world.PlacePieces();
         state.ResumeTiming();
         f.BlowGroups();
@@ -98,15 +113,16 @@ BENCHMARK(BM_BlowDropSpawn)->Unit(benchmark::kMicrosecond);
 
 void BM_FillRandomNoGroups(benchmark::State& state)
 {
-    TestWorld world(LARGEST, LARGEST);
-    world.level.FishkaColors = Colours(5);
+    Game game;
+    BoardWorld world(LARGEST, LARGEST);
+    world.Level().FishkaColors = Colours(5);
     SeedRandom(3);
     for (auto _ : state)
         world.field->FillRandomNoGroups();
 }
 BENCHMARK(BM_FillRandomNoGroups)->Unit(benchmark::kMicrosecond);
 
-void FindHintWithoutMoves(benchmark::State& state, TestWorld& world)
+void FindHintWithoutMoves(benchmark::State& state, BoardWorld& world)
 {
     FillWithoutMoves(*world.field);
     for (auto _ : state)
@@ -119,14 +135,16 @@ void FindHintWithoutMoves(benchmark::State& state, TestWorld& world)
 
 void BM_FindHintNoMove(benchmark::State& state)
 {
-    TestWorld world(LARGEST, LARGEST);
+    Game game;
+    BoardWorld world(LARGEST, LARGEST);
     FindHintWithoutMoves(state, world);
 }
 BENCHMARK(BM_FindHintNoMove)->Unit(benchmark::kMicrosecond);
 
 void BM_FindHintNoMoveGameBoard(benchmark::State& state)
 {
-    std::unique_ptr<TestWorld> world = GameBoardWorld();
+    Game game;
+    std::unique_ptr<BoardWorld> world = GameBoardWorld();
     FindHintWithoutMoves(state, *world);
 }
 BENCHMARK(BM_FindHintNoMoveGameBoard)->Unit(benchmark::kMicrosecond);
@@ -134,7 +152,8 @@ BENCHMARK(BM_FindHintNoMoveGameBoard)->Unit(benchmark::kMicrosecond);
 // For comparison: the same search with a whole-board copy and a full group search per try.
 void BM_FindHintNoMoveCopyPerTry(benchmark::State& state)
 {
-    TestWorld world(LARGEST, LARGEST);
+    Game game;
+    BoardWorld world(LARGEST, LARGEST);
     Field& f = *world.field;
     FillWithoutMoves(f);
     FieldGroups groups;

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "tests/HeadlessGame.h"
@@ -19,7 +18,8 @@
 #include "gamelogic/FishkaGroup.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/GroupScoreObj.h"
-#include "gamelogic/InGameScene.h"
+#include "gamelogic/FieldConfig.h"
+#include "gamelogic/InGameWorld.h"
 #include "gamelogic/NumBlownFishkasDisplayer.h"
 #include "gamelogic/ParabolicMover.h"
 #include "gamelogic/Piggie.h"
@@ -34,7 +34,7 @@ const int FLIGHTS = 40;
 const int BANNERS = 12;
 const bool ALL_EDGES[6] = {true, true, true, true, true, true};
 
-// The game's data and resources behind a headless engine, with the in-game scene.
+// The game's data and resources behind a headless engine.
 class Game : public HeadlessGame
 {
 public:
@@ -42,13 +42,7 @@ public:
     {
         g_app->LoadAnimations();
         g_gameLogic->LoadResources();
-        m_scene.emplace();
-        g_fishkaScene = &*m_scene;
     }
-    ~Game() { g_fishkaScene = nullptr; }
-
-private:
-    std::optional<InGameScene> m_scene; // made once the application is up
 };
 
 // The screen's standing cast: the pig, the displays and a board of pieces with looks.
@@ -129,6 +123,8 @@ void RunCascade(benchmark::State& state, bool render)
 {
     Game game;
     ObjContainer container;
+    // The in-game world publishes its scene; the cast stands beside it.
+    InGameWorld world(container, std::make_unique<FieldConfig>("field.cfg"), nullptr);
     AddCast(container, game.Hge());
     Cascade cascade(container, int(state.range(0)));
     cascade.Refill();
@@ -146,7 +142,6 @@ void RunCascade(benchmark::State& state, bool render)
         }
     }
     state.counters["objects"] = container.GetObjCount();
-    container.Clear();
 }
 
 void BM_CascadeEffectsUpdate(benchmark::State& state)

@@ -163,6 +163,12 @@ public:
     // Stops shaking and drops the group outline.
     void ResetShake();
     bool IsShaking() const { return m_shakePhase != -1; }
+    // Where the current fall ends, and whether it is the fast fall off the board.
+    const Vector2& GetFallTarget() const { return m_fallTarget; }
+    bool IsFastFall() const { return m_fastFall; }
+    // Seconds until a blown piece starts its flight or burst, and whether it bursts.
+    float GetBlowDelay() const { return m_blowDelay; }
+    bool IsExploding() const { return m_exploding; }
     bool IsOrbitActive() const { return m_orbitActive; }
     const Vector2& GetOrbitPos() const { return m_orbitPos; }
     float GetOrbitFraction() const { return m_orbitFraction; }

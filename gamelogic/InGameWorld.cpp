@@ -61,9 +61,10 @@ void AssignZ(const std::vector<Fishka*>& pieces, float base)
 }
 } // namespace
 
-InGameWorld::InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> board, const ConfigSection* layout)
+InGameWorld::InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> board, const ConfigSection* layout,
+                         std::unique_ptr<FishkaScene> scene)
     : m_container(container), m_fieldConfig(std::move(board)), m_stats(std::make_unique<FieldStats>(&container)),
-      m_scene(std::make_unique<InGameScene>()), m_tuning(GameCfg())
+      m_scene(scene ? std::move(scene) : std::make_unique<InGameScene>()), m_tuning(GameCfg())
 {
     Player& player = g_gameLogic->GetPlayer();
     if (!player.IsGameCompleted())
@@ -71,20 +72,37 @@ InGameWorld::InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> b
     FieldHost* host = this;
     m_field = std::make_unique<Field>(*m_fieldConfig, host);
     m_field->SetPos(GameCfg().FieldOffset);
-    m_scene->SetStats(m_stats.get());
-    g_fishkaScene = m_scene.get();
+    if (auto* inGame = dynamic_cast<InGameScene*>(m_scene.get()))
+        inGame->SetStats(m_stats.get());
     CreateRotators();
     if (layout)
         CreatePanel(*layout);
+    PublishGlobals();
 }
 
 InGameWorld::~InGameWorld()
 {
     m_container.Clear();
+    ClearGlobals();
+}
+
+// The one place that writes the globals naming the world's objects; a world without the
+// screen's panel leaves the panel's globals null.
+void InGameWorld::PublishGlobals()
+{
+    g_fishkaScene = m_scene.get();
+    g_cursorRotator = m_cursorRotator;
+    g_mainRotator = m_mainRotator;
+    g_piggie = m_piggie;
+    g_scoreDisplayer = m_scoreDisplayer;
+    g_maxComboDisplayer = m_maxComboDisplayer;
+    g_numBlownFishkasDisplayer = m_numBlownFishkasDisplayer;
+}
+
+void InGameWorld::ClearGlobals()
+{
     g_fishkaScene = nullptr;
     g_cursorRotator = g_mainRotator = nullptr;
-    if (!m_hasPanel)
-        return;
     g_piggie = nullptr;
     g_scoreDisplayer = g_maxComboDisplayer = nullptr;
     g_numBlownFishkasDisplayer = nullptr;
@@ -94,15 +112,12 @@ void InGameWorld::CreateRotators()
 {
     m_cursorRotator = new PlayerRotator(m_field.get());
     m_container.AddObj(m_cursorRotator);
-    g_cursorRotator = m_cursorRotator;
     m_mainRotator = new PlayerRotator(m_field.get());
     m_container.AddObj(m_mainRotator);
-    g_mainRotator = m_mainRotator;
 }
 
 void InGameWorld::CreatePanel(const ConfigSection& s)
 {
-    m_hasPanel = true;
     m_piggiePos = s.GetVector2("PiggiePos");
     m_piggieScale = s.GetFloat("PiggieScale");
 
@@ -114,21 +129,21 @@ void InGameWorld::CreatePanel(const ConfigSection& s)
     backPig->SetPos(m_piggiePos);
     backPig->SetScale(m_piggieScale);
     m_container.AddObj(backPig);
-    g_piggie = new Piggie(backPig);
-    g_piggie->SetPos(m_piggiePos);
-    g_piggie->SetScale(m_piggieScale);
-    m_container.AddObj(g_piggie);
+    m_piggie = new Piggie(backPig);
+    m_piggie->SetPos(m_piggiePos);
+    m_piggie->SetScale(m_piggieScale);
+    m_container.AddObj(m_piggie);
 
     // The names of the figures and the stripe's empty bar, under the displays.
     AddPanelPicture(s.GetString("HudLabelsImg"), s.GetVector2("HudLabelsPos"), ZERO_VECTOR);
     AddPanelPicture(s.GetString("StarStripeBackImg"), s.GetVector2("StarStripePos"), s.GetVector2("StarStripeSize"));
 
-    g_scoreDisplayer = new ScoreDisplayer();
-    g_scoreDisplayer->SetPos(s.GetVector2("ScoreWndPos"));
-    m_container.AddObj(g_scoreDisplayer);
-    g_maxComboDisplayer = new ScoreDisplayer();
-    g_maxComboDisplayer->SetPos(s.GetVector2("MaxComboWndPos"));
-    m_container.AddObj(g_maxComboDisplayer);
+    m_scoreDisplayer = new ScoreDisplayer();
+    m_scoreDisplayer->SetPos(s.GetVector2("ScoreWndPos"));
+    m_container.AddObj(m_scoreDisplayer);
+    m_maxComboDisplayer = new ScoreDisplayer();
+    m_maxComboDisplayer->SetPos(s.GetVector2("MaxComboWndPos"));
+    m_container.AddObj(m_maxComboDisplayer);
     auto* hiScore = new ScoreDisplayer();
     hiScore->SetPos(s.GetVector2("HiScoreWndPos"));
     hiScore->SetScore(HI_SCORE);
@@ -138,10 +153,10 @@ void InGameWorld::CreatePanel(const ConfigSection& s)
     m_levelText->SetPos(s.GetVector2("LevelWndPos"));
     m_container.AddObj(m_levelText);
 
-    g_numBlownFishkasDisplayer = new NumBlownFishkasDisplayer(
+    m_numBlownFishkasDisplayer = new NumBlownFishkasDisplayer(
         g_app->GetHge(), s.GetString("StarStripeImg"), s.GetVector2("StarStripeSize"), s.GetVector2("StarAnimPos"));
-    g_numBlownFishkasDisplayer->SetPos(s.GetVector2("StarStripePos"));
-    m_container.AddObj(g_numBlownFishkasDisplayer);
+    m_numBlownFishkasDisplayer->SetPos(s.GetVector2("StarStripePos"));
+    m_container.AddObj(m_numBlownFishkasDisplayer);
 }
 
 void InGameWorld::AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size)
@@ -161,9 +176,9 @@ void InGameWorld::StartLevel(const LevelProps& level, int baseScore)
     m_levelProps = FieldLevelProps(level);
     m_stats->Reset(baseScore);
     m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
-    if (!m_hasPanel)
+    if (!m_numBlownFishkasDisplayer)
         return;
-    g_numBlownFishkasDisplayer->SetMax(level.MaxNumBlownFishkas);
+    m_numBlownFishkasDisplayer->SetMax(level.MaxNumBlownFishkas);
     if (!m_levelBg)
     {
         m_levelBg = new StaticSpriteObj(level.LevelBg, ZERO_VECTOR, ScreenSize());
@@ -359,8 +374,8 @@ void InGameWorld::SparkleHovered(Fishka& hovered)
 
 void InGameWorld::PokePiggieAt(const Vector2& p)
 {
-    if (g_piggie && (p - m_piggiePos).Length() < GameCfg().PiggieRadius * m_piggieScale)
-        g_piggie->Poke();
+    if (m_piggie && (p - m_piggiePos).Length() < GameCfg().PiggieRadius * m_piggieScale)
+        m_piggie->Poke();
 }
 
 void InGameWorld::StartBonusGame(const LevelProps& level)

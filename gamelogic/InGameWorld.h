@@ -13,6 +13,7 @@
 #include "framework/Pointi.h"
 #include "framework/Vector2.h"
 #include "gamelogic/FieldHost.h"
+#include "gamelogic/FishkaScene.h"
 
 class BonusGame1Field;
 class ConfigSection;
@@ -20,10 +21,12 @@ class Field;
 class FieldConfig;
 class FieldStats;
 class Fishka;
-class InGameScene;
 class LevelProps;
+class NumBlownFishkasDisplayer;
 class ObjContainer;
+class Piggie;
 class PlayerRotator;
+class ScoreDisplayer;
 class StaticSpriteObj;
 class TextDisplayer;
 
@@ -33,8 +36,10 @@ public:
     // The board of that shape on the container at "FieldOffset", with its statistics, scene
     // and rotators, on the player's current level. With the screen's layout (its "gui.cfg"
     // section) the backdrop, the pig and the displays join them; without one (tests and
-    // benchmarks) there are none.
-    InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> board, const ConfigSection* layout);
+    // benchmarks) there are none. The scene is the game's own unless one is given (a test's
+    // record of what the pieces ask for).
+    InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> board, const ConfigSection* layout,
+                std::unique_ptr<FishkaScene> scene = nullptr);
     // Every object of the container goes first (they may point at the board), then the globals are cleared.
     ~InGameWorld() override;
     InGameWorld(const InGameWorld&) = delete;
@@ -42,13 +47,15 @@ public:
 
     Field& GetField() { return *m_field; }
     FieldStats& GetStats() { return *m_stats; }
+    FishkaScene& GetScene() { return *m_scene; }
     PlayerRotator& GetCursorRotator() { return *m_cursorRotator; }
     PlayerRotator& GetMainRotator() { return *m_mainRotator; }
     // The running bonus game, or null.
     BonusGame1Field* GetBonusGameField() const { return m_bonusGameField; }
     const Vector2& GetPiggiePos() const { return m_piggiePos; }
-    // The board's colours and extras of a level other than the player's (tests and benchmarks).
-    void SetLevelProps(const FieldLevelProps& level) { m_levelProps = level; }
+    // The board's colours and extras: the current level's once StartLevel has run; tests and
+    // benchmarks set their own.
+    FieldLevelProps& GetBoardLevel() { return m_levelProps; }
 
     // A sublevel of the level begins on top of the score so far: the board takes its colours
     // and extras, the statistics start again, the stripe takes its goal, and the level's
@@ -103,6 +110,8 @@ public:
 private:
     void CreateRotators();
     void CreatePanel(const ConfigSection& layout);
+    void PublishGlobals();
+    void ClearGlobals();
     // A picture of the side panel from its top left corner, at its own size when size is zero.
     void AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size);
     // Every live piece, in container order.
@@ -129,19 +138,22 @@ private:
     std::unique_ptr<FieldConfig> m_fieldConfig;
     std::unique_ptr<FieldStats> m_stats;
     // The flights, effects and banners the pieces ask for; published as g_fishkaScene.
-    std::unique_ptr<InGameScene> m_scene;
+    std::unique_ptr<FishkaScene> m_scene;
     FieldTuning m_tuning;
     FieldLevelProps m_levelProps; // the current level's, set by StartLevel
     std::unique_ptr<Field> m_field;
     // The objects below live in the container; the pointers only name them.
     PlayerRotator* m_cursorRotator = nullptr;
     PlayerRotator* m_mainRotator = nullptr;
+    Piggie* m_piggie = nullptr; // the front of the pig
+    ScoreDisplayer* m_scoreDisplayer = nullptr;
+    ScoreDisplayer* m_maxComboDisplayer = nullptr;
+    NumBlownFishkasDisplayer* m_numBlownFishkasDisplayer = nullptr;
     StaticSpriteObj* m_levelBg = nullptr;
     TextDisplayer* m_levelText = nullptr;
     BonusGame1Field* m_bonusGameField = nullptr;
     Vector2 m_piggiePos = ZERO_VECTOR;
     float m_piggieScale = 1.0f;
-    bool m_hasPanel = false;
     bool m_allIdle = false;
     bool m_allIdleDirty = true;
     float m_bleskTimer = 0.0f;

@@ -28,7 +28,7 @@ protected:
 
     BaseRotator* AddRotator()
     {
-        auto* rotator = new BaseRotator(field.get());
+        auto* rotator = new BaseRotator(field);
         container.AddObj(rotator);
         return rotator;
     }

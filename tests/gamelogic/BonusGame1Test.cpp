@@ -20,9 +20,11 @@
 #include "platform/EngineTesting.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
+#include "gamelogic/FieldConfig.h"
 #include "gamelogic/FieldStats.h"
 #include "gamelogic/FishkaScene.h"
 #include "gamelogic/GameLogic.h"
+#include "gamelogic/InGameWorld.h"
 #include "tests/screens/GameWorld.h"
 
 namespace
@@ -81,8 +83,7 @@ protected:
         g_app->LoadAnimations();
         BonusGame1Fishka::LoadSounds();
         m_savedTuning.emplace(g_gameLogic->GetConfig());
-        g_fishkaScene = &scene;
-        stats = std::make_unique<FieldStats>(nullptr);
+        MakeWorld();
         level = std::make_unique<LevelProps>(g_gameLogic->GetPlayer().GetCurLevelProps());
         level->BonusGame1NumFishkas = 4;
         level->BonusGame1DoubleProbability = 0.0f;
@@ -93,18 +94,27 @@ protected:
 
     void TearDown() override
     {
-        container.Clear();
-        g_fishkaScene = nullptr;
-        stats.reset();
+        world.reset();
         Tune() = *m_savedTuning;
         GameWorld::TearDown();
     }
 
     static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
 
+    // A fresh world in the emptied container, its scene recording the banners.
+    void MakeWorld()
+    {
+        world.reset();
+        auto banners = std::make_unique<BannerScene>();
+        scene = banners.get();
+        world = std::make_unique<InGameWorld>(container, std::make_unique<FieldConfig>("field.cfg"), nullptr,
+                                              std::move(banners));
+        stats = &world->GetStats();
+    }
+
     BonusGame1Field* MakeGame()
     {
-        game = new BonusGame1Field(stats.get(), *level);
+        game = new BonusGame1Field(stats, *level);
         container.AddObj(game);
         return game;
     }
@@ -142,8 +152,9 @@ protected:
     }
 
     ObjContainer container;
-    BannerScene scene;
-    std::unique_ptr<FieldStats> stats;
+    std::unique_ptr<InGameWorld> world;
+    BannerScene* scene = nullptr;
+    FieldStats* stats = nullptr;
     std::unique_ptr<LevelProps> level;
     BonusGame1Field* game = nullptr;
 
@@ -204,7 +215,7 @@ TEST_F(BonusGame1Test, ABrokenSidesFileIsNamedWithItsSideAndKey)
         std::string message;
         try
         {
-            BonusGame1Field broken(stats.get(), *level);
+            BonusGame1Field broken(stats, *level);
         }
         catch (const std::exception& e)
         {
@@ -282,7 +293,7 @@ TEST_F(BonusGame1Test, TheSecondPieceOfAWaveKeepsItsDistanceOnTheSameOrTheOpposi
     } CASES[] = {{0, BonusGame1Field::SIDE_TOP}, {RANDOM_MAX, BonusGame1Field::SIDE_BOTTOM}};
     for (const auto& c : CASES)
     {
-        container.Clear();
+        MakeWorld();
         MakeGame();
         ScriptedDraws random;
         // First piece: side 0 (draw 0 of the list), position at the middle of the segment,
@@ -344,7 +355,7 @@ TEST_F(BonusGame1Test, LevelValuesThatWouldIndexPastTheSidesOrColoursAreRefused)
         level->FishkaColors = c.colors;
         try
         {
-            BonusGame1Field bad(stats.get(), *level);
+            BonusGame1Field bad(stats, *level);
             ADD_FAILURE() << c.key << " accepted";
         }
         catch (const std::exception& e)
@@ -412,10 +423,10 @@ TEST_F(BonusGame1Test, CatchesScoreByTheBonusComboWhichAGoodEscapeResets)
             Click(piece);
             EXPECT_EQ(piece->GetState(), BonusGame1Fishka::STATE_CAUGHT);
             EXPECT_EQ(piece->GetScore(), c.score);
-            ASSERT_FALSE(scene.banners.empty());
-            EXPECT_EQ(scene.banners.back().value, c.score);
-            EXPECT_EQ(scene.banners.back().kind, 0);
-            EXPECT_EQ(scene.banners.back().pos, at + Vector2(-5.0f, -30.0f));
+            ASSERT_FALSE(scene->banners.empty());
+            EXPECT_EQ(scene->banners.back().value, c.score);
+            EXPECT_EQ(scene->banners.back().kind, 0);
+            EXPECT_EQ(scene->banners.back().pos, at + Vector2(-5.0f, -30.0f));
             ++caught;
             targetScore += c.score;
         }
@@ -440,15 +451,15 @@ TEST_F(BonusGame1Test, EveryThirdCatchRaisesTheBoardComboOnArrival)
         ASSERT_EQ(Pieces().size(), 1u);
         BonusGame1Fishka* piece = Pieces()[0];
         const int comboBefore = stats->GetCombo();
-        scene.banners.clear();
+        scene->banners.clear();
         Click(piece);
         const bool third = n % 3 == 0;
         EXPECT_EQ(piece->AddsCombo(), third) << n;
-        ASSERT_EQ(scene.banners.size(), third ? 2u : 1u) << n;
+        ASSERT_EQ(scene->banners.size(), third ? 2u : 1u) << n;
         if (third)
         {
-            EXPECT_EQ(scene.banners[0].kind, 1);
-            EXPECT_EQ(scene.banners[0].value, comboBefore + 1);
+            EXPECT_EQ(scene->banners[0].kind, 1);
+            EXPECT_EQ(scene->banners[0].value, comboBefore + 1);
         }
         EXPECT_EQ(stats->GetCombo(), comboBefore) << "raised at the click";
         UntilEmpty();

@@ -1,4 +1,4 @@
-#include "FieldTestWorld.h"
+#include "BoardSuite.h"
 #include "LogicFilesFixture.h"
 
 #include "base/FormattedException.h"
@@ -8,6 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+namespace
+{
+class FieldCells : public BoardSuite
+{
+};
+class FieldGeometry : public BoardSuite
+{
+};
+} // namespace
 
 TEST(HexDir, KeepsDirectionsModuloSixAndNonNegative)
 {
@@ -51,9 +61,9 @@ TEST(FishkaFeatureToTutorialType, MapsEachKind)
         EXPECT_EQ(FishkaFeatureToTutorialType(kind), expected[kind]) << kind;
 }
 
-TEST(FieldGeometry, CellPositionsRoundTripOnlyNearCentres)
+TEST_F(FieldGeometry, CellPositionsRoundTripOnlyNearCentres)
 {
-    TestWorld world(5, 5);
+    BoardWorld world(5, 5);
     Field& f = *world.field;
     f.SetPos(Vector2(100.0f, 50.0f));
     const Vector2 p = f.GetCellPos(Pointi(2, 3));
@@ -71,7 +81,7 @@ TEST(FieldGeometry, CellPositionsRoundTripOnlyNearCentres)
     EXPECT_EQ(f.GetColumnAt(p + Vector2(0.02f, 0.0f), 0.1f), -1);
 }
 
-TEST(FieldGeometry, LogicOnlyBoardUsesUnitStepsAndDefaults)
+TEST_F(FieldGeometry, LogicOnlyBoardUsesUnitStepsAndDefaults)
 {
     Field f(3, 3, nullptr);
     EXPECT_EQ(f.GetCellPos(Pointi(2, 1)), Vector2(2.0f, 3.0f));
@@ -83,7 +93,7 @@ TEST(FieldGeometry, LogicOnlyBoardUsesUnitStepsAndDefaults)
     EXPECT_EQ(f.CountFishkasOfKind(EXTRA_NONE), 0);
 }
 
-TEST(FieldCells, OutsideTheGridThrowsWithTheAccessorsName)
+TEST_F(FieldCells, OutsideTheGridThrowsWithTheAccessorsName)
 {
     Field f(3, 2, nullptr);
     struct Case
@@ -118,7 +128,7 @@ TEST(FieldCells, OutsideTheGridThrowsWithTheAccessorsName)
     }
 }
 
-TEST(FieldCells, RandomCellDrawsTheRowFirstAndSkipsHoles)
+TEST_F(FieldCells, RandomCellDrawsTheRowFirstAndSkipsHoles)
 {
     const int mask[] = {0, 1, 1, 1, 1, 0}; // 2 columns of 3
     Field f(2, 3, mask);
@@ -128,10 +138,10 @@ TEST(FieldCells, RandomCellDrawsTheRowFirstAndSkipsHoles)
     EXPECT_EQ(random.used, 4);
 }
 
-TEST(FieldCells, EmptyColourListFailsToDraw)
+TEST_F(FieldCells, EmptyColourListFailsToDraw)
 {
-    TestWorld world;
-    world.level.FishkaColors.clear();
+    BoardWorld world;
+    world.Level().FishkaColors.clear();
     world.field->ApplyLevelProps();
     EXPECT_THROW(world.field->GetRandomColor(), std::out_of_range);
 }

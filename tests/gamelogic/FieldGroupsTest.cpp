@@ -1,8 +1,15 @@
-#include "FieldTestWorld.h"
+#include "BoardSuite.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+namespace
+{
+class FieldBlow : public BoardSuite
+{
+};
+} // namespace
 
 namespace
 {
@@ -107,7 +114,7 @@ TEST(FieldGroups, LoneOnecoloredPieceMakesNoGroup)
     EXPECT_TRUE(groups.empty());
 }
 
-TEST(FieldBlow, MarksFlightsBurstsAndSweeps)
+TEST_F(FieldBlow, MarksFlightsBurstsAndSweeps)
 {
     const int F = ELEM_BLOWN, B = ELEM_EXPLODED;
     struct Case
@@ -160,7 +167,7 @@ TEST(FieldBlow, MarksFlightsBurstsAndSweeps)
     }
 }
 
-TEST(FieldBlow, NothingToBlowChangesNothing)
+TEST_F(FieldBlow, NothingToBlowChangesNothing)
 {
     Field f(4, 4, nullptr);
     FillBase(f);
@@ -168,7 +175,7 @@ TEST(FieldBlow, NothingToBlowChangesNothing)
     EXPECT_EQ(f.GetBlownInColumn(0), 0);
 }
 
-TEST(FieldBlow, BigGroupsEarnOneExtraPieceEach)
+TEST_F(FieldBlow, BigGroupsEarnOneExtraPieceEach)
 {
     struct Case
     {
@@ -182,25 +189,30 @@ TEST(FieldBlow, BigGroupsEarnOneExtraPieceEach)
     };
     for (const Case& c : cases)
     {
-        TestWorld world(7, 7);
+        BoardWorld world(7, 7);
         Field& f = *world.field;
         FillBase(f);
         for (auto [x, colour] : c.columns)
             for (int y = 0; y < c.size; ++y)
                 f.SetElem(Pointi(x, y), FieldElem(colour, EXTRA_NONE));
-        world.level.NumBombsAtBeginning = c.bombsBefore;
+        world.Level().NumBombsAtBeginning = c.bombsBefore;
         f.ApplyLevelProps();
         world.PlacePieces();
         ASSERT_TRUE(f.BlowGroups());
         EXPECT_EQ(f.GetBombsToAdd(), c.bombs) << c.size;
         EXPECT_EQ(f.GetOnecoloredToAdd(), c.onecolored) << c.size;
-        EXPECT_EQ(world.blownGroupSizes, std::vector<int>(c.columns.size(), c.size));
+        // The statistics heard of every group at its size.
+        int turnScore = 0;
+        for (int i = 0; i < (int)c.columns.size(); ++i)
+            turnScore += FieldStats::ScoreForGroup(c.size) + FieldStats::ScoreForCombo(i);
+        EXPECT_EQ(world.Stats().GetTurnScore(), turnScore) << c.size;
+        EXPECT_EQ(world.Stats().GetComboIndex(), (int)c.columns.size() - 1) << c.size;
     }
 }
 
-TEST(FieldBlow, LaunchGoesDownTheScreenAndRaisesTheWave)
+TEST_F(FieldBlow, LaunchGoesDownTheScreenAndRaisesTheWave)
 {
-    TestWorld world(4, 4);
+    BoardWorld world(4, 4);
     Field& f = *world.field;
     Apply(f, {{{0, 0}, 5}, {{0, 1}, 5}, {{0, 2}, 5}, {{3, 0}, 6}, {{3, 1}, 6}, {{3, 2}, 6}, {{1, 1}, 7, EXTRA_BOMB}});
     world.PlacePieces();
@@ -213,22 +225,22 @@ TEST(FieldBlow, LaunchGoesDownTheScreenAndRaisesTheWave)
                                               {{0, 2}, 0.15f}, {{3, 1}, 0.2f},  {{3, 2}, 0.25f}};
     for (auto [cell, delay] : order)
     {
-        TestPiece* p = world.PieceOn(cell);
+        Fishka* p = world.PieceOn(cell);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->GetMoveState(), FieldPiece::BLOWING);
-        EXPECT_NEAR(p->m_delay, delay, 1e-5f) << cell.x << "," << cell.y;
-        EXPECT_FALSE(p->m_explode);
-        EXPECT_EQ(p->m_wave, 0);
+        EXPECT_NEAR(p->GetBlowDelay(), delay, 1e-5f) << cell.x << "," << cell.y;
+        EXPECT_FALSE(p->IsExploding());
+        EXPECT_FLOAT_EQ(p->GetPitch(), Fishka::GetPitchTable()[0]);
     }
-    EXPECT_EQ(world.played, std::vector<std::string>{"ball_fly.ogg"});
+    EXPECT_NE(BoardWorld::Channel("ball_fly.ogg"), 0u);
     EXPECT_TRUE(g_tutorials.empty());
 }
 
-TEST(FieldBlow, UnclickedGoldenPieceIsLostOnlyInTheFirstWave)
+TEST_F(FieldBlow, UnclickedGoldenPieceIsLostOnlyInTheFirstWave)
 {
     for (int wave = 0; wave < 2; ++wave)
     {
-        TestWorld world(4, 4);
+        BoardWorld world(4, 4);
         Field& f = *world.field;
         Apply(f, {{{0, 0}, 5}, {{0, 1}, 5}, {{0, 2}, 5}, {{3, 3}, 31, EXTRA_GOLDEN}});
         world.PlacePieces();
@@ -242,13 +254,14 @@ TEST(FieldBlow, UnclickedGoldenPieceIsLostOnlyInTheFirstWave)
         }
         // A golden piece that fell in after the first wave.
         f.SetElem(Pointi(2, 2), FieldElem(ELEM_GOLDEN, EXTRA_GOLDEN));
-        world.PieceAt(Pointi(2, 2))->Become(FieldElem(ELEM_GOLDEN, EXTRA_GOLDEN));
+        world.PieceAt(Pointi(2, 2))->Kill();
+        world.Add(ELEM_GOLDEN, f.GetCellPos(Pointi(2, 2)));
         g_tutorials.clear();
         f.SetTutorialCallback(RecordTutorial);
         ASSERT_TRUE(f.BlowGroups());
         f.LaunchBlownFishkas();
-        TestPiece* golden = world.PieceAt(Pointi(2, 2));
-        TestPiece* held = world.PieceAt(Pointi(3, 3));
+        Fishka* golden = world.PieceAt(Pointi(2, 2));
+        Fishka* held = world.PieceAt(Pointi(3, 3));
         ASSERT_NE(held, nullptr);
         if (wave == 0)
         {
@@ -267,9 +280,9 @@ TEST(FieldBlow, UnclickedGoldenPieceIsLostOnlyInTheFirstWave)
     }
 }
 
-TEST(FieldBlow, SpecialPiecesTellTheTutorialWhenTheyGo)
+TEST_F(FieldBlow, SpecialPiecesTellTheTutorialWhenTheyGo)
 {
-    TestWorld world(4, 4);
+    BoardWorld world(4, 4);
     Field& f = *world.field;
     Apply(f, {{{0, 0}, 5}, {{0, 1}, 5, EXTRA_ONECOLORED}, {{0, 2}, 5, EXTRA_BOMB}});
     world.PlacePieces();
@@ -281,7 +294,7 @@ TEST(FieldBlow, SpecialPiecesTellTheTutorialWhenTheyGo)
     EXPECT_TRUE(world.PieceAt(Pointi(0, 0)) == nullptr);
 }
 
-TEST(FieldBlow, ReportsBeyondTheBlownPiecesAreErrors)
+TEST_F(FieldBlow, ReportsBeyondTheBlownPiecesAreErrors)
 {
     Field f(4, 4, nullptr);
     Apply(f, {{{0, 0}, 5}, {{0, 1}, 5}, {{0, 2}, 5}, {{1, 3}, 5}});

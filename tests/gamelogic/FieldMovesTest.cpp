@@ -1,8 +1,18 @@
-#include "FieldTestWorld.h"
+#include "BoardSuite.h"
 
 #include "base/FormattedException.h"
 
 #include <gtest/gtest.h>
+
+namespace
+{
+class FieldHint : public BoardSuite
+{
+};
+class FieldRefill : public BoardSuite
+{
+};
+} // namespace
 
 namespace
 {
@@ -159,15 +169,15 @@ TEST(RotationMove, SecondRotatorTurnsWithTheFirstWhenFarEnough)
     EXPECT_FALSE(f.CheckMove(near));
 }
 
-TEST(FieldHint, EverySuccessfulMoveMakesAGroupWithNormalisedSteps)
+TEST_F(FieldHint, EverySuccessfulMoveMakesAGroupWithNormalisedSteps)
 {
     // Random boards: a passing move, turned as the player's rotator turns it, makes a group.
     SeedRandom(7);
     for (int board = 0; board < 20; ++board)
     {
-        TestWorld world(6, 6);
+        BoardWorld world(6, 6);
         Field& f = *world.field;
-        world.level.FishkaColors = {1, 2, 3, 4};
+        world.Level().FishkaColors = {1, 2, 3, 4};
         f.FillRandomNoGroups();
         for (int x = 0; x < 6; ++x)
             for (int y = 0; y < 6; ++y)
@@ -197,7 +207,7 @@ TEST(FieldHint, EverySuccessfulMoveMakesAGroupWithNormalisedSteps)
     }
 }
 
-TEST(FieldHint, ProbesFirstThenScansColumnByColumn)
+TEST_F(FieldHint, ProbesFirstThenScansColumnByColumn)
 {
     Field f(5, 5, nullptr);
     FillBase(f);
@@ -221,9 +231,9 @@ TEST(FieldHint, ProbesFirstThenScansColumnByColumn)
     EXPECT_EQ(random.used, 0);
 }
 
-TEST(FieldHint, StaleCachedHintIsNotHandedOut)
+TEST_F(FieldHint, StaleCachedHintIsNotHandedOut)
 {
-    TestWorld world(4, 4);
+    BoardWorld world(4, 4);
     Field& f = *world.field;
     f.FillRandomNoGroups();
     ASSERT_FALSE(f.FindHint().IsEmpty());
@@ -234,7 +244,7 @@ TEST(FieldHint, StaleCachedHintIsNotHandedOut)
     EXPECT_TRUE(f.FindHint().IsEmpty());
 }
 
-TEST(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
+TEST_F(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
 {
     std::string text;
     ASSERT_TRUE(ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text));
@@ -254,11 +264,11 @@ TEST(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
     for (const Case& c : cases)
         for (int run = 0; run < 5; ++run)
         {
-            TestWorld world(c.w, c.h, c.mask);
+            BoardWorld world(c.w, c.h, c.mask);
             Field& f = *world.field;
-            world.level.FishkaColors.clear();
+            world.Level().FishkaColors.clear();
             for (int code = 1; code <= c.colours; ++code)
-                world.level.FishkaColors.push_back(code);
+                world.Level().FishkaColors.push_back(code);
             f.FillRandomNoGroups();
             EXPECT_TRUE(NoNeighboursAlike(f)) << c.name;
             EXPECT_FALSE(f.HasGroups()) << c.name;
@@ -275,7 +285,7 @@ TEST(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
         }
 }
 
-TEST(FieldRefill, TooFewColoursOrNoPossibleMoveIsAConfigurationError)
+TEST_F(FieldRefill, TooFewColoursOrNoPossibleMoveIsAConfigurationError)
 {
     struct Case
     {
@@ -289,8 +299,8 @@ TEST(FieldRefill, TooFewColoursOrNoPossibleMoveIsAConfigurationError)
     };
     for (const Case& c : cases)
     {
-        TestWorld world(c.w, c.h);
-        world.level.FishkaColors = c.colours;
+        BoardWorld world(c.w, c.h);
+        world.Level().FishkaColors = c.colours;
         try
         {
             world.field->FillRandomNoGroups();
@@ -304,23 +314,23 @@ TEST(FieldRefill, TooFewColoursOrNoPossibleMoveIsAConfigurationError)
     }
 }
 
-TEST(FieldRefill, CreateFishkasDropsEveryPieceFromNineRowsUp)
+TEST_F(FieldRefill, CreateFishkasDropsEveryPieceFromNineRowsUp)
 {
     const int mask[] = {1, 1, 0, 1, 1, 1, 1, 1, 1};
-    TestWorld world(3, 3, mask);
+    BoardWorld world(3, 3, mask);
     Field& f = *world.field;
-    world.level.FishkaColors = {1, 2, 3, 4};
+    world.Level().FishkaColors = {1, 2, 3, 4};
     f.FillRandomNoGroups();
     Field filled(f);
     f.CreateFishkas();
     EXPECT_EQ(world.NumPieces(), 8);
     EXPECT_EQ(f.GetState(), Field::STATE_CASCADE);
-    TestPiece* p = world.lastCreated;
+    Fishka* p = world.LastCreated();
     EXPECT_EQ(p->GetPos(), f.GetCellPos(Pointi(2, 2 - 9)));
-    EXPECT_EQ(p->GetTarget(), f.GetCellPos(Pointi(2, 2)));
-    EXPECT_TRUE(p->m_fast);
+    EXPECT_EQ(p->GetFallTarget(), f.GetCellPos(Pointi(2, 2)));
+    EXPECT_TRUE(p->IsFastFall());
     EXPECT_EQ(f.GetElem(Pointi(2, 2)), FieldElem());
-    world.Frame();
+    ASSERT_TRUE(world.RunUntilLanded());
     EXPECT_TRUE(SameCells(f, filled));
 }
 
@@ -362,13 +372,13 @@ Pointi PlainHintSearch(const Field& f, int& steps)
 }
 } // namespace
 
-TEST(FieldHint, FindsTheSameMoveAsAPlainSearch)
+TEST_F(FieldHint, FindsTheSameMoveAsAPlainSearch)
 {
     SeedRandom(21);
     for (int board = 0; board < 60; ++board)
     {
-        TestWorld world(5 + board % 4, 6);
-        world.level.FishkaColors = Colours(4 + board % 5);
+        BoardWorld world(5 + board % 4, 6);
+        world.Level().FishkaColors = Colours(4 + board % 5);
         world.field->FillRandomNoGroups();
         // A board of the same cells with nothing cached.
         Field f(world.field->GetWidth(), world.field->GetHeight(), nullptr);

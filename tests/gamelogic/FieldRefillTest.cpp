@@ -1,6 +1,19 @@
-#include "FieldTestWorld.h"
+#include "BoardSuite.h"
 
 #include <gtest/gtest.h>
+
+namespace
+{
+class FieldDrop : public BoardSuite
+{
+};
+class FieldExtras : public BoardSuite
+{
+};
+class FieldSpawn : public BoardSuite
+{
+};
+} // namespace
 
 namespace
 {
@@ -11,21 +24,25 @@ bool RecordTutorial(int type, bool appeared)
     return true;
 }
 
-// A column of one row each: codes from the top; pieces stand on every colour cell.
-void SetColumn(TestWorld& world, const std::vector<int>& codes)
+// A column of one row each: codes from the top; a piece on every cell, blowing (and
+// not yet gone) where the cell holds a blow mark.
+void SetColumn(BoardWorld& world, const std::vector<int>& codes)
 {
     for (int y = 0; y < (int)codes.size(); ++y)
-        world.field->SetElem(Pointi(0, y), FieldElem(codes[y], EXTRA_NONE));
+        world.field->SetElem(Pointi(0, y), FieldElem(codes[y] < 0 ? 9 : codes[y], EXTRA_NONE));
     world.PlacePieces();
     for (int y = 0; y < (int)codes.size(); ++y)
         if (codes[y] < 0)
-            world.PieceOn(Pointi(0, y))->SetState(FieldPiece::BLOWING);
+        {
+            world.PieceOn(Pointi(0, y))->Blow(100.0f, codes[y] == ELEM_EXPLODED, nullptr);
+            world.field->SetElem(Pointi(0, y), FieldElem(codes[y], EXTRA_NONE));
+        }
 }
 } // namespace
 
-TEST(FieldDrop, PiecesAboveTheFreedCellsFallInOrder)
+TEST_F(FieldDrop, PiecesAboveTheFreedCellsFallInOrder)
 {
-    TestWorld world(1, 6);
+    BoardWorld world(1, 6);
     Field& f = *world.field;
     SetColumn(world, {1, 2, 3, ELEM_BLOWN, ELEM_EXPLODED, 4});
     ColumnFallInfo info;
@@ -39,29 +56,29 @@ TEST(FieldDrop, PiecesAboveTheFreedCellsFallInOrder)
     const std::pair<int, int> falls[] = {{0, 2}, {1, 3}, {2, 4}};
     for (auto [from, to] : falls)
     {
-        TestPiece* p = world.PieceOn(Pointi(0, from));
+        Fishka* p = world.PieceOn(Pointi(0, from));
         EXPECT_EQ(p->GetMoveState(), FieldPiece::FALLING);
-        EXPECT_EQ(p->GetTarget(), f.GetCellPos(Pointi(0, to)));
+        EXPECT_EQ(p->GetFallTarget(), f.GetCellPos(Pointi(0, to)));
         EXPECT_EQ(f.GetElem(Pointi(0, to)), FieldElem());
     }
     EXPECT_EQ(world.PieceAt(Pointi(0, 5))->GetMoveState(), FieldPiece::STANDING);
 
-    world.level.FishkaColors = {7, 8};
+    world.Level().FishkaColors = {7, 8};
     f.ApplyLevelProps();
     ScriptedRandom random({{0, 2}, {1, 2}});
     f.SpawnColumn(0, info, false);
-    EXPECT_EQ(world.lastCreated->GetElem().GetCode(), 8);
-    EXPECT_EQ(world.lastCreated->GetPos(), f.GetCellPos(Pointi(0, -2)));
-    EXPECT_EQ(world.lastCreated->GetTarget(), f.GetCellPos(Pointi(0, 0)));
-    world.Frame();
+    EXPECT_EQ(world.LastCreated()->GetElem().GetCode(), 8);
+    EXPECT_EQ(world.LastCreated()->GetPos(), f.GetCellPos(Pointi(0, -2)));
+    EXPECT_EQ(world.LastCreated()->GetFallTarget(), f.GetCellPos(Pointi(0, 0)));
+    ASSERT_TRUE(world.RunUntilLanded());
     const int expected[] = {8, 7, 1, 2, 3, 4};
     for (int y = 0; y < 6; ++y)
         EXPECT_EQ(f.GetElem(Pointi(0, y)).GetCode(), expected[y]) << y;
 }
 
-TEST(FieldDrop, FreedTopCellsAreFilledFromAboveTheBoard)
+TEST_F(FieldDrop, FreedTopCellsAreFilledFromAboveTheBoard)
 {
-    TestWorld world(1, 6);
+    BoardWorld world(1, 6);
     Field& f = *world.field;
     SetColumn(world, {ELEM_BLOWN, ELEM_BLOWN, 3, 4, 5, 6});
     ColumnFallInfo info;
@@ -75,9 +92,9 @@ TEST(FieldDrop, FreedTopCellsAreFilledFromAboveTheBoard)
         EXPECT_EQ(world.PieceAt(Pointi(0, y))->GetMoveState(), FieldPiece::STANDING);
 }
 
-TEST(FieldDrop, ColumnWithNothingFreedStays)
+TEST_F(FieldDrop, ColumnWithNothingFreedStays)
 {
-    TestWorld world(1, 3);
+    BoardWorld world(1, 3);
     SetColumn(world, {1, 2, 3});
     ColumnFallInfo info;
     world.field->DropColumn(0, info);
@@ -85,15 +102,15 @@ TEST(FieldDrop, ColumnWithNothingFreedStays)
     EXPECT_EQ(info.firstFreeCell, INVALID_POINT);
 }
 
-TEST(FieldDrop, LastReportRefillsTheColumnsWithOneGoldenPiece)
+TEST_F(FieldDrop, LastReportRefillsTheColumnsWithOneGoldenPiece)
 {
-    TestWorld world(3, 3);
+    BoardWorld world(3, 3);
     Field& f = *world.field;
-    world.level.FishkaColors = {1, 2, 3, 4};
+    world.Level().FishkaColors = {1, 2, 3, 4};
     f.ApplyLevelProps();
     world.SetCodes({{1, 2, 3}, {5, 5, 5}, {2, 3, 1}});
     world.PlacePieces();
-    world.goldenDue = {true};
+    world.MakeGoldenDue();
     g_tutorials.clear();
     f.SetTutorialCallback(RecordTutorial);
     ASSERT_TRUE(f.BlowGroups());
@@ -101,10 +118,9 @@ TEST(FieldDrop, LastReportRefillsTheColumnsWithOneGoldenPiece)
     for (int frame = 0; frame < 100 && f.GetBlownInColumn(1) > 0; ++frame)
         world.Frame();
     ASSERT_EQ(f.GetBlownInColumn(1), 0);
-    std::vector<FieldPiece*> pieces;
-    world.GetFishkas(pieces);
+    const std::vector<Fishka*> pieces = world.Pieces();
     int golden = 0;
-    for (FieldPiece* p : pieces)
+    for (const Fishka* p : pieces)
         golden += p->GetElem().GetCode() == ELEM_GOLDEN;
     EXPECT_EQ(golden, 1);
     EXPECT_EQ((int)pieces.size(), 9);
@@ -114,7 +130,7 @@ TEST(FieldDrop, LastReportRefillsTheColumnsWithOneGoldenPiece)
         EXPECT_EQ(f.GetElem(Pointi(1, y)), FieldElem()) << "waits for its falling piece";
 }
 
-TEST(FieldSpawn, ColourRulesWithScriptedDraws)
+TEST_F(FieldSpawn, ColourRulesWithScriptedDraws)
 {
     struct Case
     {
@@ -140,14 +156,14 @@ TEST(FieldSpawn, ColourRulesWithScriptedDraws)
     };
     for (const Case& c : cases)
     {
-        TestWorld world(3, 3);
+        BoardWorld world(3, 3);
         Field& f = *world.field;
-        world.level.FishkaColors.clear();
+        world.Level().FishkaColors.clear();
         for (int code = 1; code <= c.colours; ++code)
-            world.level.FishkaColors.push_back(code);
-        world.level.AllowSameFallingColorsOnVertical = c.vertical;
-        world.level.AllowSameFallingColorsInNeighbourhood = c.neighbourhood;
-        world.comboIndex = c.comboIndex;
+            world.Level().FishkaColors.push_back(code);
+        world.Level().AllowSameFallingColorsOnVertical = c.vertical;
+        world.Level().AllowSameFallingColorsInNeighbourhood = c.neighbourhood;
+        world.SetComboIndex(c.comboIndex);
         f.ApplyLevelProps();
         f.FillWith(9);
         for (size_t i = 0; i + 1 < c.neighbours.size(); i += 2)
@@ -163,7 +179,7 @@ TEST(FieldSpawn, ColourRulesWithScriptedDraws)
         info.belowCode = c.below;
         info.belowCode2 = c.below2;
         f.SpawnColumn(1, info, false);
-        EXPECT_EQ(world.lastCreated->GetElem().GetCode(), c.expected) << c.name;
+        EXPECT_EQ(world.LastCreated()->GetElem().GetCode(), c.expected) << c.name;
     }
 }
 
@@ -188,14 +204,14 @@ TEST(TurnCounter, TriggersAfterADrawnNumberOfSteps)
     EXPECT_EQ(run(between, 9), "..T.T...T");
 }
 
-TEST(FieldExtras, PostTurnStepsAddOwedPiecesInOrder)
+TEST_F(FieldExtras, PostTurnStepsAddOwedPiecesInOrder)
 {
-    TestWorld world(4, 4);
+    BoardWorld world(4, 4);
     Field& f = *world.field;
-    world.level.NumBombsAtBeginning = 2;
-    world.level.NumOnecoloredAtBeginning = 1;
-    world.level.ExtraBlockedMinTurns = world.level.ExtraBlockedMaxTurns = 1;
-    world.level.ExtraWhiteMinTurns = world.level.ExtraWhiteMaxTurns = 1;
+    world.Level().NumBombsAtBeginning = 2;
+    world.Level().NumOnecoloredAtBeginning = 1;
+    world.Level().ExtraBlockedMinTurns = world.Level().ExtraBlockedMaxTurns = 1;
+    world.Level().ExtraWhiteMinTurns = world.Level().ExtraWhiteMaxTurns = 1;
     f.FillRandomNoGroups();
     world.PlacePieces();
     g_tutorials.clear();
@@ -219,15 +235,15 @@ TEST(FieldExtras, PostTurnStepsAddOwedPiecesInOrder)
     EXPECT_EQ(kinds, (std::vector<int>{EXTRA_BOMB, EXTRA_BOMB, EXTRA_ONECOLORED}));
     EXPECT_EQ(g_tutorials, (std::vector<std::pair<int, bool>>{{2, true}, {2, true}, {6, true}}));
     EXPECT_EQ(f.CountFishkasOfKind(EXTRA_BOMB), 2);
-    EXPECT_EQ(world.played, (std::vector<std::string>{"bomb.ogg loop once", "bomb.ogg loop once"}));
+    EXPECT_NE(BoardWorld::Channel("bomb.ogg"), 0u) << "the bombs tick";
 }
 
-TEST(FieldExtras, BombsBeyondTheLevelsMostAreForgotten)
+TEST_F(FieldExtras, BombsBeyondTheLevelsMostAreForgotten)
 {
-    TestWorld world(4, 4);
+    BoardWorld world(4, 4);
     Field& f = *world.field;
-    world.level.MaxNumBombs = 1;
-    world.level.NumBombsAtBeginning = 3;
+    world.Level().MaxNumBombs = 1;
+    world.Level().NumBombsAtBeginning = 3;
     f.FillRandomNoGroups();
     world.PlacePieces();
     EXPECT_TRUE(f.AddNextExtra());
@@ -236,12 +252,12 @@ TEST(FieldExtras, BombsBeyondTheLevelsMostAreForgotten)
     EXPECT_EQ(f.GetBombsToAdd(), 0);
 }
 
-TEST(FieldExtras, AnOwedBombNobodyCanCarryStaysOwed)
+TEST_F(FieldExtras, AnOwedBombNobodyCanCarryStaysOwed)
 {
-    TestWorld world(3, 3);
+    BoardWorld world(3, 3);
     Field& f = *world.field;
-    world.level.NumBombsAtBeginning = 1;
-    world.level.MaxNumBombs = 10;
+    world.Level().NumBombsAtBeginning = 1;
+    world.Level().MaxNumBombs = 10;
     f.FillRandomNoGroups();
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
@@ -255,12 +271,12 @@ TEST(FieldExtras, AnOwedBombNobodyCanCarryStaysOwed)
     EXPECT_TRUE(g_tutorials.empty());
 }
 
-TEST(FieldExtras, BlockedAndWhitePiecesComeOncePerPhase)
+TEST_F(FieldExtras, BlockedAndWhitePiecesComeOncePerPhase)
 {
-    TestWorld world(5, 5);
+    BoardWorld world(5, 5);
     Field& f = *world.field;
-    world.level.ExtraBlockedMinTurns = world.level.ExtraBlockedMaxTurns = 1;
-    world.level.ExtraWhiteMinTurns = world.level.ExtraWhiteMaxTurns = 1;
+    world.Level().ExtraBlockedMinTurns = world.Level().ExtraBlockedMaxTurns = 1;
+    world.Level().ExtraWhiteMinTurns = world.Level().ExtraWhiteMaxTurns = 1;
     f.FillRandomNoGroups();
     f.CreateFishkas(); // the refill's pieces land, then a post-turn phase follows
     ASSERT_TRUE(world.RunUntilIdle());
@@ -271,19 +287,20 @@ TEST(FieldExtras, BlockedAndWhitePiecesComeOncePerPhase)
     EXPECT_FALSE(f.IsWhiteMode());
 }
 
-TEST(FieldExtras, FirstStepWithAWhitePieceOnlyWhitensTheBoard)
+TEST_F(FieldExtras, FirstStepWithAWhitePieceOnlyWhitensTheBoard)
 {
-    TestWorld world(4, 4);
+    BoardWorld world(4, 4);
     Field& f = *world.field;
-    world.level.NumBombsAtBeginning = 1;
+    world.Level().NumBombsAtBeginning = 1;
     f.FillRandomNoGroups();
     f.SetElem(Pointi(1, 1), FieldElem(f.GetElem(Pointi(1, 1)).GetCode(), EXTRA_WHITE));
     world.PlacePieces();
     EXPECT_TRUE(f.AddNextExtra());
     EXPECT_TRUE(f.IsWhiteMode());
-    EXPECT_TRUE(world.PieceAt(Pointi(0, 0))->m_white);
+    EXPECT_TRUE(world.PieceAt(Pointi(0, 0))->IsWhite());
     EXPECT_EQ(f.GetBombsToAdd(), 1);
-    EXPECT_EQ(world.played, std::vector<std::string>{"white_die.ogg"});
+    EXPECT_NE(BoardWorld::Channel("white_die.ogg"), 0u);
+    EXPECT_EQ(BoardWorld::Channel("bomb.ogg"), 0u);
     EXPECT_TRUE(f.AddNextExtra());
     EXPECT_EQ(f.GetBombsToAdd(), 0);
 }

@@ -77,7 +77,7 @@ TEST_F(FieldStatsTest, ACascadeScoresEachGroupByItsSizeAndItsStep)
             groups.push_back(Group(size, Vector2(100.0f, y)));
             y += 100.0f;
         }
-        scene.banners.clear();
+        scene->banners.clear();
         stats->OnGroupsBlown(groups);
         EXPECT_EQ(Share(groups[0][0]), wave.firstShare);
         for (const auto& group : groups)
@@ -90,12 +90,12 @@ TEST_F(FieldStatsTest, ACascadeScoresEachGroupByItsSizeAndItsStep)
         EXPECT_EQ(stats->GetCombo(), wave.combo);
         EXPECT_EQ(stats->GetTurnScore(), wave.turnScore);
         std::vector<std::pair<int, int>> shown;
-        for (const BannerRecord& b : scene.banners)
+        for (const BannerRecord& b : scene->banners)
             shown.push_back({b.value, b.kind});
         EXPECT_EQ(shown, wave.banners);
     }
     EXPECT_EQ(stats->GetTotalCombo(), 3);
-    EXPECT_EQ(scene.maxCombos.back(), 3);
+    EXPECT_EQ(scene->maxCombos.back(), 3);
 
     // The cascade ends: the next group starts at step 0 again, the sublevel's combo stays.
     stats->ResetComboState();
@@ -111,12 +111,12 @@ TEST_F(FieldStatsTest, TwoGroupsInOneBlowPutTheComboNumberHalfwayBetweenThem)
     FieldStats::PieceGroups groups = {Group(3, Vector2(100.0f, 100.0f)), Group(3, Vector2(100.0f, 300.0f))};
     stats->OnGroupsBlown(groups);
     // Centres (158, 100) and (158, 300), banners 5 right and 30 up of them.
-    ASSERT_EQ(scene.banners.size(), 3u);
-    EXPECT_EQ(scene.banners[0].pos, Vector2(163.0f, 70.0f));
-    EXPECT_EQ(scene.banners[1].pos, Vector2(163.0f, 270.0f));
-    EXPECT_EQ(scene.banners[2].kind, 1);
-    EXPECT_EQ(scene.banners[2].value, 1);
-    EXPECT_EQ(scene.banners[2].pos, Vector2(163.0f, 170.0f - 40.0f));
+    ASSERT_EQ(scene->banners.size(), 3u);
+    EXPECT_EQ(scene->banners[0].pos, Vector2(163.0f, 70.0f));
+    EXPECT_EQ(scene->banners[1].pos, Vector2(163.0f, 270.0f));
+    EXPECT_EQ(scene->banners[2].kind, 1);
+    EXPECT_EQ(scene->banners[2].value, 1);
+    EXPECT_EQ(scene->banners[2].pos, Vector2(163.0f, 170.0f - 40.0f));
 }
 
 TEST_F(FieldStatsTest, OnlyTheHighestNewMilestoneShowsAndTheLastOneNever)
@@ -124,18 +124,18 @@ TEST_F(FieldStatsTest, OnlyTheHighestNewMilestoneShowsAndTheLastOneNever)
     Tune().BigScores = {1000, 5000, 20000};
     const float semitone = std::pow(2.0f, 1.0f / 12.0f);
     stats->AddGroupScore(25, ZERO_VECTOR); // 6250: past 1000 and 5000
-    ASSERT_EQ(scene.bigScores.size(), 1u);
-    EXPECT_EQ(scene.bigScores[0].first, 5000);
-    EXPECT_NEAR(scene.bigScores[0].second, semitone, 1e-5f);
+    ASSERT_EQ(scene->bigScores.size(), 1u);
+    EXPECT_EQ(scene->bigScores[0].first, 5000);
+    EXPECT_NEAR(scene->bigScores[0].second, semitone, 1e-5f);
     stats->AddGroupScore(40, ZERO_VECTOR); // 22250: past the last milestone
-    EXPECT_EQ(scene.bigScores.size(), 1u);
+    EXPECT_EQ(scene->bigScores.size(), 1u);
     EXPECT_EQ(stats->GetBigScoreIndex(), 3);
 
     stats->ResetComboState();
     stats->AddGroupScore(11, ZERO_VECTOR); // 1210 in a new cascade
-    ASSERT_EQ(scene.bigScores.size(), 2u);
-    EXPECT_EQ(scene.bigScores[1].first, 1000);
-    EXPECT_NEAR(scene.bigScores[1].second, 1.0f, 1e-6f);
+    ASSERT_EQ(scene->bigScores.size(), 2u);
+    EXPECT_EQ(scene->bigScores[1].first, 1000);
+    EXPECT_NEAR(scene->bigScores[1].second, 1.0f, 1e-6f);
 }
 
 TEST_F(FieldStatsTest, ShownValuesSnapWhenCloseAndCatchUpWithinTheAddScoreTime)
@@ -156,8 +156,8 @@ TEST_F(FieldStatsTest, ShownValuesSnapWhenCloseAndCatchUpWithinTheAddScoreTime)
     }
     EXPECT_LE(frames, limit);
     EXPECT_EQ(stats->GetShownBlown(), 1.0f);
-    EXPECT_EQ(scene.shownScore, 6000);
-    EXPECT_EQ(scene.shownBlown, 1.0f);
+    EXPECT_EQ(scene->shownScore, 6000);
+    EXPECT_EQ(scene->shownBlown, 1.0f);
 }
 
 struct PenaltyCase

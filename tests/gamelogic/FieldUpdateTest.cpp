@@ -1,14 +1,18 @@
-#include "FieldTestWorld.h"
+#include "BoardSuite.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+class FieldUpdate : public BoardSuite
+{
+};
+
 // 1/64 s: exact in binary, so a 0.1 s timer runs out in frame 7 and a 0.5 s one in frame 33.
 constexpr float STEP = 1.0f / 64.0f;
 
 // Every board cell holds one standing piece that carries the cell's element; no group stands.
-void ExpectAtRest(TestWorld& world)
+void ExpectAtRest(BoardWorld& world)
 {
     Field& f = *world.field;
     int cells = 0;
@@ -23,7 +27,7 @@ void ExpectAtRest(TestWorld& world)
             ++cells;
             const FieldElem e = f.GetElem(cell);
             EXPECT_TRUE(e.GetCode() >= 1 && e.GetCode() <= ELEM_GOLDEN) << x << "," << y << " holds " << e.GetCode();
-            const TestPiece* p = world.PieceAt(cell);
+            const Fishka* p = world.PieceAt(cell);
             ASSERT_NE(p, nullptr) << x << "," << y;
             EXPECT_EQ(p->GetElem(), e) << x << "," << y;
         }
@@ -33,13 +37,22 @@ void ExpectAtRest(TestWorld& world)
 }
 } // namespace
 
-TEST(FieldUpdate, RefillLandsThenAddsStartingBombsHalfASecondApart)
+TEST_F(FieldUpdate, RefillLandsThenAddsStartingBombsHalfASecondApart)
 {
-    TestWorld world(5, 5);
+    BoardWorld world(5, 5);
     Field& f = *world.field;
-    world.level.NumBombsAtBeginning = 2;
+    world.Level().NumBombsAtBeginning = 2;
     f.FillRandomNoGroups();
     f.CreateFishkas();
+    world.Cursor().Show();
+    world.NextFlightNumber();
+    // The frames below count from the one in which the last piece lands.
+    int landed = 0;
+    while (!world.AllStanding() && landed < 1000)
+    {
+        world.Frame(STEP);
+        ++landed;
+    }
     struct Expect
     {
         int frame;
@@ -50,7 +63,7 @@ TEST(FieldUpdate, RefillLandsThenAddsStartingBombsHalfASecondApart)
         {14, Field::STATE_POST_TURN, 1}, {46, Field::STATE_POST_TURN, 1}, {47, Field::STATE_POST_TURN, 2},
         {79, Field::STATE_POST_TURN, 2}, {80, Field::STATE_IDLE, 2},
     };
-    int frame = 0;
+    int frame = 1;
     for (const Expect& e : timeline)
     {
         while (frame < e.frame)
@@ -61,11 +74,11 @@ TEST(FieldUpdate, RefillLandsThenAddsStartingBombsHalfASecondApart)
         EXPECT_EQ(f.GetState(), e.state) << "frame " << frame;
         EXPECT_EQ(f.CountFishkasOfKind(EXTRA_BOMB), e.bombs) << "frame " << frame;
     }
-    EXPECT_EQ(world.flightResets, 1);
-    EXPECT_EQ(world.detaches, 0);
+    EXPECT_EQ(world.NextFlightNumber(), 0) << "the flights count from 0 again";
+    EXPECT_TRUE(world.Cursor().IsShown()) << "nothing blew, so the ring stays";
 }
 
-TEST(FieldUpdate, BlowWaitsForPiecesToStand)
+TEST_F(FieldUpdate, BlowWaitsForPiecesToStand)
 {
     struct Case
     {
@@ -78,64 +91,70 @@ TEST(FieldUpdate, BlowWaitsForPiecesToStand)
     };
     for (const Case& c : cases)
     {
-        TestWorld world(4, 4);
-        world.tuning.ExplodeOnlyWhenAllStanding = c.onlyWhenAllStanding;
+        BoardWorld world(4, 4);
+        Tune().ExplodeOnlyWhenAllStanding = c.onlyWhenAllStanding;
         world.AttachField();
         Field& f = *world.field;
         FillBase(f);
         for (int y = 0; y < 3; ++y)
             f.SetElem(Pointi(0, y), FieldElem(5, EXTRA_NONE));
         world.PlacePieces();
-        TestPiece* other = world.PieceAt(Pointi(3, 3));
-        other->SetState(c.otherState);
+        Fishka* other = world.PieceAt(Pointi(3, 3));
+        if (c.otherState == FieldPiece::FALLING)
+            other->FallTo(other->GetPos() + Vector2(0.0f, 60.0f), false);
+        else if (c.otherState == FieldPiece::ROTATING)
+            other->AttachToRotator(world.Cursor().GetId());
+        world.Cursor().Show();
         for (int frame = 0; frame < 10; ++frame)
             f.Update(STEP);
         EXPECT_EQ(f.GetState(), c.blows ? Field::STATE_CASCADE : Field::STATE_IDLE)
             << c.onlyWhenAllStanding << c.otherState;
         EXPECT_EQ(f.GetElem(Pointi(0, 0)).GetCode(), c.blows ? ELEM_BLOWN : 5);
-        EXPECT_EQ(world.detaches, c.blows ? 1 : 0);
+        EXPECT_EQ(world.Cursor().IsShown(), !c.blows) << "a blow lets go of the ring";
     }
 }
 
-TEST(FieldUpdate, TurnThatMakesNoGroupEndsIdleWithoutAPostTurnPhase)
+TEST_F(FieldUpdate, TurnThatMakesNoGroupEndsIdleWithoutAPostTurnPhase)
 {
-    TestWorld world(4, 4);
+    BoardWorld world(4, 4);
     Field& f = *world.field;
     FillBase(f);
     world.PlacePieces();
     f.OnFishkaLanded(world.PieceAt(Pointi(1, 1)));
     for (int frame = 0; frame < 8; ++frame)
     {
+        world.SetComboIndex(0);
         f.Update(STEP);
         EXPECT_EQ(f.GetState(), Field::STATE_IDLE);
+        EXPECT_EQ(world.Stats().GetComboIndex(), -1) << "frame " << frame;
     }
-    EXPECT_EQ(world.comboResets, 8);
 }
 
-TEST(FieldUpdate, HintTurnsBlowAndTheBoardStaysWholeThroughManyTurns)
+TEST_F(FieldUpdate, HintTurnsBlowAndTheBoardStaysWholeThroughManyTurns)
 {
     std::string text;
     ASSERT_TRUE(ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text));
     FieldConfig game(text, "field.cfg");
-    TestWorld world(game.GetSize().x, game.GetSize().y, game.GetFieldMask());
+    BoardWorld world(game.GetSize().x, game.GetSize().y, game.GetFieldMask());
+    Tune().NumBlownFishkasForBomb = 4;
+    Tune().NumBlownFishkasForOneColored = 5;
+    world.AttachField();
     Field& f = *world.field;
-    world.level.NumBombsAtBeginning = 1;
-    world.level.NumOnecoloredAtBeginning = 1;
-    world.level.ExtraBlockedMinTurns = 2;
-    world.level.ExtraBlockedMaxTurns = 4;
-    world.level.ExtraWhiteMinTurns = 3;
-    world.level.ExtraWhiteMaxTurns = 6;
+    world.Level().NumBombsAtBeginning = 1;
+    world.Level().NumOnecoloredAtBeginning = 1;
+    world.Level().ExtraBlockedMinTurns = 2;
+    world.Level().ExtraBlockedMaxTurns = 4;
+    world.Level().ExtraWhiteMinTurns = 3;
+    world.Level().ExtraWhiteMaxTurns = 6;
     // Six colours: with fewer, new pieces join groups so often that one turn can cascade for minutes.
-    world.level.FishkaColors = {1, 2, 3, 4, 5, 6};
-    world.tuning.NumBlownFishkasForBomb = 4;
-    world.tuning.NumBlownFishkasForOneColored = 5;
+    world.Level().FishkaColors = {1, 2, 3, 4, 5, 6};
     SeedRandom(3);
     int turns = 0;
     int refills = 0;
     for (int round = 0; round < 150; ++round)
     {
         if (round % 7 == 0)
-            world.goldenDue.push_back(true);
+            world.MakeGoldenDue();
         RotationMove hint = f.FindHint();
         if (round == 0 || hint.IsEmpty())
         {
@@ -160,51 +179,60 @@ TEST(FieldUpdate, HintTurnsBlowAndTheBoardStaysWholeThroughManyTurns)
     EXPECT_GE(refills, 1);
 }
 
-TEST(FieldUpdate, ShowGroupsOutlinesThePiecesAndSoundsOnce)
+TEST_F(FieldUpdate, ShowGroupsOutlinesThePiecesAndSoundsOnce)
 {
-    TestWorld world(4, 4);
+    BoardWorld world(4, 4);
     Field& f = *world.field;
     FillBase(f);
     for (int y = 0; y < 3; ++y)
         f.SetElem(Pointi(0, y), FieldElem(5, EXTRA_NONE));
     world.PlacePieces();
+    EXPECT_EQ(BoardWorld::Channel("balls_group.ogg"), 0u);
     f.ShowGroups();
-    EXPECT_EQ(world.PieceAt(Pointi(0, 1))->m_linksShown, 1);
-    EXPECT_EQ(world.PieceAt(Pointi(1, 1))->m_linksShown, 0);
-    EXPECT_EQ(world.played, std::vector<std::string>{"balls_group.ogg"});
+    EXPECT_TRUE(world.PieceAt(Pointi(0, 1))->IsShaking());
+    EXPECT_FALSE(world.PieceAt(Pointi(1, 1))->IsShaking());
+    EXPECT_NE(BoardWorld::Channel("balls_group.ogg"), 0u);
 }
 
-TEST(FieldUpdate, BombTickingFollowsTheBombsOnTheBoard)
+TEST_F(FieldUpdate, BombTickingFollowsTheBombsOnTheBoard)
 {
-    TestWorld world(4, 4);
+    BoardWorld world(4, 4);
     Field& f = *world.field;
-    f.PauseBombSound();
-    f.BeginBombSound();
-    f.BeginBombSound();
-    f.EndBombSound();
-    f.PauseBombSound();
-    f.ResumeBombSound();
-    f.EndBombSound();
-    f.ResumeBombSound();
-    f.BeginBombSound();
-    f.ResetBombSound();
-    f.ResumeBombSound();
-    const std::vector<std::string> expected = {
-        "stop bomb.ogg",      "bomb.ogg loop once", "bomb.ogg loop once", "stop bomb.ogg",
-        "bomb.ogg loop once", "stop bomb.ogg",      "bomb.ogg loop once", "stop bomb.ogg",
+    struct Step
+    {
+        void (Field::*call)();
+        bool ticking;
+    } steps[] = {
+        {&Field::PauseBombSound, false}, {&Field::BeginBombSound, true},   {&Field::BeginBombSound, true},
+        {&Field::EndBombSound, true},    {&Field::PauseBombSound, false},  {&Field::ResumeBombSound, true},
+        {&Field::EndBombSound, false},   {&Field::ResumeBombSound, false}, {&Field::BeginBombSound, true},
+        {&Field::ResetBombSound, false}, {&Field::ResumeBombSound, false},
     };
-    EXPECT_EQ(world.played, expected);
+    HCHANNEL second = 0;
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        (f.*steps[i].call)();
+        const HCHANNEL ticking = BoardWorld::Channel("bomb.ogg");
+        EXPECT_EQ(ticking != 0, steps[i].ticking) << "step " << i;
+        if (i == 1)
+            second = ticking;
+        if (i == 2)
+            EXPECT_EQ(ticking, second) << "a second bomb does not restart the ticking";
+    }
 }
 
-TEST(FieldUpdate, WhiteModeChangesOnlyOnAChange)
+TEST_F(FieldUpdate, WhiteModeChangesOnlyOnAChange)
 {
-    TestWorld world(3, 3);
+    BoardWorld world(3, 3);
     Field& f = *world.field;
     world.PlacePieces();
     EXPECT_FALSE(f.SetWhiteMode(false));
+    EXPECT_EQ(BoardWorld::Channel("white_die.ogg"), 0u);
     EXPECT_TRUE(f.SetWhiteMode(true));
-    EXPECT_TRUE(world.PieceAt(Pointi(2, 2))->m_white);
+    EXPECT_TRUE(world.PieceAt(Pointi(2, 2))->IsWhite());
+    const HCHANNEL first = BoardWorld::Channel("white_die.ogg");
+    EXPECT_NE(first, 0u);
     EXPECT_TRUE(f.SetWhiteMode(false));
-    EXPECT_FALSE(world.PieceAt(Pointi(2, 2))->m_white);
-    EXPECT_EQ(world.played, (std::vector<std::string>{"white_die.ogg", "white_die.ogg"}));
+    EXPECT_FALSE(world.PieceAt(Pointi(2, 2))->IsWhite());
+    EXPECT_NE(BoardWorld::Channel("white_die.ogg"), first) << "each change sounds anew";
 }

@@ -36,7 +36,7 @@ TEST_F(FishkaTest, FallsAccelerateToTheirTopSpeedAndLandExactly)
         MakeBoard(5, 5);
         const Pointi cell(2, 4);
         const Vector2 target = field->GetCellPos(cell);
-        auto* fishka = static_cast<Fishka*>(host->CreateFishka(2, target - Vector2(0.0f, c.cells * CELL)));
+        auto* fishka = AddPiece(2, target - Vector2(0.0f, c.cells * CELL));
         fishka->FallTo(target, c.fast);
         ASSERT_EQ(fishka->GetMoveState(), Fishka::FALLING);
 
@@ -73,11 +73,11 @@ TEST_F(FishkaTest, FallsAccelerateToTheirTopSpeedAndLandExactly)
 TEST_F(FishkaTest, AFallTooShortNeverStartsAndANewTargetKeepsTheSpeed)
 {
     const Vector2 target = field->GetCellPos(Pointi(1, 4));
-    auto* still = static_cast<Fishka*>(host->CreateFishka(1, target - Vector2(0.0f, 0.09f)));
+    auto* still = AddPiece(1, target - Vector2(0.0f, 0.09f));
     still->FallTo(target, false);
     EXPECT_EQ(still->GetMoveState(), Fishka::STANDING);
 
-    auto* falling = static_cast<Fishka*>(host->CreateFishka(2, target - Vector2(0.0f, 10.0f * CELL)));
+    auto* falling = AddPiece(2, target - Vector2(0.0f, 10.0f * CELL));
     falling->FallTo(target, false);
     for (int i = 0; i < 10; ++i)
         Step();
@@ -137,7 +137,7 @@ TEST_F(FishkaTest, BlowsReportTheirCellsAndCreditTheStatistics)
         Tune().ScoreCoeffForGroup = 10;
         Tune().ScoreForBlowingBomb = 500;
         Tune().ScoreForBlowingOneColored = 1000;
-        host->tuning.IntervalBetweenFly = 0.0f;
+        Tune().IntervalBetweenFly = 0.0f;
         MakeBoard(5, 5);
         stats->Reset(0);
         const int kinds[] = {EXTRA_NONE, EXTRA_BOMB, EXTRA_ONECOLORED, EXTRA_NONE, EXTRA_NONE};
@@ -261,14 +261,14 @@ TEST_F(FishkaTest, GroupedPiecesShakeTheirStepsAndWithNoMovesFallOffTheScreen)
     {
         SCOPED_TRACE(c.name);
         MakeBoard(5, 5);
-        scene.outlines = 0;
+        scene->outlines = 0;
         Fishka* fishka = Place(Pointi(2, 2), 4);
         if (c.noMoves)
             fishka->StartFinalBlesk();
         else
             fishka->ShowGroupLinks();
         EXPECT_TRUE(fishka->IsShaking());
-        EXPECT_EQ(scene.outlines, c.noMoves ? 0 : 1);
+        EXPECT_EQ(scene->outlines, c.noMoves ? 0 : 1);
         const int steps = c.noMoves ? cfg.FishkaNumShakesForNoMoves : cfg.FishkaNumShakes;
         const float shakeTime = steps / cfg.FishkaShakeSpeed;
         const int frames = static_cast<int>(std::floor(shakeTime / STEP));
@@ -293,8 +293,8 @@ TEST_F(FishkaTest, ANewPieceWritesNoCellBeforeItIsPlaced)
     // A board whose cell (0, 0) lies at the origin, where a new piece is before it is placed.
     MakeBoard(3, 3, ZERO_VECTOR);
     field->SetElem(Pointi(0, 0), FieldElem(3, EXTRA_NONE));
-    auto* plain = new Fishka(5, field.get());
-    auto* golden = new Fishka(ELEM_GOLDEN, field.get());
+    auto* plain = new Fishka(5, field);
+    auto* golden = new Fishka(ELEM_GOLDEN, field);
     container.AddObj(plain);
     container.AddObj(golden);
     EXPECT_EQ(golden->GetKind(), EXTRA_GOLDEN);

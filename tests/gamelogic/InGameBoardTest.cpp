@@ -23,31 +23,11 @@ protected:
         Tune().BlowTime = 0.305f;
         Tune().ScoreCoeffForGroup = 10;
         Tune().NumFishkaForBingo = 3;
-        host->tuning.IntervalBetweenFly = 0.0f;
-        inGame = std::make_unique<InGameScene>();
-        inGame->SetStats(stats.get());
-        g_fishkaScene = inGame.get();
-        auto* back = new Piggie(nullptr);
-        container.AddObj(back);
-        g_piggie = new Piggie(back);
-        container.AddObj(g_piggie);
-        g_scoreDisplayer = new ScoreDisplayer();
-        container.AddObj(g_scoreDisplayer);
-        g_numBlownFishkasDisplayer =
-            new NumBlownFishkasDisplayer(m_hge, "gfx/hud/star_stripe.png", Vector2(200, 30), Vector2(900, 60));
+        Tune().IntervalBetweenFly = 0.0f;
+        MakeBoard(5, 5, BOARD_POS, true);
         g_numBlownFishkasDisplayer->SetMax(3);
-        container.AddObj(g_numBlownFishkasDisplayer);
         stats->Reset(0);
         ParabolicMover::ResetSequence();
-    }
-
-    void TearDown() override
-    {
-        g_piggie = nullptr;
-        g_scoreDisplayer = nullptr;
-        g_numBlownFishkasDisplayer = nullptr;
-        PieceWorld::TearDown();
-        inGame.reset();
     }
 
     template <typename T> int CountAlive() const { return CountAliveIn<T>(container); }
@@ -62,8 +42,6 @@ protected:
         field->LaunchBlownFishkas();
         return ids;
     }
-
-    std::unique_ptr<InGameScene> inGame;
 };
 
 TEST_F(InGameBoardTest, BlownGroupFliesToThePigAndScoresOnArrival)

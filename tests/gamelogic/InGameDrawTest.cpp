@@ -119,7 +119,7 @@ TEST_F(InGameDrawTest, EachEffectDrawsWhereItStands)
         DrawFrame();
         EXPECT_GT(InkAround(c.inkAt, 40), 20) << c.what;
         EXPECT_EQ(InkAround(Vector2(40, 740), 30), 0) << c.what;
-        container.Clear();
+        MakeWorld(false);
     }
 }
 

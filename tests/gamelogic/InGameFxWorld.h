@@ -1,8 +1,9 @@
 // Test helper for the in-game effects: the engine, file server, application (the built
 // data folder's animations, fonts and sounds) and game logic, started once per suite
-// (loading every animation takes a while); one container of scene objects with the
-// in-game scene published, and frames of that container at a fixed step. Each test may
-// change the tuning; it is put back afterwards.
+// (loading every animation takes a while); one container of scene objects holding an
+// in-game world (its scene published, the board of "field.cfg" without pieces), and
+// frames of that container at a fixed step. Each test may change the tuning; it is put
+// back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,10 +17,13 @@
 #include "tests/HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
+#include "framework/Config.h"
 #include "framework/ObjContainer.h"
+#include "gamelogic/FieldConfig.h"
 #include "gamelogic/FishkaScene.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/InGameScene.h"
+#include "gamelogic/InGameWorld.h"
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
 
@@ -52,18 +56,28 @@ protected:
     {
         ASSERT_TRUE(s_started);
         m_savedTuning.emplace(g_gameLogic->GetConfig());
-        m_scene = std::make_unique<InGameScene>();
-        scene = m_scene.get();
-        g_fishkaScene = scene;
+        MakeWorld(false);
     }
 
     void TearDown() override
     {
-        container.Clear();
-        g_fishkaScene = nullptr;
+        world.reset();
         scene = nullptr;
-        m_scene.reset();
         Tune() = *m_savedTuning;
+    }
+
+    // A fresh world in the emptied container; with the panel the screen's pig and displays
+    // are there too, laid out as on the in-game screen.
+    void MakeWorld(bool panel)
+    {
+        world.reset();
+        Config gui;
+        if (panel)
+            gui.Load("gui.cfg");
+        world = std::make_unique<InGameWorld>(container, std::make_unique<FieldConfig>("field.cfg"),
+                                              panel ? &gui.GetSection("GameFieldWnd") : nullptr);
+        scene = &world->GetScene();
+        m_worldObjects = container.GetObjCount();
     }
 
     // The tuning table, for a test to change a value before it builds what reads it.
@@ -104,13 +118,16 @@ protected:
     }
 
     template <typename T> int CountAlive() const { return CountAliveIn<T>(container); }
+    // The objects of the container besides those the world was made with.
+    int CountAdded() const { return container.GetObjCount() - m_worldObjects; }
 
     ObjContainer container;
-    InGameScene* scene = nullptr;
+    std::unique_ptr<InGameWorld> world;
+    FishkaScene* scene = nullptr;
 
 private:
     std::optional<GameLogicConfig> m_savedTuning;
-    std::unique_ptr<InGameScene> m_scene;
+    int m_worldObjects = 0;
 
     static inline HGE* s_hge = nullptr;
     static inline bool s_started = false;

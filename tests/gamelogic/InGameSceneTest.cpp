@@ -19,14 +19,6 @@ namespace
 class InGameSceneTest : public InGameFxWorld
 {
 protected:
-    void TearDown() override
-    {
-        g_piggie = nullptr;
-        g_scoreDisplayer = g_maxComboDisplayer = nullptr;
-        g_numBlownFishkasDisplayer = nullptr;
-        InGameFxWorld::TearDown();
-    }
-
     Fishka* AddFishka(int code, const Vector2& pos)
     {
         auto* fishka = Add(new Fishka(code, nullptr));
@@ -37,10 +29,8 @@ protected:
 
 TEST_F(InGameSceneTest, ScoresGoToThePublishedDisplays)
 {
-    g_scoreDisplayer = Add(new ScoreDisplayer());
-    g_maxComboDisplayer = Add(new ScoreDisplayer());
+    MakeWorld(true);
     g_maxComboDisplayer->SetPos(Vector2(700.0f, 120.0f));
-    g_numBlownFishkasDisplayer = Add(new NumBlownFishkasDisplayer(Hge(), "gfx/hud/star_stripe.png", {200, 30}, {0, 0}));
     g_numBlownFishkasDisplayer->SetMax(40);
 
     scene->ShowScore(12345, 17.5f);
@@ -66,13 +56,12 @@ TEST_F(InGameSceneTest, MissingDisplaysAreSkipped)
     scene->ShowScore(10, 1.0f);
     scene->ShowMaxCombo(&container, 3);
     scene->AddGroupScoreBanner(nullptr, 5, GroupScoreObj::KIND_SCORE, ZERO_VECTOR);
-    EXPECT_EQ(container.GetObjCount(), 0);
+    EXPECT_EQ(CountAdded(), 0);
 }
 
 TEST_F(InGameSceneTest, FlightsTellThePigAndEndInTheBasket)
 {
-    Piggie* back = Add(new Piggie(nullptr));
-    g_piggie = Add(new Piggie(back));
+    MakeWorld(true);
     Fishka* fishka = AddFishka(3, {100.0f, 100.0f});
     scene->OnFlightStarted();
     EXPECT_EQ(g_piggie->GetArrivalCount(), 1);
@@ -87,9 +76,8 @@ TEST_F(InGameSceneTest, FlightsTellThePigAndEndInTheBasket)
 // flashes stay.
 TEST_F(InGameSceneTest, LevelResetKillsFlightsLinksBannersAndEffects)
 {
-    Piggie* back = Add(new Piggie(nullptr));
-    Add(new Piggie(back));
-    auto* display = Add(new ScoreDisplayer());
+    MakeWorld(true);
+    const int panel = container.GetObjCount();
     Fishka* a = AddFishka(1, {100.0f, 100.0f});
     Fishka* b = AddFishka(1, {100.0f, 158.0f});
     Fishka* c = AddFishka(2, {158.0f, 100.0f});
@@ -110,8 +98,8 @@ TEST_F(InGameSceneTest, LevelResetKillsFlightsLinksBannersAndEffects)
     InGameScene::KillLevelEffects(container);
     Frames(2);
     EXPECT_EQ(CountAlive<Piggie>(), 2);
-    EXPECT_NE(container.GetEntityByObjId(display->GetId()), nullptr);
-    EXPECT_EQ(container.GetObjCount(), 3);
+    EXPECT_NE(container.GetEntityByObjId(g_scoreDisplayer->GetId()), nullptr);
+    EXPECT_EQ(container.GetObjCount(), panel);
 }
 
 // The scene's extra-piece look sits on its piece and dies through its death row.

@@ -41,16 +41,9 @@ protected:
         for (uint32_t i = 0; i < 10; ++i)
             Tune().PigLightColors.push_back(0xFF000000u + i + 1);
         ParabolicMover::ResetSequence();
-        stats = std::make_unique<FieldStats>(&container);
-        scene->SetStats(stats.get());
     }
 
-    void TearDown() override
-    {
-        scene->SetStats(nullptr);
-        InGameFxWorld::TearDown();
-        stats.reset();
-    }
+    FieldStats& Stats() { return world->GetStats(); }
 
     Fishka* AddFishka(int code, const Vector2& pos = START)
     {
@@ -79,8 +72,6 @@ protected:
             tints.push_back(light->GetAnimColor(0));
         return tints;
     }
-
-    std::unique_ptr<FieldStats> stats;
 };
 
 // Every frame the piece lies on the parabola of its flight; the first frame whose summed
@@ -107,15 +98,14 @@ TEST_F(ParabolicMoverTest, PieceFollowsTheParabolaAndLandsExactlyOnArrival)
             EXPECT_NEAR(fishka->GetPos().y, START.y + v.y * t + gravity * t * t * 0.5f, 0.01f);
             EXPECT_GT(std::abs(fishka->GetPos().x - TARGET.x), 1.0f);
         }
-        EXPECT_EQ(stats->GetTargetBlown(), 0);
+        EXPECT_EQ(Stats().GetTargetBlown(), 0);
         container.Update(STEP);
         EXPECT_EQ(fishka->GetPos().x, TARGET.x);
         EXPECT_EQ(fishka->GetPos().y, TARGET.y);
         container.ProcessRemovals();
         EXPECT_EQ(container.GetEntityByObjId(fishkaId), nullptr);
-        EXPECT_EQ(container.GetObjCount() - static_cast<int>(PigLights().size()), 0);
-        container.Clear();
-        stats->Reset(0);
+        EXPECT_EQ(CountAdded() - static_cast<int>(PigLights().size()), 0);
+        MakeWorld(false);
     }
 }
 
@@ -126,8 +116,8 @@ TEST_F(ParabolicMoverTest, ArrivalCreditsThePieceShare)
     fishka->SetScoreShare(75);
     Fly(fishka);
     Frames(26);
-    EXPECT_EQ(stats->GetTargetBlown(), 1);
-    EXPECT_EQ(stats->GetTargetScore(), 75);
+    EXPECT_EQ(Stats().GetTargetBlown(), 1);
+    EXPECT_EQ(Stats().GetTargetScore(), 75);
 }
 
 TEST_F(ParabolicMoverTest, PositiveGravityLeavesSteeplyUpAndComesDownOntoTheTarget)
@@ -169,7 +159,7 @@ TEST_F(ParabolicMoverTest, EveryFourthPlainPieceLightsThePig)
         }
         Frames(26);
         EXPECT_EQ(PigLights(), c.tints) << c.what;
-        container.Clear();
+        MakeWorld(false);
     }
 }
 
@@ -207,7 +197,7 @@ TEST_F(ParabolicMoverTest, FlightOfNoTimeArrivesOnItsFirstFrame)
         EXPECT_EQ(fishka->GetPos().x, TARGET.x);
         EXPECT_EQ(fishka->GetPos().y, TARGET.y);
         EXPECT_TRUE(fishka->IsKilled());
-        container.Clear();
+        MakeWorld(false);
     }
 }
 
@@ -222,7 +212,7 @@ TEST_F(ParabolicMoverTest, FlightOfAKilledPieceEndsQuietly)
     Frame();
     EXPECT_EQ(container.GetEntityByObjId(moverId), nullptr);
     Frames(30);
-    EXPECT_EQ(stats->GetTargetBlown(), 0);
+    EXPECT_EQ(Stats().GetTargetBlown(), 0);
     EXPECT_TRUE(PigLights().empty());
 }
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(PieceEffectsTest, SpecialPieceLooksChainBirthIdleAndDeath)
             EXPECT_FALSE(look->IsKilled());
             EXPECT_GT(FramesUntilGone(look->GetId()), 1);
         }
-        container.Clear();
+        MakeWorld(false);
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(PieceEffectsTest, RaySpansThePiecesInTheSweptColour)
         EXPECT_FLOAT_EQ(ray.GetScale(), length / 64.0f);
         EXPECT_EQ(ray.GetColor(), c.tint);
         EXPECT_FLOAT_EQ(ray.GetZ(), 16.001f);
-        container.Clear();
+        MakeWorld(false);
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(PairTest, LinkGoesWithItsPiecesOnALevelReset)
     container.ProcessRemovals();
     Frame();
     EXPECT_EQ(container.GetEntityByObjId(linkId), nullptr);
-    EXPECT_EQ(container.GetObjCount(), 0);
+    EXPECT_EQ(CountAdded(), 0);
 }
 
 TEST_F(PairTest, LinkGoesWhenOnePieceIsLost)

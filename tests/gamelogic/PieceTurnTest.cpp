@@ -6,7 +6,6 @@
 
 #include "framework/Helpers.h"
 #include "gamelogic/GroupScoreObj.h"
-#include "gamelogic/InGameScene.h"
 #include "gamelogic/ParabolicMover.h"
 #include "gamelogic/RotationMove.h"
 
@@ -63,16 +62,17 @@ protected:
         EXPECT_EQ(CountPieces(), field->GetWidth() * field->GetHeight());
     }
     // The script: the hint's turn blows, flies, scores and refills; then a turn that makes
-    // no group goes back and leaves the board as it was. watch runs after every frame.
-    void PlayScript(const std::function<void()>& watch)
+    // no group goes back and leaves the board as it was. watch runs after every frame; with
+    // inGameEffects the game's own flights and banners run.
+    void PlayScript(const std::function<void()>& watch, bool inGameEffects = false)
     {
         SeedRandom(11);
-        MakeBoard(7, 7);
+        MakeBoard(7, 7, BOARD_POS, inGameEffects);
         field->FillRandomNoGroups();
         for (int x = 0; x < 7; ++x)
             for (int y = 0; y < 7; ++y)
                 Place(Pointi(x, y), field->GetElem(Pointi(x, y)).GetCode());
-        PlayerRotator* rotator = AddCursorRotator();
+        PlayerRotator* rotator = CursorRotator();
         // The board's own hint says where to turn, and how far.
         const RotationMove hint = field->FindHint();
         ASSERT_FALSE(hint.IsEmpty());
@@ -120,32 +120,29 @@ protected:
 TEST_F(PieceTurnTest, AScriptedTurnBlowsRefillsAndAFruitlessTurnGoesBack)
 {
     PlayScript([] {});
-    EXPECT_GT(scene.outlines, 0) << "the group was shown after the step";
-    EXPECT_GT(scene.flights, 0);
-    EXPECT_EQ(scene.pigTold, scene.flights);
-    EXPECT_FALSE(scene.banners.empty());
-    EXPECT_EQ(scene.shownScore, stats->GetTargetScore());
+    EXPECT_GT(scene->outlines, 0) << "the group was shown after the step";
+    EXPECT_GT(scene->flights, 0);
+    EXPECT_EQ(scene->pigTold, scene->flights);
+    EXPECT_FALSE(scene->banners.empty());
+    EXPECT_EQ(scene->shownScore, stats->GetTargetScore());
 }
 
 // The same with the game's own flights, effects and banners.
 TEST_F(PieceTurnTest, TheInGameEffectsFlyThePiecesToThePig)
 {
     g_gameLogic->LoadResources();
-    InGameScene inGame;
-    inGame.SetStats(stats.get());
-    g_fishkaScene = &inGame;
     bool flew = false;
     bool banner = false;
-    PlayScript([&] {
-        for (Obj* obj : container)
-        {
-            flew = flew || dynamic_cast<ParabolicMover*>(obj);
-            banner = banner || dynamic_cast<GroupScoreObj*>(obj);
-        }
-    });
+    PlayScript(
+        [&] {
+            for (Obj* obj : container)
+            {
+                flew = flew || dynamic_cast<ParabolicMover*>(obj);
+                banner = banner || dynamic_cast<GroupScoreObj*>(obj);
+            }
+        },
+        true);
     EXPECT_TRUE(flew);
     EXPECT_TRUE(banner);
-    container.Clear();
-    g_fishkaScene = &scene;
 }
 } // namespace

@@ -1,7 +1,7 @@
-// Test helper: real pieces on a real board, headless. The game is started as in
-// GameWorld (animations and sounds of the built data folder); a small host plays
-// the in-game screen's part for the board, and a recording scene stands in for
-// flights, effects, banners and displays.
+// Test helper: real pieces on a real board of the in-game world, headless. The game
+// is started as in GameWorld (animations and sounds of the built data folder); a
+// recording scene stands in for the flights, effects, banners and displays unless a
+// test asks for the game's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "gamelogic/Fishka.h"
 #include "gamelogic/FishkaScene.h"
 #include "gamelogic/GameLogic.h"
+#include "gamelogic/InGameWorld.h"
 #include "gamelogic/PlayerRotator.h"
 #include "tests/screens/GameWorld.h"
 
@@ -117,59 +118,6 @@ public:
     float shownBlown = 0.0f;
 };
 
-// The in-game screen's part for the board: the container's pieces, the statistics, the sounds.
-class PieceHost : public FieldHost
-{
-public:
-    PieceHost(ObjContainer& container, FieldStats& stats)
-        : tuning(g_gameLogic->GetConfig()), m_container(container), m_stats(stats)
-    {
-        level.FishkaColors = {1, 2, 3, 4, 5};
-    }
-
-    const FieldTuning& GetTuning() const override { return tuning; }
-    const FieldLevelProps& GetLevelProps() const override { return level; }
-    void GetFishkas(std::vector<FieldPiece*>& pieces) const override
-    {
-        for (Obj* obj : m_container)
-            if (auto* fishka = dynamic_cast<Fishka*>(obj); fishka && fishka->IsAlive())
-                pieces.push_back(fishka);
-    }
-    FieldPiece* CreateFishka(int code, const Vector2& pos) override
-    {
-        auto* fishka = new Fishka(code, field);
-        fishka->SetPos(pos);
-        m_container.AddObj(fishka);
-        return fishka;
-    }
-    void PairFishkas(FieldPiece*, FieldPiece*) override {}
-    void UpdateStats(float dt) override { m_stats.Update(dt); }
-    void OnGroupsBlown(const std::vector<std::vector<FieldPiece*>>& groups) override { m_stats.OnGroupsBlown(groups); }
-    bool IsGoldenDue() override { return m_stats.IsGoldenDue(); }
-    int GetComboIndex() const override { return m_stats.GetComboIndex(); }
-    void ResetComboState() override { m_stats.ResetComboState(); }
-    void DetachCursorRotator() override
-    {
-        if (g_cursorRotator)
-            g_cursorRotator->Detach(false);
-    }
-    void ResetFlightSequence() override {}
-    int LoadSound(const char* name) override { return g_app->GetSoundsServer()->LoadSound(name, true); }
-    void PlaySound(int id, bool loop, bool evenIfPlaying) override
-    {
-        g_app->GetSoundsServer()->PlaySound(id, loop, evenIfPlaying);
-    }
-    void StopSound(int id) override { g_app->GetSoundsServer()->StopSound(id); }
-
-    FieldTuning tuning;
-    FieldLevelProps level;
-    Field* field = nullptr;
-
-private:
-    ObjContainer& m_container;
-    FieldStats& m_stats;
-};
-
 class PieceWorld : public GameWorld
 {
 protected:
@@ -186,47 +134,59 @@ protected:
         SeedRandom(1);
         g_app->LoadAnimations();
         Fishka::LoadSounds();
-        stats = std::make_unique<FieldStats>(&container);
-        scene.stats = stats.get();
-        g_fishkaScene = &scene;
-        host = std::make_unique<PieceHost>(container, *stats);
         MakeBoard(5, 5);
     }
 
     void TearDown() override
     {
-        g_cursorRotator = g_mainRotator = nullptr;
-        container.Clear();
-        g_fishkaScene = nullptr;
-        field.reset();
-        host.reset();
-        stats.reset();
+        world.reset();
         GameWorld::TearDown();
     }
 
     // The tuning table, for a test to change a value before it builds what reads it.
     static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
 
-    // A fresh board of that size (every cell on), empty, with no pieces.
-    void MakeBoard(int width, int height, const Vector2& pos = BOARD_POS)
+    // A fresh world on a board of that size (every cell on) of colours 1 to 5, empty, with
+    // no pieces; the tuning is read now. With inGameEffects the game's own scene flies the
+    // pieces and shows the banners, and the screen's pig and displays are there; else the
+    // recording scene stands in.
+    void MakeBoard(int width, int height, const Vector2& pos = BOARD_POS, bool inGameEffects = false)
     {
-        container.Clear();
+        // The old world goes first: it takes its objects and the globals with it.
+        world.reset();
         std::string text = std::to_string(width) + " " + std::to_string(height);
         for (int i = 0; i < width * height; ++i)
             text += " 1";
-        config = std::make_unique<FieldConfig>(text, "test.cfg");
-        field = std::make_unique<Field>(*config, host.get());
-        host->field = field.get();
+        std::unique_ptr<TestScene> recording = inGameEffects ? nullptr : std::make_unique<TestScene>();
+        scene = recording.get();
+        const ConfigSection* panel = inGameEffects ? &g_gui->GetConfig().GetSection("GameFieldWnd") : nullptr;
+        world = std::make_unique<InGameWorld>(container, std::make_unique<FieldConfig>(text, "test.cfg"), panel,
+                                              std::move(recording));
+        world->GetBoardLevel() = FieldLevelProps();
+        world->GetBoardLevel().FishkaColors = {1, 2, 3, 4, 5};
+        field = &world->GetField();
+        stats = &world->GetStats();
+        if (scene)
+            scene->stats = stats;
         field->SetPos(pos);
         field->ApplyLevelProps();
         field->FillWith(ELEM_EMPTY);
+    }
+
+    // A piece of the code at the position, on the board but not written into a cell.
+    Fishka* AddPiece(int code, const Vector2& pos)
+    {
+        auto* fishka = new Fishka(code, field);
+        fishka->SetPos(pos);
+        container.AddObj(fishka);
+        return fishka;
     }
 
     // A standing piece on the cell, written into it.
     Fishka* Place(const Pointi& cell, int code, int kind = EXTRA_NONE)
     {
         field->SetElem(cell, FieldElem(code, EXTRA_NONE));
-        auto* fishka = static_cast<Fishka*>(host->CreateFishka(code, field->GetCellPos(cell)));
+        Fishka* fishka = AddPiece(code, field->GetCellPos(cell));
         if (kind != EXTRA_NONE)
             fishka->SetKind(kind);
         return fishka;
@@ -281,10 +241,8 @@ protected:
     // The board is idle with every piece standing.
     bool IsSettled()
     {
-        FieldPieces pieces;
-        host->GetFishkas(pieces);
-        for (FieldPiece* p : pieces)
-            if (p->GetMoveState() != FieldPiece::STANDING)
+        for (Obj* obj : container)
+            if (auto* f = dynamic_cast<Fishka*>(obj); f && f->IsAlive() && f->GetMoveState() != Fishka::STANDING)
                 return false;
         return field->IsIdle();
     }
@@ -323,19 +281,13 @@ protected:
 
     static constexpr DWORD BACKGROUND = 0xFF203040;
 
-    // Adds a cursor rotator (published as g_cursorRotator) for the test's board.
-    PlayerRotator* AddCursorRotator()
-    {
-        auto* rotator = new PlayerRotator(field.get());
-        container.AddObj(rotator);
-        g_cursorRotator = rotator;
-        return rotator;
-    }
+    // The world's cursor rotator (g_cursorRotator).
+    PlayerRotator* CursorRotator() { return &world->GetCursorRotator(); }
 
     ObjContainer container;
-    TestScene scene;
-    std::unique_ptr<FieldStats> stats;
-    std::unique_ptr<PieceHost> host;
-    std::unique_ptr<FieldConfig> config;
-    std::unique_ptr<Field> field;
+    std::unique_ptr<InGameWorld> world;
+    // The world's recording scene; null with the game's own effects.
+    TestScene* scene = nullptr;
+    Field* field = nullptr;
+    FieldStats* stats = nullptr;
 };

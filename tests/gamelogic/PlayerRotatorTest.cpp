@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         PieceWorld::SetUp();
-        rotator = AddCursorRotator();
+        rotator = CursorRotator();
     }
 
     // A centre piece and ring pieces in the slots given as "012345" digits, colours with no group.
@@ -87,7 +87,7 @@ TEST_F(PlayerRotatorTest, OnlyMotionBeyondTheThresholdStartsATurn)
     {
         SCOPED_TRACE(c.name);
         MakeBoard(5, 5);
-        rotator = AddCursorRotator();
+        rotator = CursorRotator();
         PlaceRing("012345");
         Grab();
         for (float x : c.moves)
@@ -179,7 +179,7 @@ TEST_F(PlayerRotatorTest, AReleaseWithoutAGroupTurnsBackTheShortWay)
     {
         SCOPED_TRACE(c.name);
         MakeBoard(5, 5);
-        rotator = AddCursorRotator();
+        rotator = CursorRotator();
         PlaceRing(c.slots);
         Grab();
         for (int i = 0; i < std::abs(c.sectors); ++i)
