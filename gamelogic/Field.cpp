@@ -3,6 +3,7 @@
 #include "base/FormattedException.h"
 #include "framework/Helpers.h"
 #include "gamelogic/FieldConfig.h"
+#include "gamelogic/FieldStats.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,8 +32,9 @@ const FieldLevelProps& LogicOnlyLevel()
 }
 } // namespace
 
-Field::Field(const FieldConfig& config, FieldHost* host)
-    : m_width(config.GetSize().x), m_height(config.GetSize().y), m_host(host), m_mask(config.GetFieldMask())
+Field::Field(const FieldConfig& config, FieldHost* host, FieldStats* stats)
+    : m_width(config.GetSize().x), m_height(config.GetSize().y), m_host(host), m_stats(stats),
+      m_mask(config.GetFieldMask())
 {
     CheckSize();
     Reset();
@@ -438,8 +440,8 @@ bool Field::BlowGroups()
                 Cell(x, y) = FieldElem(m_marks[x][y], EXTRA_NONE);
                 ++m_blownInColumn[x];
             }
-    if (m_host)
-        m_host->OnGroupsBlown(pieceGroups);
+    if (m_stats)
+        m_stats->OnGroupsBlown(pieceGroups);
     return true;
 }
 
@@ -598,7 +600,7 @@ void Field::RefillColumns()
     for (int x = 0; x < m_width; ++x)
         DropColumn(x, info[x]);
     int golden = -1;
-    if (m_host && m_host->IsGoldenDue())
+    if (m_stats && m_stats->IsGoldenDue())
     {
         static std::vector<int> columns;
         columns.clear();
@@ -733,7 +735,7 @@ bool Field::AllowedBySameColorRule(int threshold) const
 
 int Field::GetComboIndex() const
 {
-    return m_host ? m_host->GetComboIndex() : -1;
+    return m_stats ? m_stats->GetComboIndex() : -1;
 }
 
 bool Field::HasSameColorNeighbour(const Pointi& cell, int code) const
@@ -1046,8 +1048,8 @@ void Field::CreateFishkas()
 
 void Field::Update(float dt)
 {
-    if (m_host)
-        m_host->UpdateStats(dt);
+    if (m_stats)
+        m_stats->Update(dt);
     switch (m_state)
     {
     case STATE_POST_TURN:
@@ -1063,8 +1065,8 @@ void Field::Update(float dt)
     UpdateBlow(dt);
     if (m_state != STATE_CASCADE)
     {
-        if (m_host)
-            m_host->ResetComboState();
+        if (m_stats)
+            m_stats->ResetComboState();
         m_comboWave = 0;
     }
     if (previous == STATE_CASCADE && m_state != STATE_CASCADE)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class FieldConfig;
+class FieldStats;
 
 using FieldPieces = std::vector<FieldPiece*>;
 
@@ -42,13 +43,16 @@ public:
 
     using TutorialCallback = bool (*)(int tutorialType, bool appeared);
 
-    // The board of the configured shape; a null host makes a board of cells alone.
-    Field(const FieldConfig& config, FieldHost* host);
+    // The board of the configured shape; a null host makes a board of cells alone. The
+    // statistics (may be null) score what the board blows and what its pieces bring.
+    Field(const FieldConfig& config, FieldHost* host, FieldStats* stats);
     // A board of that size and mask (null: every cell), with no host.
     Field(int width, int height, const int* mask);
 
     void SetPos(const Vector2& pos) { m_pos = pos; }
     void SetTutorialCallback(TutorialCallback callback) { m_tutorialCallback = callback; }
+    // The sublevel's statistics, or null.
+    FieldStats* GetStats() const { return m_stats; }
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
@@ -211,6 +215,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     FieldHost* m_host = nullptr;
+    FieldStats* m_stats = nullptr;
     const int* m_mask = nullptr; // owned by the FieldConfig; null: every cell
     // The cells with a border of empty ones around them, so group searches read neighbours without bounds tests.
     static constexpr int PADDED = MAX_FIELD_SIZE + 2;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The board's seams: what it asks of its pieces and of the game around it. A board
-// without a host works on its cells alone (unit steps, no pieces, no sounds, no
-// statistics), which is how the logic is tried out and tested.
+// without a host works on its cells alone (unit steps, no pieces, no sounds), which is
+// how the logic is tried out and tested.
 
 #include "framework/Vector2.h"
 #include "gamelogic/FieldElem.h"
@@ -82,7 +82,7 @@ public:
     virtual void SetWhite(bool white) = 0;
 };
 
-// The game around the board: its pieces, statistics, rotator, flights and sounds.
+// The game around the board: its pieces, rotator, flights and sounds.
 class FieldHost
 {
 public:
@@ -98,13 +98,6 @@ public:
     virtual FieldPiece* CreateFishka(int code, const Vector2& pos) = 0;
     // Links two neighbouring plain pieces.
     virtual void PairFishkas(FieldPiece* a, FieldPiece* b) = 0;
-
-    // Statistics of the sublevel.
-    virtual void UpdateStats(float dt) = 0;
-    virtual void OnGroupsBlown(const std::vector<std::vector<FieldPiece*>>& groups) = 0;
-    virtual bool IsGoldenDue() = 0;
-    virtual int GetComboIndex() const = 0;
-    virtual void ResetComboState() = 0;
 
     // Lets go of the ring under the mouse without telling the board.
     virtual void DetachCursorRotator() = 0;

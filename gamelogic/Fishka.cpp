@@ -529,7 +529,7 @@ void Fishka::Blow(float delay, bool explode, FieldPiece* onecoloredSource)
 {
     ResetShake();
     FishkaScene& scene = GetFishkaScene();
-    FieldStats* stats = scene.GetStats();
+    FieldStats* stats = GetStats();
     const GameLogicConfig& cfg = GameCfg();
     if (GetKind() == EXTRA_BOMB)
     {
@@ -564,6 +564,11 @@ void Fishka::Blow(float delay, bool explode, FieldPiece* onecoloredSource)
         scene.StartPairDisappear(pair);
 }
 
+FieldStats* Fishka::GetStats() const
+{
+    return m_field ? m_field->GetStats() : nullptr;
+}
+
 int Fishka::GetFlightColor() const
 {
     return IsColorElem(GetCode()) ? GetTintCode() : 0;
@@ -577,7 +582,7 @@ int Fishka::GetTintCode() const
 void Fishka::OnBlowFinished()
 {
     ReportBlown();
-    FieldStats* stats = GetFishkaScene().GetStats();
+    FieldStats* stats = GetStats();
     if (GetCode() == ELEM_GOLDEN)
     {
         if (!m_exploding && stats)
@@ -615,7 +620,7 @@ void Fishka::OnClicked()
     // from yet: the click waits until the piece stands.
     if (m_moveState != STANDING)
         return;
-    FieldStats* stats = GetFishkaScene().GetStats();
+    FieldStats* stats = GetStats();
     GetFishkaScene().AddGroupScoreBanner(GetContainer(), (stats ? stats->GetCombo() : 0) + 1, 1, GetPos());
     PlayFishkaSound(SOUND_GOLDEN_GOOD);
     if (m_field)

@@ -11,6 +11,7 @@
 #include "gamelogic/ParabolicMover.h"
 
 class Field;
+class FieldStats;
 
 // The blink of a white piece: whitening, white, unwhitening, plain, over and over.
 class WhitePulse
@@ -201,6 +202,8 @@ private:
     void ReleaseExtraAnim();
     void UpdateOneColoredTint(float w);
     Obj* GetCompanion(int id) const;
+    // The board's statistics, which the piece credits; null without a board.
+    FieldStats* GetStats() const;
     void PlayFishkaSound(int slot, float pitch = 1.0f) const;
     float ScreenHeight() const;
 

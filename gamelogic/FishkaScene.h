@@ -1,15 +1,13 @@
 #pragma once
 
-// What the pieces, the rotators and the sublevel statistics ask of the in-game
-// scene around them: the statistics the pieces credit, the flights, effect
-// animations and banners they add, and the displays the scores go to. The
-// in-game effects implement it; every operation of this base does nothing, so
-// pieces, rotators and statistics also run on their own (a flight that nobody
-// flies ends at once).
+// What the pieces and the sublevel statistics ask of the in-game scene around
+// them: the flights, effect animations and banners they add, and the displays the
+// scores go to. The in-game effects implement it; every operation of this base
+// does nothing, so pieces and statistics also run on their own (a flight that
+// nobody flies ends at once).
 
 #include "framework/Vector2.h"
 
-class FieldStats;
 class Fishka;
 class Obj;
 class ObjContainer;
@@ -18,9 +16,6 @@ class FishkaScene
 {
 public:
     virtual ~FishkaScene() = default;
-
-    // The statistics that blown pieces credit; null credits nothing.
-    virtual FieldStats* GetStats() { return nullptr; }
 
     // Starts the flight of a blown piece to the target, taking time seconds; the flight
     // calls Fishka::OnBlowFinished on arrival. False when the scene flies nothing.

@@ -2,8 +2,8 @@
 
 // The in-game screen's scene as the pieces and the statistics see it: blown pieces fly
 // to the pig on parabolas, special pieces, groups, one-coloured sweeps and pairs get
-// their animations, scores show as banners and on the displays. The screen makes one,
-// publishes it as g_fishkaScene and gives it the board's statistics.
+// their animations, scores show as banners and on the displays. The in-game world
+// makes one and publishes it as g_fishkaScene.
 
 #include "gamelogic/FishkaScene.h"
 
@@ -15,10 +15,6 @@ public:
     // Loads the special-piece animations' sounds (the other effects' come with the game's resources).
     InGameScene();
 
-    // The statistics the pieces credit (may be null).
-    void SetStats(FieldStats* stats) { m_stats = stats; }
-
-    FieldStats* GetStats() override { return m_stats; }
     bool StartFlight(Fishka* fishka, const Vector2& target, float time) override;
     void OnFlightStarted() override;
     int AddExtraAnim(Fishka* fishka, int kind) override;
@@ -37,7 +33,4 @@ public:
     // Kills what a level leaves behind besides its pieces: flights, pair links, banners,
     // special-piece looks, outlines and rays (pig flashes end by themselves).
     static void KillLevelEffects(ObjContainer& container);
-
-private:
-    FieldStats* m_stats = nullptr;
 };

@@ -70,10 +70,8 @@ InGameWorld::InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> b
     if (!player.IsGameCompleted())
         m_levelProps = FieldLevelProps(player.GetCurLevelProps());
     FieldHost* host = this;
-    m_field = std::make_unique<Field>(*m_fieldConfig, host);
+    m_field = std::make_unique<Field>(*m_fieldConfig, host, m_stats.get());
     m_field->SetPos(GameCfg().FieldOffset);
-    if (auto* inGame = dynamic_cast<InGameScene*>(m_scene.get()))
-        inGame->SetStats(m_stats.get());
     CreateRotators();
     if (layout)
         CreatePanel(*layout);
@@ -419,31 +417,6 @@ FieldPiece* InGameWorld::CreateFishka(int code, const Vector2& pos)
 void InGameWorld::PairFishkas(FieldPiece* a, FieldPiece* b)
 {
     InGameScene::AddPair(static_cast<Fishka*>(a), static_cast<Fishka*>(b));
-}
-
-void InGameWorld::UpdateStats(float dt)
-{
-    m_stats->Update(dt);
-}
-
-void InGameWorld::OnGroupsBlown(const std::vector<std::vector<FieldPiece*>>& groups)
-{
-    m_stats->OnGroupsBlown(groups);
-}
-
-bool InGameWorld::IsGoldenDue()
-{
-    return m_stats->IsGoldenDue();
-}
-
-int InGameWorld::GetComboIndex() const
-{
-    return m_stats->GetComboIndex();
-}
-
-void InGameWorld::ResetComboState()
-{
-    m_stats->ResetComboState();
 }
 
 void InGameWorld::DetachCursorRotator()

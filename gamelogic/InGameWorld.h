@@ -123,11 +123,6 @@ private:
     void GetFishkas(std::vector<FieldPiece*>& pieces) const override;
     FieldPiece* CreateFishka(int code, const Vector2& pos) override;
     void PairFishkas(FieldPiece* a, FieldPiece* b) override;
-    void UpdateStats(float dt) override;
-    void OnGroupsBlown(const std::vector<std::vector<FieldPiece*>>& groups) override;
-    bool IsGoldenDue() override;
-    int GetComboIndex() const override;
-    void ResetComboState() override;
     void DetachCursorRotator() override;
     void ResetFlightSequence() override;
     int LoadSound(const char* name) override;

@@ -153,7 +153,7 @@ TEST(FieldConfig, ReadsSizeAndMaskColumnByColumn)
     const int expected[] = {1, 1, 0, 1, 1, 1};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(config.GetFieldMask()[i], expected[i]);
-    Field f(config, nullptr);
+    Field f(config, nullptr, nullptr);
     EXPECT_FALSE(f.IsValidCell(Pointi(1, 0)));
     EXPECT_TRUE(f.IsValidCell(Pointi(1, 1)));
 }

@@ -1,6 +1,7 @@
 #include "InGameFxWorld.h"
 
 #include "framework/RenderEntity.h"
+#include "gamelogic/Field.h"
 #include "gamelogic/FieldStats.h"
 #include "gamelogic/Fishka.h"
 #include "gamelogic/ParabolicMover.h"
@@ -109,13 +110,30 @@ TEST_F(ParabolicMoverTest, PieceFollowsTheParabolaAndLandsExactlyOnArrival)
     }
 }
 
-// A piece's score is credited when it reaches the pig.
+// A blown board piece's score is credited when its flight reaches the pig.
 TEST_F(ParabolicMoverTest, ArrivalCreditsThePieceShare)
 {
-    Fishka* fishka = AddFishka(4);
-    fishka->SetScoreShare(75);
-    Fly(fishka);
-    Frames(26);
+    Tune().FlyingFishkaTargetPos = TARGET;
+    Tune().BlowTime = FLIGHT_TIME;
+    Field& field = world->GetField();
+    field.FillWith(ELEM_EMPTY);
+    const Pointi column[] = {{4, 3}, {4, 4}, {4, 5}};
+    std::vector<Fishka*> group;
+    for (const Pointi& cell : column)
+    {
+        ASSERT_TRUE(field.IsValidCell(cell));
+        field.SetElem(cell, FieldElem(4, EXTRA_NONE));
+        auto* fishka = Add(new Fishka(4, &field));
+        fishka->SetPos(field.GetCellPos(cell));
+        group.push_back(fishka);
+    }
+    ASSERT_TRUE(field.BlowGroups());
+    group[0]->SetScoreShare(75);
+    group[0]->Blow(0.0f, false, nullptr);
+    // The flight takes 26 frames: nothing is credited on the way.
+    Frames(20);
+    EXPECT_EQ(Stats().GetTargetBlown(), 0);
+    Frames(10);
     EXPECT_EQ(Stats().GetTargetBlown(), 1);
     EXPECT_EQ(Stats().GetTargetScore(), 75);
 }

@@ -70,12 +70,9 @@ struct BannerRecord
 class TestScene : public FishkaScene
 {
 public:
-    FieldStats* GetStats() override { return stats; }
     bool StartFlight(Fishka* fishka, const Vector2& target, float time) override
     {
         ++flights;
-        if (!fly)
-            return false;
         fishka->GetContainer()->AddObj(new TestFlight(fishka, target, time));
         return true;
     }
@@ -105,8 +102,6 @@ public:
         shownBlown = numBlown;
     }
 
-    FieldStats* stats = nullptr;
-    bool fly = true;
     int flights = 0;
     int pigTold = 0;
     int outlines = 0;
@@ -166,8 +161,6 @@ protected:
         world->GetBoardLevel().FishkaColors = {1, 2, 3, 4, 5};
         field = &world->GetField();
         stats = &world->GetStats();
-        if (scene)
-            scene->stats = stats;
         field->SetPos(pos);
         field->ApplyLevelProps();
         field->FillWith(ELEM_EMPTY);
