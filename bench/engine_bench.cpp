@@ -5,37 +5,27 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
 #include "platform/hgesprite.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace
 {
-class Engine
+// The headless engine at the game's design size, with one texture to draw.
+class Engine : public HeadlessEngine
 {
 public:
-    Engine()
+    Engine() : HeadlessEngine(1024, 768)
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_hge = hgeCreate(HGE_VERSION);
-        m_hge->System_SetState(HGE_WINDOWED, true);
-        m_hge->System_SetState(HGE_USESOUND, false);
-        m_hge->System_SetState(HGE_SCREENWIDTH, 1024);
-        m_hge->System_SetState(HGE_SCREENHEIGHT, 768);
-        m_hge->System_Initiate();
         EngineTesting::SetFixedStep(1.0f / 60.0f);
-        m_texture = m_hge->Texture_Create(64, 64);
+        m_texture = Hge()->Texture_Create(64, 64);
     }
-    ~Engine() { m_hge->Release(); }
-    HGE* Hge() const { return m_hge; }
     HTEXTURE Texture() const { return m_texture; }
 
 private:
-    HGE* m_hge;
     HTEXTURE m_texture;
 };
 

@@ -1,7 +1,7 @@
 // The board's searches on the largest board (25 by 25, every cell on) and on the game's own.
 
-#include "tests/HeadlessGame.h"
-#include "tests/gamelogic/BoardWorld.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/BoardWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,14 +10,9 @@ namespace
 constexpr int LARGEST = MAX_FIELD_SIZE;
 
 // The game's data behind a headless engine, with the pieces' animations and sounds.
-class Game : public HeadlessGame
+struct Game : HeadlessGame
 {
-public:
-    Game() : HeadlessGame("field-bench")
-    {
-        g_app->LoadAnimations();
-        g_gameLogic->LoadResources();
-    }
+    Game() : HeadlessGame("field-bench") { LoadResources(); }
 };
 
 std::vector<int> Colours(int n)
@@ -53,13 +48,9 @@ void FillWithoutMoves(Field& f)
 
 std::unique_ptr<BoardWorld> GameBoardWorld()
 {
-    static std::string text;
     static std::unique_ptr<FieldConfig> config;
     if (!config)
-    {
-        ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text);
-        config = std::make_unique<FieldConfig>(text, "field.cfg");
-    }
+        config = std::make_unique<FieldConfig>(ReadFileBytes(GAME_SOURCE_DIR "/data/field.cfg"), "field.cfg");
     return std::make_unique<BoardWorld>(config->GetSize().x, config->GetSize().y, config->GetFieldMask());
 }
 

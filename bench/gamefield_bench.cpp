@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/HeadlessGame.h"
+#include "tests/support/HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/Helpers.h"
 #include "framework/FileServer.h"

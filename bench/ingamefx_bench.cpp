@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/HeadlessGame.h"
+#include "tests/support/HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/ObjContainer.h"
@@ -35,14 +35,9 @@ const int BANNERS = 12;
 const bool ALL_EDGES[6] = {true, true, true, true, true, true};
 
 // The game's data and resources behind a headless engine.
-class Game : public HeadlessGame
+struct Game : HeadlessGame
 {
-public:
-    Game() : HeadlessGame("ingamefx-bench")
-    {
-        g_app->LoadAnimations();
-        g_gameLogic->LoadResources();
-    }
+    Game() : HeadlessGame("ingamefx-bench") { LoadResources(); }
 };
 
 // The screen's standing cast: the pig, the displays and a board of pieces with looks.

@@ -3,22 +3,20 @@
 // of piece sounds at semitone pitches on top.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/AudioSystem.h"
+#include "tests/support/Files.h"
 
 namespace
 {
 constexpr int BUFFER_FRAMES = 1024;
 
-std::vector<char> ReadData(const std::string& name)
+std::string ReadData(const std::string& name)
 {
-    std::ifstream file(std::string(GAME_DATA_DIR) + "/" + name, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFileBytes(std::string(GAME_DATA_DIR) + "/" + name);
     if (bytes.empty())
         throw std::runtime_error("no data file " + name);
     return bytes;
@@ -28,7 +26,7 @@ void BM_MixBuffer(benchmark::State& state)
 {
     const int effectVoices = static_cast<int>(state.range(0));
     AudioSystem audio;
-    const std::vector<char> sound = ReadData("sound/balls_group.ogg");
+    const std::string sound = ReadData("sound/balls_group.ogg");
     const HSTREAM music = audio.Stream_LoadFile(std::string(GAME_DATA_DIR) + "/music/maingame1.ogg");
     audio.Stream_Play(music, true, 100);
     // Separate effects, so the per-effect voice limit leaves every voice sounding.

@@ -102,7 +102,7 @@ function(game_tests name)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/HeadlessEnvironment.cpp)
+    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/HeadlessEnvironment.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_headers GTest::gtest GTest::gtest_main)
     use_game_data(${name})
     gtest_discover_tests(${name}

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "HeadlessEngine.h"
+#include "HeadlessSuite.h"
 #include "framework/SpritesServer.h"
 #include "platform/hgeanim.h"
 

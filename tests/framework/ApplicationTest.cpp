@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "HeadlessEngine.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/ThrownMessage.h"
 #include "framework/EngineConfig.h"
 #include "framework/GameGui.h"
 #include "framework/ScreenOptions.h"

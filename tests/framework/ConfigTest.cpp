@@ -1,7 +1,7 @@
 #include "framework/Config.h"
 #include "base/FormattedException.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

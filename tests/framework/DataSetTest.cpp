@@ -2,7 +2,8 @@
 // the fonts parse, the pictures are PNGs and the sounds are whole Ogg Vorbis streams.
 #include <gtest/gtest.h>
 
-#include "HeadlessEngine.h"
+#include "tests/support/Files.h"
+#include "tests/support/HeadlessEngine.h"
 #include "framework/FontServer.h"
 #include "platform/MixerSource.h"
 #include "platform/hgefont.h"
@@ -29,14 +30,6 @@ namespace
 {
 
 const fs::path DATA = GAME_DATA_DIR;
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool EndsWith(const std::string& s, const std::string& tail)
 {
@@ -77,7 +70,7 @@ std::vector<NamedFile> NamedFiles()
     {
         if (entry.path().extension() != ".cfg")
             continue;
-        std::istringstream in(ReadAll(entry.path()));
+        std::istringstream in(ReadFileBytes(entry.path()));
         std::string line;
         while (std::getline(in, line))
         {
@@ -95,7 +88,7 @@ std::vector<NamedFile> NamedFiles()
 
 int NumLevels()
 {
-    std::istringstream in(ReadAll(DATA / "levels.cfg"));
+    std::istringstream in(ReadFileBytes(DATA / "levels.cfg"));
     std::string line;
     while (std::getline(in, line))
     {
@@ -190,7 +183,7 @@ struct PngSize
 
 PngSize ReadPngSize(const fs::path& p)
 {
-    std::string s = ReadAll(p);
+    std::string s = ReadFileBytes(p);
     if (s.size() < 33 || s.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || s.compare(12, 4, "IHDR") != 0)
         return {false, 0, 0};
     return {true, Be32(s, 16), Be32(s, 20)};
@@ -219,7 +212,7 @@ struct OggInfo
 // Walks every page (capture pattern, checksum), checks the Vorbis headers and the end-of-stream page.
 OggInfo ReadOgg(const fs::path& p)
 {
-    std::string s = ReadAll(p);
+    std::string s = ReadFileBytes(p);
     OggInfo info;
     size_t pos = 0;
     int pages = 0;
@@ -278,7 +271,7 @@ TEST(DataSetTest, EveryFileTheConfigurationsNameExists)
 // Every animation line of a model file names a strip in the data folder that holds all its frames.
 void CheckModelFile(const fs::path& file)
 {
-    std::istringstream in(ReadAll(file));
+    std::istringstream in(ReadFileBytes(file));
     std::string line;
     bool inBlock = false, nameLine = false;
     while (std::getline(in, line))
@@ -365,7 +358,7 @@ TEST(DataSetTest, FontsParseAndCoverPrintableAscii)
     for (const char* font : {"fonts/font.fnt", "fonts/font_combo.fnt", "fonts/font_big.fnt"})
     {
         SCOPED_TRACE(font);
-        std::istringstream in(ReadAll(DATA / font));
+        std::istringstream in(ReadFileBytes(DATA / font));
         std::string line;
         ASSERT_TRUE(std::getline(in, line));
         ASSERT_EQ(line, "[HGEFONT]");
@@ -497,7 +490,7 @@ struct Decoded
 // Decoded by the engine's own decoder, as 16-bit samples.
 Decoded Decode(const fs::path& p)
 {
-    std::string bytes = ReadAll(p);
+    std::string bytes = ReadFileBytes(p);
     std::unique_ptr<EffectSource> sound = EffectSource::Decode(bytes.data(), bytes.size());
     Decoded d;
     MixerSource::Span span;
@@ -551,7 +544,7 @@ TEST(DataSetTest, DamagedOggIsRefused)
     // The stream check itself must catch a flipped byte and a cut file.
     fs::path sample = DATA / "sound" / "button_push.ogg";
     ASSERT_TRUE(fs::exists(sample));
-    std::string bytes = ReadAll(sample);
+    std::string bytes = ReadFileBytes(sample);
     fs::path tmp = fs::temp_directory_path() / "datasettest_damaged.ogg";
     struct Case
     {

@@ -5,7 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "HeadlessEngine.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/ThrownMessage.h"
 #include "framework/Config.h"
 #include "framework/ScreenOptions.h"
 

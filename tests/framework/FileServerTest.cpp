@@ -1,8 +1,8 @@
 #include "framework/FileServer.h"
 
 #include "PackageBytes.h"
-#include "HeadlessEngine.h"
-#include "TempFolder.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/TempFolder.h"
 #include "base/FormattedException.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "HeadlessEngine.h"
+#include "HeadlessSuite.h"
 #include "platform/hgefont.h"
 
 namespace

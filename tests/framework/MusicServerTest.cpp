@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessEngine.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/ThrownMessage.h"
 #include "SoundTestEngine.h"
 
 namespace
@@ -39,7 +40,7 @@ class MusicServerTest : public SoundEngineSuite
 protected:
     static void SetUpTestSuite()
     {
-        StartEngine([](SoundTestEngine& engine) {
+        Start([](SoundTestEngine& engine) {
             for (const Track& t : TRACKS)
                 engine.WriteTone(t.file, t.seconds);
             engine.WriteText("music.cfg", MUSIC_CFG);

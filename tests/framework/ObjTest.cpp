@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 #include "base/FormattedException.h"
 #include "framework/ObjContainer.h"
 #include "framework/SpritesServer.h"

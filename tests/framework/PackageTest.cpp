@@ -1,7 +1,7 @@
 #include "framework/Package.h"
 
 #include "PackageBytes.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "framework/FileServer.h"
 #include "framework/FileUtil.h"
 #include "base/FormattedException.h"

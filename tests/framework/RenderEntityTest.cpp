@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 #include "base/FormattedException.h"
 #include "framework/ObjContainer.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HeadlessEngine.h"
+#include "tests/support/HeadlessEngine.h"
 #include "framework/SpritesServer.h"
 
 // A 64x64 target standing for a 64x32 area: drawing in area coordinates fills

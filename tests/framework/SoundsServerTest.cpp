@@ -16,7 +16,7 @@ class SoundsServerTest : public SoundEngineSuite
 protected:
     static void SetUpTestSuite()
     {
-        StartEngine([](SoundTestEngine& engine) {
+        Start([](SoundTestEngine& engine) {
             engine.WriteTone("sound/long.ogg", 3.0f);
             engine.WriteTone("sound/short.ogg", 0.01f);
             engine.WriteTone("sound/other.ogg", 0.5f);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "HeadlessEngine.h"
+#include "HeadlessSuite.h"
 #include "platform/hgesprite.h"
 
 namespace

@@ -18,7 +18,7 @@
 #include "framework/RootWnd.h"
 #include "framework/ScreenOptions.h"
 #include "framework/Wnd.h"
-#include "HeadlessEngine.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace
 {

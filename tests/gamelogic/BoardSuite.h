@@ -3,8 +3,8 @@
 // The board's test suites: the game started once per suite, the tuning put back after
 // each test, and the board's worlds of BoardWorld.
 
-#include "tests/HeadlessGame.h"
-#include "tests/gamelogic/BoardWorld.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/BoardWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_game.emplace("board");
-        g_app->LoadAnimations();
-        g_gameLogic->LoadResources();
+        HeadlessGame::LoadResources();
     }
     static void TearDownTestSuite() { s_game.reset(); }
 

@@ -25,7 +25,7 @@
 #include "gamelogic/FishkaScene.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/InGameWorld.h"
-#include "tests/screens/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace
 {

@@ -201,8 +201,8 @@ TEST(FieldConfig, CarriageReturnStaysPartOfTheNumber)
 
 TEST(FieldConfig, GameBoardIsAPleasingUnbrokenShape)
 {
-    std::string text;
-    ASSERT_TRUE(ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text));
+    const std::string text = ReadFileBytes(GAME_SOURCE_DIR "/data/field.cfg");
+    ASSERT_FALSE(text.empty());
     FieldConfig config(text, "field.cfg");
     const Pointi size = config.GetSize();
     int cells = 0;

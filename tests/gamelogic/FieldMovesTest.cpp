@@ -246,8 +246,8 @@ TEST_F(FieldHint, StaleCachedHintIsNotHandedOut)
 
 TEST_F(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
 {
-    std::string text;
-    ASSERT_TRUE(ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text));
+    const std::string text = ReadFileBytes(GAME_SOURCE_DIR "/data/field.cfg");
+    ASSERT_FALSE(text.empty());
     FieldConfig game(text, "field.cfg");
     struct Case
     {

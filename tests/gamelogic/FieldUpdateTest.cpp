@@ -132,8 +132,8 @@ TEST_F(FieldUpdate, TurnThatMakesNoGroupEndsIdleWithoutAPostTurnPhase)
 
 TEST_F(FieldUpdate, HintTurnsBlowAndTheBoardStaysWholeThroughManyTurns)
 {
-    std::string text;
-    ASSERT_TRUE(ReadWholeFile(GAME_SOURCE_DIR "/data/field.cfg", text));
+    const std::string text = ReadFileBytes(GAME_SOURCE_DIR "/data/field.cfg");
+    ASSERT_FALSE(text.empty());
     FieldConfig game(text, "field.cfg");
     BoardWorld world(game.GetSize().x, game.GetSize().y, game.GetFieldMask());
     Tune().NumBlownFishkasForBomb = 4;

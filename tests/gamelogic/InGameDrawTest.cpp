@@ -2,6 +2,7 @@
 // in the build folder's screenshots for a look.
 
 #include "InGameFxWorld.h"
+#include "tests/support/Screenshot.h"
 
 #include "gamelogic/BigScoreObj.h"
 #include "gamelogic/ExtraFeatureAnimObj.h"
@@ -174,8 +175,7 @@ TEST_F(InGameDrawTest, AllTogetherForALook)
     scene->AddBigScoreBanner(&container, 25000, 1.0f);
     Frames(20);
     DrawFrame();
-    std::filesystem::create_directories(std::string(GAME_BUILD_DIR) + "/screenshots");
-    EngineTesting::SaveFramePNG(std::string(GAME_BUILD_DIR) + "/screenshots/ingame-effects.png");
+    SaveScreenshot("ingame-effects");
     EXPECT_GT(InkAround({860, 560}, 60), 500);
 }
 } // namespace

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/HeadlessGame.h"
+#include "tests/support/HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/Config.h"
@@ -46,8 +46,7 @@ protected:
         s_game.emplace("ingamefx", STEP);
         s_hge = s_game->Hge();
         s_started = s_game->IsStarted();
-        g_app->LoadAnimations();
-        g_gameLogic->LoadResources();
+        HeadlessGame::LoadResources();
     }
 
     static void TearDownTestSuite() { s_game.reset(); }

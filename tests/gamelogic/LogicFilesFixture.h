@@ -4,12 +4,13 @@
 #pragma once
 
 #include "framework/FileServer.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -20,32 +21,17 @@ class LogicFilesFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/logicfiles-test-XXXXXX";
-        m_root = mkdtemp(pattern.data());
         std::filesystem::create_directories(DataDir());
-        const char* oldXdg = std::getenv("XDG_DATA_HOME");
-        if (oldXdg)
-            m_oldXdg = oldXdg;
-        setenv("XDG_DATA_HOME", (m_root + "/xdg").c_str(), 1);
         for (const char* name : {"config.cfg", "levels.cfg", "sysconfig.cfg"})
             WriteFile(DataDir() + "/" + name, ReadFile(std::string(GAME_SOURCE_DIR) + "/data/" + name));
     }
 
-    void TearDown() override
-    {
-        StopFileServer();
-        if (m_oldXdg)
-            setenv("XDG_DATA_HOME", m_oldXdg->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(m_root);
-    }
+    void TearDown() override { StopFileServer(); }
 
-    std::string DataDir() const { return m_root + "/data"; }
+    std::string DataDir() const { return m_root / "data"; }
     // The profile folder that CreateProfileDir makes under the test's XDG_DATA_HOME.
-    std::string ProfileDir() const { return m_root + "/xdg/DerediziDivo/"; }
-    std::string Root() const { return m_root; }
+    std::string ProfileDir() const { return m_root / "xdg/DerediziDivo/"; }
+    std::string Root() const { return m_root.Path(); }
 
     // Lists the data folder afresh; call after writing the data files a test needs.
     void StartFileServer(HGE* hge = nullptr)
@@ -87,25 +73,14 @@ protected:
         WriteFile(path, out);
     }
 
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static void WriteFile(const std::string& path, const std::string& text)
-    {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    static std::string ReadFile(const std::string& path) { return ReadFileBytes(path); }
+    static void WriteFile(const std::string& path, const std::string& text) { WriteFileBytes(path, text); }
 
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 private:
-    std::string m_root;
-    std::optional<std::string> m_oldXdg;
+    TempFolder m_root{"logicfiles-test"};
+    ScopedDataHome m_dataHome{m_root / "xdg"};
     std::unique_ptr<FileServer> m_fileServer;
 };
 
@@ -120,18 +95,4 @@ struct BadKeyCase
 inline void PrintTo(const BadKeyCase& c, std::ostream* os)
 {
     *os << c.key << " = " << c.value.value_or("(none)");
-}
-
-// Runs the statement and returns the message it threw, or "" when it threw nothing.
-template <typename Fn> std::string ThrownMessage(Fn fn)
-{
-    try
-    {
-        fn();
-    }
-    catch (const std::exception& e)
-    {
-        return e.what();
-    }
-    return "";
 }

@@ -130,7 +130,6 @@ TEST_F(PieceTurnTest, AScriptedTurnBlowsRefillsAndAFruitlessTurnGoesBack)
 // The same with the game's own flights, effects and banners.
 TEST_F(PieceTurnTest, TheInGameEffectsFlyThePiecesToThePig)
 {
-    g_gameLogic->LoadResources();
     bool flew = false;
     bool banner = false;
     PlayScript(

@@ -23,7 +23,7 @@
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/InGameWorld.h"
 #include "gamelogic/PlayerRotator.h"
-#include "tests/screens/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 // Flies a piece in a straight line to the target, then lets it finish its blow.
 class TestFlight : public Obj
@@ -127,8 +127,7 @@ protected:
         GameWorld::SetUp();
         // Every test draws the same colours whatever ran before it.
         SeedRandom(1);
-        g_app->LoadAnimations();
-        Fishka::LoadSounds();
+        HeadlessGame::LoadResources();
         MakeBoard(5, 5);
     }
 

@@ -1,7 +1,7 @@
 // The pop-up picture and the idea meter on a headless engine: the pop-up's
 // fades and end reports at a fixed step, cutting its show short, and the
 // meter's clamped value and the part of its picture it draws.
-#include "tests/framework/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 #include "framework/FileServer.h"
 #include "gamelogic/Ideameter.h"

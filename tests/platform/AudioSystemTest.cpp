@@ -12,7 +12,8 @@
 #include "platform/Mixer.h"
 #include "platform/MixerLimiter.h"
 #include "platform/MixerSource.h"
-#include "tests/platform/AudioTestOgg.h"
+#include "tests/support/AudioTestOgg.h"
+#include "tests/support/TempFolder.h"
 
 namespace
 {
@@ -361,8 +362,8 @@ TEST_F(AudioSystemTest, StreamsDecodeInPiecesExactlyAsTheWholeEffect)
     // Longer than several pieces, with a loop point between two of them.
     const int frames = StreamSource::PIECE_FRAMES * 2 + 1234;
     const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(frames, RATE, 2, 30);
-    const std::string path = (std::filesystem::temp_directory_path() / "audio_system_test_stream.ogg").string();
-    AudioTestOgg::WriteFile(path, ogg);
+    const TempFolder folder("audio-test");
+    const std::string path = folder.Write("stream.ogg", std::string(ogg.begin(), ogg.end()));
 
     const HEFFECT eff = LoadEffect(ogg);
     m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, true);
@@ -394,7 +395,6 @@ TEST_F(AudioSystemTest, StreamsDecodeInPiecesExactlyAsTheWholeEffect)
         EXPECT_EQ(FramesUntilEnd(once, frames * 2), frames);
         Drain();
     }
-    std::filesystem::remove(path);
 }
 
 TEST_F(AudioSystemTest, PlayingAStreamAgainRestartsItsOneVoice)

@@ -1,16 +1,10 @@
 #include "EngineFixture.h"
 
-#include <fstream>
-
 #include "platform/ImageCodec.h"
 
 void EngineFixture::SetUp()
 {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    m_tempDir = std::filesystem::temp_directory_path() /
-                (std::string("platform_tests_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(m_tempDir);
-    std::filesystem::create_directories(m_tempDir);
+    m_temp.emplace("platform-test");
     m_hge = hgeCreate(HGE_VERSION);
     m_hge->System_SetState(HGE_WINDOWED, true);
     m_hge->System_SetState(HGE_SCREENWIDTH, WIDTH);
@@ -24,7 +18,7 @@ void EngineFixture::TearDown()
 {
     m_hge->System_Shutdown();
     m_hge->Release();
-    std::filesystem::remove_all(m_tempDir);
+    m_temp.reset();
 }
 
 HTEXTURE EngineFixture::MakeTexture(int w, int h, const std::vector<uint32_t>& pixels)
@@ -36,11 +30,10 @@ HTEXTURE EngineFixture::MakeTexture(int w, int h, const std::vector<uint32_t>& p
 
 std::string EngineFixture::TempPath(const std::string& name) const
 {
-    return (m_tempDir / name).string();
+    return *m_temp / name;
 }
 
 void EngineFixture::WriteFile(const std::string& path, const std::string& bytes) const
 {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
+    WriteFileBytes(path, bytes);
 }

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
+#include "tests/support/TempFolder.h"
 
 class EngineFixture : public ::testing::Test
 {
@@ -36,5 +37,5 @@ protected:
     static DWORD Pixel(int x, int y) { return EngineTesting::ReadPixel(x, y) | 0xFF000000; }
 
     HGE* m_hge = nullptr;
-    std::filesystem::path m_tempDir;
+    std::optional<TempFolder> m_temp;
 };

@@ -32,7 +32,7 @@ TEST_F(BonusGame1LookTest, AClickedPieceFliesToThePigAndScores)
     ASSERT_TRUE(FramesUntil([&] { return (target = CatchableFishka()) != nullptr; }, 20 * SECOND));
     Draw(true);
     Frames(1);
-    EXPECT_TRUE(EngineTesting::SaveFramePNG(std::string(GAME_BUILD_DIR) + "/screenshots/bonus_game.png"));
+    EXPECT_TRUE(SaveScreenshot("bonus_game"));
     Draw(false);
     const int blownBefore = screen->GetWorld().GetStats().GetTargetBlown();
     const Vector2 at = target->GetPos();

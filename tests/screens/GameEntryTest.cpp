@@ -13,6 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -20,14 +23,6 @@ namespace
 const char GAME[] = GAME_BUILD_DIR "/deredizidivo";
 const char PACKER[] = GAME_BUILD_DIR "/packer";
 const auto TIMEOUT = std::chrono::seconds(30);
-
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Outcome
 {
@@ -41,15 +36,11 @@ struct Outcome
 class GameFolder
 {
 public:
-    GameFolder()
+    GameFolder() : m_folder("game-entry"), m_root(m_folder.Path())
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/game-entry-XXXXXX";
-        m_root = mkdtemp(pattern.data());
         fs::create_directories(m_root / "tmp");
         fs::create_directories(m_root / "home");
     }
-    ~GameFolder() { fs::remove_all(m_root); }
 
     fs::path Data() const { return m_root / "data"; }
     fs::path Profile() const { return m_root / "home" / "DerediziDivo" / "profile"; }
@@ -73,7 +64,7 @@ public:
                 outcome.exited = true;
                 break;
             }
-            if (!signalled && !waitFor.empty() && ReadWhole(LogPath()).find(waitFor) != std::string::npos)
+            if (!signalled && !waitFor.empty() && ReadFileBytes(LogPath()).find(waitFor) != std::string::npos)
             {
                 kill(pid, SIGTERM);
                 signalled = true;
@@ -86,8 +77,8 @@ public:
             waitpid(pid, &raw, 0);
         }
         outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.log = ReadWhole(LogPath());
-        outcome.errors = ReadWhole(m_root / "stderr.txt");
+        outcome.log = ReadFileBytes(LogPath());
+        outcome.errors = ReadFileBytes(m_root / "stderr.txt");
         return outcome;
     }
 
@@ -111,6 +102,7 @@ private:
         _exit(127);
     }
 
+    TempFolder m_folder;
     fs::path m_root;
 };
 

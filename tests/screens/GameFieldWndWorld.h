@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "GameWorld.h"
+#include "tests/support/GameWorld.h"
 #include "MainMenuStart.h"
 #include "framework/EngineConfig.h"
 #include "gamelogic/GameLogic.h"

@@ -65,19 +65,6 @@ protected:
 
     static void Ok(LevelStatsWnd* wnd) { wnd->OnControlClicked(wnd->GetOkButton()); }
 
-    static std::string ThrownMessage(const std::function<void()>& call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const std::exception& e)
-        {
-            return e.what();
-        }
-        return "";
-    }
-
 private:
     std::optional<GameLogicConfig> m_savedTuning;
 };

@@ -1,7 +1,7 @@
 // Start-up's second half on the real data: the loading screen draws its
 // picture for one frame, then the loader builds what the screens need and
 // opens the main menu.
-#include "GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include "framework/Wnd.h"
 #include "platform/EngineTesting.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "GameWorld.h"
-#include "tests/framework/HeadlessEngine.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/ThrownMessage.h"
 #include "framework/Config.h"
 #include "framework/Obj.h"
 #include "framework/SoundsServer.h"

@@ -18,13 +18,12 @@
 #include "gamelogic/InGameWorld.h"
 #include "gamelogic/ParabolicMover.h"
 #include "gamelogic/PlayerRotator.h"
+#include "tests/support/Files.h"
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -283,12 +282,3 @@ public:
 private:
     std::deque<int> m_values;
 };
-
-inline bool ReadWholeFile(const char* path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
-    return bool(in);
-}

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HeadlessEngine.h"
+#include "tests/support/HeadlessEngine.h"
 #include "framework/Application.h"
 
 class SceneFixture : public ::testing::Test

@@ -5,8 +5,6 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "framework/Application.h"
@@ -14,6 +12,7 @@
 #include "gamelogic/GameLogic.h"
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
+#include "tests/support/TempFolder.h"
 
 class HeadlessGame
 {
@@ -21,16 +20,10 @@ public:
     static constexpr float STEP = 1.0f / 60.0f;
 
     // name: the temporary folder's prefix.
-    explicit HeadlessGame(const std::string& name, float step = STEP)
+    explicit HeadlessGame(const std::string& name, float step = STEP) : m_root(name), m_dataHome(m_root / "xdg")
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-XXXXXX";
-        m_root = mkdtemp(pattern.data());
-        if (const char* oldXdg = std::getenv("XDG_DATA_HOME"))
-            m_oldXdg = oldXdg;
-        setenv("XDG_DATA_HOME", (m_root + "/xdg").c_str(), 1);
         m_hge = hgeCreate(HGE_VERSION);
         g_fileServer = new FileServer(m_hge, GAME_DATA_DIR);
         g_app = new Application(m_hge);
@@ -49,23 +42,26 @@ public:
         EngineTesting::SetFixedStep(0.0f);
         m_hge->System_Shutdown();
         m_hge->Release();
-        if (m_oldXdg)
-            setenv("XDG_DATA_HOME", m_oldXdg->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(m_root);
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
+    // What the loader loads before the windows: the animations, the fonts and the sounds
+    // the game classes share.
+    static void LoadResources()
+    {
+        g_app->LoadAnimations();
+        g_gameLogic->LoadResources();
+    }
+
     HGE* Hge() const { return m_hge; }
     // The engine started (Application::Init succeeded).
     bool IsStarted() const { return m_started; }
-    const std::string& Root() const { return m_root; }
+    const std::string& Root() const { return m_root.Path(); }
 
 private:
-    std::string m_root;
-    std::optional<std::string> m_oldXdg;
+    TempFolder m_root;
+    ScopedDataHome m_dataHome;
     HGE* m_hge;
     bool m_started = false;
 };

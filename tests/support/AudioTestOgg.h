@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
+
 namespace AudioTestOgg
 {
 // Interleaved samples of a sine of that many whole periods over the frames,
@@ -122,14 +124,10 @@ inline std::vector<unsigned char> FlipAudioByte(std::vector<unsigned char> ogg, 
     return ogg;
 }
 
+// Writes the file image to the path; throws when it cannot.
 inline void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (!WriteFileBytes(path, std::string(bytes.begin(), bytes.end())))
         throw std::runtime_error("cannot write " + path);
-    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    if (written != bytes.size())
-        throw std::runtime_error("short write to " + path);
 }
 } // namespace AudioTestOgg

@@ -11,7 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/HeadlessGame.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/Screenshot.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/GameGui.h"
@@ -84,13 +85,6 @@ protected:
 
     std::string Root() const { return m_game->Root(); }
     std::string ProfileDir() const { return Root() + "/xdg/DerediziDivo/"; }
-    // Saves the last frame beside the tests in the build folder, for a look.
-    static void SaveScreenshot(const std::string& name)
-    {
-        std::filesystem::create_directories(std::string(GAME_BUILD_DIR) + "/screenshots");
-        EngineTesting::SaveFramePNG(std::string(GAME_BUILD_DIR) + "/screenshots/" + name + ".png");
-    }
-
     HGE* m_hge = nullptr;
 
 private:
