@@ -93,7 +93,6 @@ public:
     void FadeIn();
     bool IsFading() const;
     bool IsFadedOut() const;
-    Fader& GetFader() { return *m_fader; }
 
     // Wnd::OnOptionsChanged on every registered window, by ascending id.
     void NotifyOptionsChanged();

@@ -30,7 +30,6 @@ public:
     // Replaces the picture, keeping its current scale and alpha.
     void SetImage(const std::string& path);
 
-    int GetLogoState() const { return m_phases.GetState(); }
     int GetCurrentStage() const { return m_currentStage; }
     size_t GetNumStages() const { return m_stages.size(); }
 

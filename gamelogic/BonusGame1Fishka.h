@@ -52,8 +52,7 @@ public:
     bool LightsPigOnEveryFlight() const override { return true; }
     void OnFlightArrived() override { Die(); }
 
-    // The depth counter of the next caught piece (for tests of the wrap).
-    static int GetCaughtDepthCounter() { return s_caughtDepthCounter; }
+    // Sets the depth counter of the next caught piece (for tests of the wrap).
     static void SetCaughtDepthCounter(int counter) { s_caughtDepthCounter = counter; }
 
 private:

@@ -16,7 +16,6 @@ public:
     // the neighbour in direction i.
     FishkaGroup(int color, const bool (&edges)[6]);
 
-    bool HasEdge(int dir) const { return m_edges[dir]; }
     // The tint of the outline.
     DWORD GetColor() const { return m_animation.GetAnimColor(0); }
 

@@ -20,8 +20,7 @@ public:
 
     int GetKind() const { return m_kind; }
     const char* GetText() const { return m_text; }
-    // The depth counter of the next banner (for tests of the wrap).
-    static int GetDepthCounter() { return s_depthCounter; }
+    // Sets the depth counter of the next banner (for tests of the wrap).
     static void SetDepthCounter(int counter) { s_depthCounter = counter; }
 
     void Update(float dt) override;

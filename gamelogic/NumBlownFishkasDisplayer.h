@@ -18,7 +18,6 @@ public:
 
     // The count that fills the bar; the stripe draws nothing while it is not above 0.
     void SetMax(int max) { m_max = max; }
-    int GetMax() const { return m_max; }
     // The count shown, never above the maximum; the star comes when it reaches it and
     // goes when it falls back.
     void SetValue(float value);

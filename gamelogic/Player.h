@@ -120,9 +120,6 @@ public:
     bool IsStoryShown(int32_t level) const;
     void SetStoryShown(int32_t level);
 
-    // The profile text as it stands in memory (what the file receives).
-    const Config& GetProfileText() const { return m_profile; }
-
 private:
     void ReadProfile();
     void ReadValues(std::vector<std::string>& problems);

@@ -15,7 +15,6 @@ public:
 
     // The result to show next; the picture changes only when the result does.
     void SetSuccess(bool won);
-    bool IsSuccess() const { return m_success; }
 
 protected:
     int GetShowSound() const override;

@@ -94,7 +94,6 @@ public:
     int GetCurTutorial() const { return m_curTutorial; }
     TutorialDisplayer* GetTutorialDisplayer() const { return m_tutorialDisplayer; }
     HintDisplayer* GetHintDisplayer() const { return m_hintDisplayer; }
-    Button* GetMenuButton() const { return m_menuButton; }
     Button* GetHintButton() const { return m_hintButton; }
 
 private:

@@ -13,7 +13,6 @@ public:
 
     // Plays the arrow; at the end of its life the in-game screen takes it away.
     void Update(float dt) override;
-    float GetLifeTime() const { return m_lifeTime; }
     // The turn as shown, -3..3.
     static int WrapSteps(int steps);
 
