@@ -77,7 +77,7 @@ int FieldStats::GetShownScore() const
 
 bool FieldStats::IsLevelGoalReached() const
 {
-    const int goal = g_gameLogic->GetPlayer().GetCurLevelProps().MaxNumBlownFishkas;
+    const int goal = ThePlayer().GetCurLevelProps().MaxNumBlownFishkas;
     return m_shownBlown > static_cast<float>(goal) - GOAL_MARGIN;
 }
 

@@ -64,3 +64,9 @@ inline const GameLogicConfig& GameCfg()
 {
     return g_gameLogic->GetConfig();
 }
+
+// The running game's player (g_gameLogic's).
+inline Player& ThePlayer()
+{
+    return g_gameLogic->GetPlayer();
+}

@@ -66,7 +66,7 @@ InGameWorld::InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> b
     : m_container(container), m_fieldConfig(std::move(board)), m_stats(std::make_unique<FieldStats>(&container)),
       m_scene(scene ? std::move(scene) : std::make_unique<InGameScene>()), m_tuning(GameCfg())
 {
-    Player& player = g_gameLogic->GetPlayer();
+    Player& player = ThePlayer();
     if (!player.IsGameCompleted())
         m_levelProps = FieldLevelProps(player.GetCurLevelProps());
     FieldHost* host = this;

@@ -24,11 +24,6 @@ namespace
 {
 const Vector2 MOUSE_HOME(844.0f, 479.0f);
 
-Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
-
 float FadeTime()
 {
     return g_app->GetEngineConfig()->GetFadeTime();

@@ -12,11 +12,6 @@
 
 namespace
 {
-Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
-
 GameFieldWnd* TheScreen()
 {
     return dynamic_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));

@@ -25,7 +25,7 @@ std::string ReadPattern(const ConfigSection* section, const char* key, int last)
 
 int MaxNumSublevels()
 {
-    const LevelPropsCollection& levels = g_gameLogic->GetPlayer().GetLevels();
+    const LevelPropsCollection& levels = ThePlayer().GetLevels();
     int most = 0;
     for (int level = 1; level <= levels.GetNumLevels(); ++level)
         most = std::max(most, int(levels.GetLevelProps(level).NumSublevels));
@@ -42,7 +42,7 @@ StaticSpriteObj* MakeCaption(const std::string& pattern, int number, const Vecto
 
 LevelBeginWnd::LevelBeginWnd()
     : Wnd("LevelBeginWnd", false), m_phases(_ConfigSection()),
-      m_levelPattern(ReadPattern(_ConfigSection(), "ImgLevelPattern", g_gameLogic->GetPlayer().GetNumLevels())),
+      m_levelPattern(ReadPattern(_ConfigSection(), "ImgLevelPattern", ThePlayer().GetNumLevels())),
       m_sublevelPattern(ReadPattern(_ConfigSection(), "ImgSublevelPattern", MaxNumSublevels())),
       m_levelPos(_ConfigSection()->GetVector2("ImgLevelPos")),
       m_sublevelPos(_ConfigSection()->GetVector2("ImgSublevelPos")), m_centre(_ConfigSection()->GetVector2("Center")),
@@ -55,7 +55,7 @@ LevelBeginWnd::~LevelBeginWnd() = default;
 void LevelBeginWnd::SetLevel()
 {
     KillPictures();
-    const Player& player = g_gameLogic->GetPlayer();
+    const Player& player = ThePlayer();
     m_levelPicture = MakeCaption(m_levelPattern, player.GetGlobalNumLevel(), m_levelPos);
     AddObj(m_levelPicture);
     m_sublevelPicture = MakeCaption(m_sublevelPattern, player.GetLevelNumSublevel(), m_sublevelPos);

@@ -21,11 +21,6 @@ const float PANEL_Z = 1.0f;
 const float BUTTON_Z = 2.0f;
 const float SHOWN_Z = 3.0f;
 const float MIN_IDEAMETER_TIME = 0.1f;
-
-Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
 } // namespace
 
 LevelStatsWnd::LevelStatsWnd()
