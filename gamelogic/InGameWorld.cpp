@@ -8,7 +8,6 @@
 #include "framework/EngineConfig.h"
 #include "framework/ObjContainer.h"
 #include "framework/SoundsServer.h"
-#include "gamelogic/BigScoreObj.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
 #include "gamelogic/Field.h"
@@ -17,9 +16,7 @@
 #include "gamelogic/Fishka.h"
 #include "gamelogic/FishkaScene.h"
 #include "gamelogic/GameLogic.h"
-#include "gamelogic/GroupScoreObj.h"
 #include "gamelogic/InGameScene.h"
-#include "gamelogic/MaxComboObj.h"
 #include "gamelogic/NumBlownFishkasDisplayer.h"
 #include "gamelogic/ParabolicMover.h"
 #include "gamelogic/Piggie.h"
@@ -41,11 +38,10 @@ const Vector2& ScreenSize()
     return g_app->GetEngineConfig()->GetDefaultScreenSize();
 }
 
-// What a level leaves behind on the screen besides the effects the scene kills.
-bool IsLevelObject(Obj* o)
+// The pieces a level leaves behind, besides the flights and effects the scene kills.
+bool IsLevelPiece(Obj* o)
 {
-    return dynamic_cast<Fishka*>(o) || dynamic_cast<ParabolicMover*>(o) || dynamic_cast<BonusGame1Fishka*>(o) ||
-           dynamic_cast<GroupScoreObj*>(o) || dynamic_cast<MaxComboObj*>(o) || dynamic_cast<BigScoreObj*>(o);
+    return dynamic_cast<Fishka*>(o) || dynamic_cast<BonusGame1Fishka*>(o);
 }
 
 bool CompareZ(const Fishka* a, const Fishka* b)
@@ -188,9 +184,9 @@ void InGameWorld::StartLevel(const LevelProps& level, int baseScore)
 void InGameWorld::ResetLevel(int level, int sublevel)
 {
     for (Obj* o : m_container)
-        if (o->IsAlive() && IsLevelObject(o))
+        if (o->IsAlive() && IsLevelPiece(o))
             o->Kill();
-    // Pair links, outlines and rays hold pieces by id; they go with them.
+    // Flights, banners, pair links, outlines and rays go with them.
     InGameScene::KillLevelEffects(m_container);
     KillBonusGame();
     RefillField();
