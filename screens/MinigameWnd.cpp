@@ -25,21 +25,6 @@ const float BUTTON_MADE_Z = 20.0f;
 const float FRONT_Z = 6.0f; // buttons and the character
 const float TEXT_Z = 7.0f;
 
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
-
-Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
-
-[[noreturn]] void FailAssertion(int line, const char* condition)
-{
-    throw FormattedExceptionWithFileLineInfo("MinigameWnd", line).Format("Debug assertion failed: %s", condition);
-}
-
 Button* MakeButton(const std::string& path, const Vector2& pos)
 {
     auto* button = new Button(path, pos, BUTTON_MADE_Z, true);
@@ -50,8 +35,8 @@ Button* MakeButton(const std::string& path, const Vector2& pos)
 
 MinigameWnd::MinigameWnd()
     : Wnd("MinigameWnd", false),
-      m_menuButton(MakeButton(Cfg().BtnMenuPath, _ConfigSection()->GetVector2("BtnGameMenuPos"))),
-      m_okButton(MakeButton(Cfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"))),
+      m_menuButton(MakeButton(GameCfg().BtnMenuPath, _ConfigSection()->GetVector2("BtnGameMenuPos"))),
+      m_okButton(MakeButton(GameCfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"))),
       m_pers(new SimpleAnimatedObj("MinigamePersAnims")), m_field(&GetObjContainer(), SWAP_LEFT_Z, SWAP_RIGHT_Z),
       m_textPos(_ConfigSection()->GetVector2("MinigameTextPos")),
       m_checkSound(g_app->GetSoundsServer()->LoadSound("ball_check.ogg")),
@@ -123,7 +108,7 @@ void MinigameWnd::KillText()
 void MinigameWnd::Update(float dt)
 {
     Wnd::Update(dt);
-    if (m_firstUpdate && Cfg().IdeaInfoInMinigame && m_ideaInfoAllowed)
+    if (m_firstUpdate && GameCfg().IdeaInfoInMinigame && m_ideaInfoAllowed)
         ShowIdeaInfo();
     m_firstUpdate = false;
     m_ideaInfoAllowed = true;
@@ -222,9 +207,9 @@ void MinigameWnd::Select(int slot)
 {
     MinigamePiece* piece = m_field.FindPieceAtSlot(slot);
     if (!piece)
-        FailAssertion(170, "piece");
+        FailAssertion("MinigameWnd", 170, "piece");
     if (m_pieceSelectObj)
-        FailAssertion(172, "!m_pieceSelectObj");
+        FailAssertion("MinigameWnd", 172, "!m_pieceSelectObj");
     // The same strip cut from the highlighted picture, drawn over it.
     m_pieceSelectObj = new MinigamePiece(nullptr, ThePlayer().GetCurLevelProps().MinigameSelectPicture,
                                          m_field.GetNumPieces(), piece->GetIndex(), SELECTION_Z);
@@ -255,7 +240,7 @@ void MinigameWnd::OnOptionsChanged()
     if (m_selectedSlot < 0)
         return;
     if (!m_pieceSelectObj)
-        FailAssertion(302, "m_pieceSelectObj");
+        FailAssertion("MinigameWnd", 302, "m_pieceSelectObj");
     if (MinigamePiece* piece = m_field.FindPieceAtSlot(m_selectedSlot))
         PlaceSelection(*piece);
 }

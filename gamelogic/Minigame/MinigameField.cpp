@@ -21,16 +21,6 @@ const float HALF_HEIGHT = MinigameField::MINIGAME_TEX_SIZE / 2.0f;
 // Within this of a slot's centre (x) a strip stands in that slot.
 const float SLOT_TOLERANCE = 0.01f;
 
-[[noreturn]] void FailAssertion(int line, const char* condition)
-{
-    throw FormattedExceptionWithFileLineInfo("MinigameField", line).Format("Debug assertion failed: %s", condition);
-}
-
-const GameLogicConfig& Cfg()
-{
-    return g_gameLogic->GetConfig();
-}
-
 Vector2 ResolveScale(const Vector2& scale)
 {
     return scale.LengthSq() < 0.001f ? g_app->GetScreenOptions()->GetInvScale() : scale;
@@ -46,12 +36,12 @@ MinigameField::MinigameField(ObjContainer* container, float zLeft, float zRight)
 void MinigameField::SetNumPieces(unsigned n)
 {
     if (!(n % 2 == 0))
-        FailAssertion(47, "numPieces % 2 == 0");
+        FailAssertion("MinigameField", 47, "numPieces % 2 == 0");
     // Zero would pass both checks below only by dividing by it.
     if (n == 0)
         throw std::out_of_range("MinigameField::SetNumPieces(): numPieces out of range");
     if (!(MINIGAME_TEX_SIZE % (n * 2) == 0))
-        FailAssertion(49, "MINIGAME_TEX_SIZE % ( numPieces * 2 ) == 0");
+        FailAssertion("MinigameField", 49, "MINIGAME_TEX_SIZE % ( numPieces * 2 ) == 0");
     if (n >= MAX_PIECES)
         throw std::out_of_range("MinigameField::SetNumPieces(): numPieces out of range");
     m_numPieces = n;
@@ -83,7 +73,7 @@ void MinigameField::Shuffle()
 
 void MinigameField::CreatePieces(float z)
 {
-    const std::string& picture = g_gameLogic->GetPlayer().GetCurLevelProps().MinigamePicture;
+    const std::string& picture = ThePlayer().GetCurLevelProps().MinigamePicture;
     for (unsigned slot = 0; slot < m_numPieces; ++slot)
     {
         auto* piece = new MinigamePiece(this, picture, m_numPieces, m_slots[slot], z);
@@ -112,7 +102,7 @@ float MinigameField::GetPieceGap(Vector2 scale) const
 {
     if (m_fieldState == FLYING_TO_COMPLETE || m_fieldState == COMPLETE)
         return 0.0f;
-    return Cfg().MinigamePieceDist * ResolveScale(scale).x;
+    return GameCfg().MinigamePieceDist * ResolveScale(scale).x;
 }
 
 Vector2 MinigameField::GetPosForPiecePos(unsigned slot, const Vector2& scale) const
@@ -173,8 +163,8 @@ void MinigameField::StartSwap(int slotA, int slotB)
     m_numFlyingPieces = 2;
     m_fieldState = SWAPPING;
     const Vector2 posA = a->GetPos();
-    a->FlyTo(b->GetPos(), Cfg().MinigamePieceSwapTime);
-    b->FlyTo(posA, Cfg().MinigamePieceSwapTime);
+    a->FlyTo(b->GetPos(), GameCfg().MinigamePieceSwapTime);
+    b->FlyTo(posA, GameCfg().MinigamePieceSwapTime);
 }
 
 void MinigameField::OnPieceArrived(MinigamePiece* piece)
@@ -182,15 +172,15 @@ void MinigameField::OnPieceArrived(MinigamePiece* piece)
     if (piece)
     {
         if (!(m_fieldState == SWAPPING || m_fieldState == FLYING_TO_COMPLETE))
-            FailAssertion(227, "m_fieldState == SWAPPING || m_fieldState == FLYING_TO_COMPLETE");
+            FailAssertion("MinigameField", 227, "m_fieldState == SWAPPING || m_fieldState == FLYING_TO_COMPLETE");
         const int slot = GetPiecePosAtPoint(piece->GetPos(), ZERO_VECTOR);
         if (!(static_cast<size_t>(slot) < m_numPieces))
-            FailAssertion(230, "( size_t )piecePos < m_numPieces");
+            FailAssertion("MinigameField", 230, "( size_t )piecePos < m_numPieces");
         m_slots[slot] = piece->GetIndex();
         --m_numFlyingPieces;
     }
     if (!(m_numFlyingPieces >= 0))
-        FailAssertion(236, "m_numFlyingPieces >= 0");
+        FailAssertion("MinigameField", 236, "m_numFlyingPieces >= 0");
     if (m_numFlyingPieces > 0)
         return;
     if (m_fieldState == SWAPPING || !piece)
@@ -218,7 +208,7 @@ void MinigameField::StartClosingFlight()
     {
         const Vector2 target =
             GetPosForPiecePos(static_cast<unsigned>(piece->GetIndex()), ZERO_VECTOR) - piece->GetVerticalOffset();
-        piece->FlyTo(target, Cfg().MinigamePieceFlyToCompleteTime);
+        piece->FlyTo(target, GameCfg().MinigamePieceFlyToCompleteTime);
     }
 }
 

@@ -17,8 +17,7 @@ int StripWidth(unsigned numPieces)
 {
     // Zero strips would divide by zero below.
     if (numPieces == 0 || MinigameField::MINIGAME_TEX_SIZE % numPieces != 0)
-        throw FormattedExceptionWithFileLineInfo("MinigamePiece", 12)
-            .Format("Debug assertion failed: %s", "MinigameField::MINIGAME_TEX_SIZE % numPieces == 0");
+        FailAssertion("MinigamePiece", 12, "MinigameField::MINIGAME_TEX_SIZE % numPieces == 0");
     return static_cast<int>(MinigameField::MINIGAME_TEX_SIZE / numPieces);
 }
 } // namespace
@@ -30,7 +29,7 @@ MinigamePiece::MinigamePiece(MinigameField* field, const std::string& picturePat
     const int width = StripWidth(numPieces);
     m_spriteId = g_app->GetSpritesServer()->CreateSprite(picturePath, Pointi(index * width, 0),
                                                          Pointi(width, MinigameField::MINIGAME_TEX_SIZE));
-    const float d = g_gameLogic->GetPlayer().GetCurLevelProps().MinigamePieceVerticalDispersion;
+    const float d = ThePlayer().GetCurLevelProps().MinigamePieceVerticalDispersion;
     m_verticalOffset = Vector2(0.0f, RandomUniform(-d, d));
     SetZ(z);
 }

@@ -1,5 +1,6 @@
 #include "framework/Log.h"
 
+#include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,7 @@ protected:
         log.Write(file, line, format, args);
         va_end(args);
     }
-    std::string Read() const
-    {
-        std::ifstream in(m_path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Read() const { return ReadFileBytes(m_path); }
 
     const TempFolder m_temp;
     const std::string m_folder = m_temp.Path();

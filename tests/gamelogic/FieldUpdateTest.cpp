@@ -217,7 +217,9 @@ TEST_F(FieldUpdate, BombTickingFollowsTheBombsOnTheBoard)
         if (i == 1)
             second = ticking;
         if (i == 2)
+        {
             EXPECT_EQ(ticking, second) << "a second bomb does not restart the ticking";
+        }
     }
 }
 

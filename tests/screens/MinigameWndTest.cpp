@@ -4,7 +4,7 @@
 // leaving for the main menu, and what reaches the profile; an options change with a strip
 // selected; leaving mid-game clears the row; every level's pictures and models;
 // screenshots of its looks.
-#include "GameWorld.h"
+#include "tests/support/GameWorld.h"
 #include "MainMenuStart.h"
 #include "MinigameClicks.h"
 
