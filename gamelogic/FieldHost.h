@@ -82,7 +82,7 @@ public:
     virtual void SetWhite(bool white) = 0;
 };
 
-// The game around the board: its pieces, rotator, flights and sounds.
+// The game around the board (the in-game world): its pieces, rotator, flights and sounds.
 class FieldHost
 {
 public:
