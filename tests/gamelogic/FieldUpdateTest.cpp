@@ -198,20 +198,23 @@ TEST_F(FieldUpdate, BombTickingFollowsTheBombsOnTheBoard)
 {
     BoardWorld world(4, 4);
     Field& f = *world.field;
+    const auto begin = [](Field& board) { board.BeginBombSound(); };
+    const auto end = [](Field& board) { board.EndBombSound(); };
+    const auto pause = [](Field& board) { board.PauseBombSound(); };
+    const auto resume = [](Field& board) { board.ResumeBombSound(); };
+    const auto reset = [](Field& board) { board.ResetBombSound(); };
     struct Step
     {
-        void (Field::*call)();
+        void (*call)(Field&);
         bool ticking;
     } steps[] = {
-        {&Field::PauseBombSound, false}, {&Field::BeginBombSound, true},   {&Field::BeginBombSound, true},
-        {&Field::EndBombSound, true},    {&Field::PauseBombSound, false},  {&Field::ResumeBombSound, true},
-        {&Field::EndBombSound, false},   {&Field::ResumeBombSound, false}, {&Field::BeginBombSound, true},
-        {&Field::ResetBombSound, false}, {&Field::ResumeBombSound, false},
+        {pause, false}, {begin, true},   {begin, true}, {end, true},    {pause, false},  {resume, true},
+        {end, false},   {resume, false}, {begin, true}, {reset, false}, {resume, false},
     };
     HCHANNEL second = 0;
     for (size_t i = 0; i < std::size(steps); ++i)
     {
-        (f.*steps[i].call)();
+        steps[i].call(f);
         const HCHANNEL ticking = BoardWorld::Channel("bomb.ogg");
         EXPECT_EQ(ticking != 0, steps[i].ticking) << "step " << i;
         if (i == 1)
