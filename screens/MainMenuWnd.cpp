@@ -36,11 +36,6 @@ const float FOREGROUND_Z = 7.0f;
 const float TITLE_Z = 8.0f;
 const float BUTTON_Z = 9.0f;
 
-Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
-
 float FadeTime()
 {
     return g_app->GetEngineConfig()->GetFadeTime();
@@ -162,8 +157,7 @@ MainMenuWnd::MainMenuWnd() : Wnd("MainMenu", false)
     std::vector<float> publisherLogoAreaNums;
     ParseFloatList(keys.String("PublisherLogoArea"), publisherLogoAreaNums);
     if (publisherLogoAreaNums.size() != 4)
-        throw FormattedExceptionWithFileLineInfo("MainMenuWnd", 142)
-            .Format("Debug assertion failed: %s", "publisherLogoAreaNums.size() == 4");
+        FailAssertion("MainMenuWnd", 142, "publisherLogoAreaNums.size() == 4");
     std::copy(publisherLogoAreaNums.begin(), publisherLogoAreaNums.end(), m_publisherLogoArea);
     m_publisherUrl = keys.String("PublisherUrl");
     ReadLateKeys();
@@ -235,7 +229,7 @@ void MainMenuWnd::Show(Wnd* from)
         g_app->GetMusicServer()->Play(MUSIC_MAIN_MENU, 0.0f, FadeTime());
         ShowPlayButton(true);
         // The minigame has just reset the planet timer: a level was completed.
-        if (g_gameLogic->GetConfig().IdeaInfoInMinigame && m_planetTimer > m_planetRotateTime - 0.001f)
+        if (GameCfg().IdeaInfoInMinigame && m_planetTimer > m_planetRotateTime - 0.001f)
         {
             if (ThePlayer().IsGameCompleted())
                 OpenStory(true);
@@ -439,7 +433,7 @@ Obj* MainMenuWnd::FindControlAt(const Vector2& p)
 {
     if (Obj* control = Wnd::FindControlAt(p))
         return control;
-    if ((p - m_piggiePos).Length() < g_gameLogic->GetConfig().PiggieRadius * m_piggieScale)
+    if ((p - m_piggiePos).Length() < GameCfg().PiggieRadius * m_piggieScale)
         return m_piggie;
     return nullptr;
 }

@@ -12,11 +12,6 @@ namespace
 {
 const float WAY_MARK_Z = 4.0f;
 const float SPEECH_Z = 10.0f;
-
-const Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
 } // namespace
 
 PiggieSpeech* MainMenuWnd::GetLevelInfoSpeech()

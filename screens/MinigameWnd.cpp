@@ -151,7 +151,7 @@ void MinigameWnd::Leave()
     // The menu's next fresh show sees the level done and turns the planet on.
     static_cast<MainMenuWnd*>(g_gui->GetWindow(WND_MAIN_MENU))->ResetPlanetTimer();
     g_gui->PushWindow(WND_MAIN_MENU, false, false);
-    if (!Cfg().IdeaInfoInMinigame)
+    if (!GameCfg().IdeaInfoInMinigame)
         ShowIdeaInfoOverMenu();
 }
 

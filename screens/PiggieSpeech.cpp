@@ -42,7 +42,7 @@ void PiggieSpeech::Update(float dt)
             SetAlpha(m_timer / m_disappearTime);
         break;
     default:
-        throw FormattedExceptionWithFileLineInfo("PiggieSpeech", 37).Format("Debug assertion failed: %s", "0");
+        FailAssertion("PiggieSpeech", 37, "0");
     }
 }
 

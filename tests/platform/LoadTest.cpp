@@ -6,7 +6,7 @@
 
 #include "EngineFixture.h"
 #include "base/FormattedException.h"
-#include "tests/platform/AudioTestOgg.h"
+#include "tests/support/AudioTestOgg.h"
 
 using LoadTest = EngineFixture;
 
