@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/MainMenuStart.h"
 #include "framework/Application.h"
 #include "framework/Helpers.h"
 #include "framework/FileServer.h"
@@ -36,6 +37,7 @@ public:
         g_gui = new GameGui();
         SeedRandom(777);
         m_loader.Load();
+        StartGameFromMenu();
         m_screen = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
         for (int i = 0; i < 600 && m_screen->GetLevelState() != GameFieldWnd::STATE_PLAYING; ++i)
             g_gui->Update(STEP);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/GameWorld.h"
-#include "MainMenuStart.h"
+#include "tests/support/MainMenuStart.h"
 #include "framework/EngineConfig.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Field.h"

@@ -2,7 +2,7 @@
 // the idea meter's run by combo, Ok twice (and its keys), a pop-up closing
 // above it, the keys checked when it is built, and what leaving writes to the
 // profile: the next sublevel on the in-game screen, or the pending minigame.
-#include "MainMenuStart.h"
+#include "tests/support/MainMenuStart.h"
 #include "WidgetsWorld.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // selected; leaving mid-game clears the row; every level's pictures and models;
 // screenshots of its looks.
 #include "tests/support/GameWorld.h"
-#include "MainMenuStart.h"
+#include "tests/support/MainMenuStart.h"
 #include "MinigameClicks.h"
 
 #include "framework/AnimationsServer.h"
