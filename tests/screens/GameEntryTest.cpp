@@ -22,7 +22,8 @@ namespace
 {
 const char GAME[] = GAME_BUILD_DIR "/deredizidivo";
 const char PACKER[] = GAME_BUILD_DIR "/packer";
-const auto TIMEOUT = std::chrono::seconds(30);
+// Room for a sanitizer build on a busy machine; a run that hangs still fails.
+const auto TIMEOUT = std::chrono::seconds(90);
 
 struct Outcome
 {
