@@ -144,7 +144,7 @@ const std::string& GameLogicConfig::GetIdeaQualityImagePath(int32_t quality) con
 
 std::string GameLogicConfig::GetTrophyImgPath(int trophyType) const
 {
-    return FormatNumberPattern(TrophyImgPattern, trophyType + 1);
+    return FormatPattern(TrophyImgPattern, {trophyType + 1}, PICTURE_PATH_BUFFER);
 }
 
 void GameLogicConfig::FailValue(const char* key, const std::string& problem) const

@@ -27,7 +27,8 @@ GotTrophyWnd::GotTrophyWnd()
       m_sound(g_app->GetSoundsServer()->LoadSound("congratulations.ogg"))
 {
     const GameLogicConfig& config = GameCfg();
-    CheckNumberedPicturesExist(config.TrophyImgPattern, 1, TROPHY_NUM_TYPES, "config.cfg TrophyImgPattern");
+    CheckNumberedPicturesExist(config.TrophyImgPattern, 1, TROPHY_NUM_TYPES, "config.cfg TrophyImgPattern",
+                               PICTURE_PATH_BUFFER);
     StaticSpriteObj* backdrop =
         new StaticSpriteObj(config.MiddlefonPath, ZERO_VECTOR, g_app->GetEngineConfig()->GetDefaultScreenSize());
     AddObj(backdrop);
