@@ -1,11 +1,12 @@
-// Pictures of the results and the story: the idea meter, the statistics
-// panel, each level's idea picture by rating, the story pages and the
-// minigame's thinking pig.
+// Pictures of the results: the idea meter, the statistics panel, each level's
+// idea picture by rating and the minigame's thinking pig.
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 #include "generator/Scenes.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace datagen
 {
@@ -89,34 +90,9 @@ void MakeIdeaPictures(Output& out)
             DrawFramedScene(cr, level - 1, 22, 20, 350, 200, 16);
             DrawBulb(cr, 320, 90, 110, r.glow);
             DrawOutlinedText(cr, std::string("Idea ") + r.letter, 197, 268, 40, r.color, DARK, 3);
-            c.Save(out, Numbered("gfx/ideas/idea%02d", level) + "_" + char(std::tolower(r.letter)) + ".png");
+            // The game looks the letter up in lower case.
+            c.Save(out, "gfx/ideas/idea" + std::to_string(level) + "_" + char(std::tolower(r.letter)) + ".png");
         }
-}
-
-// One story page a level: the level's scene in a frame with a line of the tale.
-void MakeStoryPages(Output& out)
-{
-    const char* LINES[] = {
-        "The old windmill creaks. The pig dreams of a cleverer mill.",
-        "Fresh bread for the village! But the oven needs a better idea.",
-        "The river turns the wheel day and night. What else could it turn?",
-        "Tick, tock: the clockmaker's gears hide a secret.",
-        "A light for the ships at sea, brighter than ever before.",
-        "Apples everywhere! The cider press needs a helping hand.",
-        "Up the mountain and through the tunnel, full steam ahead!",
-        "Stars above the dome: the telescope shows the way.",
-        "Balloons over the hills: the whole fair looks up.",
-        "The laboratory glows. The pig's greatest idea lights up!",
-    };
-    for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
-    {
-        Canvas c(800, 560);
-        cairo_t* cr = c.cr();
-        DrawPanel(cr, 0, 0, 800, 560, 40);
-        DrawFramedScene(cr, level - 1, 34, 30, 724, 400, 20);
-        DrawWrappedText(cr, LINES[level - 1], 60, 452, 680, 30, DARK);
-        c.Save(out, Numbered("gfx/story/story%02d.png", level));
-    }
 }
 
 // The pig thinking over each level's minigame: its landmark in a thought bubble, a light
@@ -151,7 +127,6 @@ void MakeMinigamePigs(Output& out)
 DATAGEN_RECIPE(MakeIdeaMeter);
 DATAGEN_RECIPE(MakeStatsPanel);
 DATAGEN_RECIPE(MakeIdeaPictures);
-DATAGEN_RECIPE(MakeStoryPages);
 DATAGEN_RECIPE(MakeMinigamePigs);
 
 } // namespace datagen

@@ -106,6 +106,8 @@ int PatternCount(const std::string& key)
         return 7;
     if (key == "ImgLevelPattern" || key == "IdeaInfoPattern")
         return NumLevels();
+    if (key == "StoryImgPattern")
+        return NumLevels() + 1; // the ending's story after the last level
     return 1;
 }
 
