@@ -3,6 +3,7 @@
 #include "generator/Draw.h"
 #include "generator/Pieces.h"
 #include "generator/Recipe.h"
+#include "generator/Scenes.h"
 
 #include <cmath>
 
@@ -208,16 +209,12 @@ void MakeCaptions(Output& out)
     const char* const PICTURES[] = {"the windmill",   "the bakery",      "the water wheel", "the clockwork",
                                     "the lighthouse", "the cider press", "the railway",     "the observatory",
                                     "the balloons",   "the laboratory"};
-    const char* const IDEAS[] = {"a mill that never rests", "bread for everyone",    "a wheel that works all day",
-                                 "gears that keep time",    "a light for the ships", "apples into cider",
-                                 "a train up the mountain", "a window on the stars", "a ride above the hills",
-                                 "the brightest bulb"};
     for (int n = 1; n <= 10; ++n)
     {
         caps.push_back({Numbered("gfx/captions/minigame_task%02d.png", n),
                         std::string("Put ") + PICTURES[n - 1] + " together!", BLUE, 640, 112});
-        caps.push_back({Numbered("gfx/captions/minigame_idea%02d.png", n), std::string("Idea: ") + IDEAS[n - 1] + "!",
-                        GREEN, 640, 112});
+        caps.push_back({Numbered("gfx/captions/minigame_idea%02d.png", n),
+                        std::string("Idea: ") + SceneIdea(n - 1) + "!", GREEN, 640, 112});
     }
     for (int n = 1; n <= 12; ++n)
         caps.push_back(

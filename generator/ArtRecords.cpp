@@ -1,6 +1,7 @@
 // Pictures of the story and the records windows: the story pages of every
 // level and of the ending, the story's Next and Skip buttons, the high-score,
-// trophy and idea panels, the idea buttons by rating and the idea title.
+// trophy and idea panels, each level's idea picture and button by rating and
+// the idea title.
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 #include "generator/Scenes.h"
@@ -193,7 +194,7 @@ void MakeStoryButtons(Output& out)
 void DrawRecordPanel(cairo_t* cr, const char* title)
 {
     DrawPanel(cr, 152, 34, 720, 700, 36);
-    DrawFittedText(cr, title, 512, 104, 480, 56, TITLE, DARK);
+    DrawFittedText(cr, title, 508, 104, 460, 48, TITLE, DARK);
 }
 
 void DrawSocket(cairo_t* cr, double cx, double cy, double w, double h, double radius)
@@ -215,20 +216,20 @@ void Caption(cairo_t* cr, const std::string& text, double cx, double baseline)
     DrawOutlinedText(cr, text, cx, baseline, 20, {1, 0.95, 0.8}, DARK, 2);
 }
 
-// Labels on the lines of the values (tops at 170, 258, 346, 434; the badge from 508).
+// Labels on the lines of the values (tops at 158, 238, 318, 398; the badge from 472).
 void MakeHighScoresPanel(Output& out)
 {
     Canvas c(1024, 768);
     cairo_t* cr = c.cr();
     DrawRecordPanel(cr, "High scores");
     const char* LABELS[] = {"Best game score", "Best sublevel score", "Best combo", "Fastest sublevel", "Best idea"};
-    const double TOPS[] = {170, 258, 346, 434, 508};
+    const double TOPS[] = {158, 238, 318, 398, 472};
     for (int i = 0; i < 5; ++i)
     {
-        PathRoundedRect(cr, 190, TOPS[i] - 16, 644, i == 4 ? 112 : 68, 18);
+        PathRoundedRect(cr, 200, TOPS[i] - 14, 616, i == 4 ? 124 : 64, 18);
         SetColor(cr, BROWN, i % 2 ? 0.08 : 0.14);
         cairo_fill(cr);
-        DrawOutlinedText(cr, LABELS[i], 214, TOPS[i] + (i == 4 ? 60 : 28), 30, LABEL, DARK, 2.5, Align::Left);
+        DrawOutlinedText(cr, LABELS[i], 222, TOPS[i] + (i == 4 ? 60 : 28), 30, LABEL, DARK, 2.5, Align::Left);
     }
     c.Save(out, "gfx/records/high_scores.png");
 }
@@ -244,13 +245,13 @@ void MakeTrophiesPanel(Output& out)
         const char* lines[2];
     };
     const Socket SOCKETS[] = {
-        {257, 236, {"500 000", "points"}}, {427, 236, {"1 000 000", "points"}}, {597, 236, {"A group", "of 6"}},
-        {767, 236, {"A group", "of 7"}},   {342, 458, {"3 groups", "at once"}}, {512, 458, {"4 groups", "at once"}},
-        {682, 458, {"A combo", "of 8"}},
+        {271, 226, {"500 000", "points"}}, {429, 226, {"1 000 000", "points"}}, {587, 226, {"A group", "of 6"}},
+        {745, 226, {"A group", "of 7"}},   {350, 430, {"3 groups", "at once"}}, {508, 430, {"4 groups", "at once"}},
+        {666, 430, {"A combo", "of 8"}},
     };
     for (const Socket& s : SOCKETS)
     {
-        DrawSocket(cr, s.x, s.y, 140, 140, 70);
+        DrawSocket(cr, s.x, s.y, 136, 136, 68);
         Caption(cr, s.lines[0], s.x, s.y + 96);
         Caption(cr, s.lines[1], s.x, s.y + 120);
     }
@@ -264,11 +265,39 @@ void MakeIdeasPanel(Output& out)
     DrawRecordPanel(cr, "Ideas");
     for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
     {
-        const double x = 272 + (level - 1) % 5 * 120, y = (level <= 5 ? 248 : 458);
+        const double x = 268 + (level - 1) % 5 * 120, y = (level <= 5 ? 238 : 428);
         DrawSocket(cr, x, y, 104, 104, 22);
         Caption(cr, "Level " + std::to_string(level), x, y + 82);
     }
     c.Save(out, "gfx/records/ideas.png");
+}
+
+// Each level's invention by its rating, a the best: the level's landmark, a light bulb as
+// bright as the idea and the invention's name. The game looks the letter up in lower case.
+void MakeIdeaPictures(Output& out)
+{
+    struct Rating
+    {
+        char letter;
+        const char* word;
+        double glow;
+        Rgb color;
+    };
+    const Rating RATINGS[] = {{'a', "Idea A: brilliant!", 1.0, {1, 0.8, 0.2}},
+                              {'b', "Idea B: a good one", 0.6, {0.4, 0.7, 1}},
+                              {'c', "Idea C: a first try", 0.15, {0.6, 0.8, 0.5}}};
+    for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
+        for (const Rating& r : RATINGS)
+        {
+            Canvas c(560, 420);
+            cairo_t* cr = c.cr();
+            DrawPanel(cr, 0, 0, 560, 420, 34);
+            DrawFramedScene(cr, level - 1, 26, 22, 494, 234, 18);
+            DrawBulb(cr, 440, 110, 140, r.glow);
+            DrawFittedText(cr, SceneIdea(level - 1), 272, 286, 470, 30, {1, 0.95, 0.8}, DARK);
+            DrawFittedText(cr, r.word, 272, 334, 470, 40, r.color, DARK);
+            c.Save(out, "gfx/ideas/idea" + std::to_string(level) + "_" + r.letter + ".png");
+        }
 }
 
 // A round badge a rating: its colour, its bulb's glow and its letter.
@@ -314,6 +343,7 @@ DATAGEN_RECIPE(MakeStoryButtons);
 DATAGEN_RECIPE(MakeHighScoresPanel);
 DATAGEN_RECIPE(MakeTrophiesPanel);
 DATAGEN_RECIPE(MakeIdeasPanel);
+DATAGEN_RECIPE(MakeIdeaPictures);
 DATAGEN_RECIPE(MakeIdeaButtons);
 DATAGEN_RECIPE(MakeIdeaTitle);
 

@@ -453,6 +453,15 @@ void DrawSceneCover(cairo_t* cr, int scene, double x, double y, double w, double
     cairo_restore(cr);
 }
 
+const char* SceneIdea(int scene)
+{
+    const char* const IDEAS[NUM_LEVEL_SCENES] = {
+        "a mill that never rests", "bread for everyone", "a wheel that works all day", "gears that keep time",
+        "a light for the ships",   "apples into cider",  "a train up the mountain",    "a window on the stars",
+        "a ride above the hills",  "the brightest bulb"};
+    return IDEAS[scene];
+}
+
 void DrawFramedScene(cairo_t* cr, int scene, double x, double y, double w, double h, double radius)
 {
     cairo_save(cr);

@@ -1,12 +1,10 @@
-// Pictures of the results: the idea meter, the statistics panel, each level's
-// idea picture by rating and the minigame's thinking pig.
+// Pictures of the results: the idea meter, the statistics panel and the
+// minigame's thinking pig.
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 #include "generator/Scenes.h"
 
-#include <cctype>
 #include <cmath>
-#include <string>
 
 namespace datagen
 {
@@ -71,30 +69,6 @@ void MakeStatsPanel(Output& out)
     c.Save(out, "gfx/stats/panel.png");
 }
 
-// Each level's invention, rated A (best), B or C: its scene, a light bulb and the letter.
-void MakeIdeaPictures(Output& out)
-{
-    struct Rating
-    {
-        char letter;
-        double glow;
-        Rgb color;
-    };
-    const Rating RATINGS[] = {{'A', 1.0, {1, 0.8, 0.2}}, {'B', 0.6, {0.4, 0.7, 1}}, {'C', 0.2, {0.6, 0.8, 0.5}}};
-    for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
-        for (const Rating& r : RATINGS)
-        {
-            Canvas c(400, 300);
-            cairo_t* cr = c.cr();
-            DrawPanel(cr, 0, 0, 400, 300, 30);
-            DrawFramedScene(cr, level - 1, 22, 20, 350, 200, 16);
-            DrawBulb(cr, 320, 90, 110, r.glow);
-            DrawOutlinedText(cr, std::string("Idea ") + r.letter, 197, 268, 40, r.color, DARK, 3);
-            // The game looks the letter up in lower case.
-            c.Save(out, "gfx/ideas/idea" + std::to_string(level) + "_" + char(std::tolower(r.letter)) + ".png");
-        }
-}
-
 // The pig thinking over each level's minigame: its landmark in a thought bubble, a light
 // bulb above flickering on. Eight small frames a level keep the ten strips quick to load.
 void MakeMinigamePigs(Output& out)
@@ -126,7 +100,6 @@ void MakeMinigamePigs(Output& out)
 
 DATAGEN_RECIPE(MakeIdeaMeter);
 DATAGEN_RECIPE(MakeStatsPanel);
-DATAGEN_RECIPE(MakeIdeaPictures);
 DATAGEN_RECIPE(MakeMinigamePigs);
 
 } // namespace datagen

@@ -12,5 +12,7 @@ const int NUM_LEVEL_SCENES = 10;
 void DrawSceneCover(cairo_t* cr, int scene, double x, double y, double w, double h);
 // The same inside a rounded picture frame with a thin brown rim.
 void DrawFramedScene(cairo_t* cr, int scene, double x, double y, double w, double h, double radius);
+// The invention each scene's level gives ("a mill that never rests"), by scene 0..9.
+const char* SceneIdea(int scene);
 
 } // namespace datagen
