@@ -89,7 +89,7 @@ std::string FormatNumberPattern(const std::string& pattern, int number)
 void CheckPictureExists(const std::string& path, const std::string& pattern, const std::string& where)
 {
     if (path.empty())
-        throw FormattedException("%s: '%s' makes a path too long for the game", where.c_str(), pattern.c_str());
+        throw FormattedException("%s: makes a path too long for the game: '%s'", where.c_str(), pattern.c_str());
     if (!g_fileServer->FileExists(path))
         throw FormattedException("%s: no picture '%s'", where.c_str(), path.c_str());
 }

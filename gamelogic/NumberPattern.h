@@ -30,7 +30,7 @@ void CheckNumberPattern(const std::string& pattern, const std::string& where);
 // Unbounded: the pattern's "%d" replaced by the number and each "%%" by "%".
 std::string FormatNumberPattern(const std::string& pattern, int number);
 // Throws "<where>: no picture '<path>'" unless the path made from the pattern is in a data
-// file, or names the pattern when its path did not fit (an empty path).
+// file; "<where>: makes a path too long for the game: '<pattern>'" when it did not fit (an empty path).
 void CheckPictureExists(const std::string& path, const std::string& pattern, const std::string& where);
 // The same for each number from first to last, so a missing picture fails at loading, not in play.
 void CheckNumberedPicturesExist(const std::string& pattern, int first, int last, const std::string& where,

@@ -13,6 +13,7 @@
 #include "gamelogic/Ideameter.h"
 #include "gamelogic/TextDisplayer.h"
 #include "screens/Button.h"
+#include "screens/DialogFrame.h"
 #include "screens/GameFieldWnd.h"
 
 namespace
@@ -218,12 +219,7 @@ void LevelStatsWnd::Leave()
 
 TextDisplayer* LevelStatsWnd::MakeText(const Vector2& pos, const std::string& text)
 {
-    auto* displayer = new TextDisplayer();
-    displayer->SetPos(pos);
-    displayer->SetZ(SHOWN_Z);
-    displayer->SetText(text);
-    AddObj(displayer);
-    return displayer;
+    return AddText(*this, pos, SHOWN_Z, text);
 }
 
 void LevelStatsWnd::ShowTime()

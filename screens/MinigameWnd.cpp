@@ -12,6 +12,7 @@
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Minigame/MinigamePiece.h"
 #include "screens/Button.h"
+#include "screens/IdeaInfoWnd.h"
 #include "screens/MainMenuWnd.h"
 #include "screens/MinigameTaskDisplayer.h"
 
@@ -139,9 +140,8 @@ void MinigameWnd::Update(float dt)
 
 void MinigameWnd::ShowIdeaInfo()
 {
-    // The level's idea opens over the minigame here once its window is built.
-    if (g_gui->GetWindow(WND_IDEA_INFO))
-        g_gui->PushWindow(WND_IDEA_INFO, true, true);
+    static_cast<IdeaInfoWnd*>(g_gui->GetWindow(WND_IDEA_INFO))->SetIdea(ThePlayer().GetGlobalNumLevel());
+    g_gui->PushWindow(WND_IDEA_INFO, true, true);
 }
 
 void MinigameWnd::Leave()

@@ -10,6 +10,9 @@
 #include "screens/CongratulationsWnd.h"
 #include "screens/GameFieldWnd.h"
 #include "screens/GotTrophyWnd.h"
+#include "screens/HighScoresWnd.h"
+#include "screens/IdeaInfoWnd.h"
+#include "screens/IdeasWnd.h"
 #include "screens/LevelBeginWnd.h"
 #include "screens/LevelCompleteWnd.h"
 #include "screens/LevelStatsWnd.h"
@@ -19,6 +22,9 @@
 #include "screens/MinigameWnd.h"
 #include "screens/NoMovesWnd.h"
 #include "screens/ReadyGoWnd.h"
+#include "screens/StoryWnd.h"
+#include "screens/TrophiesWnd.h"
+#include "screens/TrophyWnd.h"
 
 void QuilloryLoader::ShowLoadingScreen()
 {
@@ -51,6 +57,9 @@ void QuilloryLoader::CreateWindows()
 {
     g_gui->AddWindow(WND_GAME_FIELD, new GameFieldWnd());
     g_gui->AddWindow(WND_MAIN_MENU, new MainMenuWnd());
+    g_gui->AddWindow(WND_HIGH_SCORES, new HighScoresWnd());
+    g_gui->AddWindow(WND_IDEAS, new IdeasWnd());
+    g_gui->AddWindow(WND_IDEA_INFO, new IdeaInfoWnd());
     g_gui->AddWindow(WND_LEVEL_BEGIN, new LevelBeginWnd());
     g_gui->AddWindow(WND_READY_GO, new ReadyGoWnd());
     g_gui->AddWindow(WND_NO_MOVES, new NoMovesWnd());
@@ -59,6 +68,9 @@ void QuilloryLoader::CreateWindows()
     g_gui->AddWindow(WND_CONGRATULATIONS, new CongratulationsWnd());
     g_gui->AddWindow(WND_MINIGAME, new MinigameWnd());
     g_gui->AddWindow(WND_MINIGAME_COMPLETE, new MinigameCompleteWnd());
+    g_gui->AddWindow(WND_STORY, new StoryWnd());
+    g_gui->AddWindow(WND_TROPHIES, new TrophiesWnd());
+    g_gui->AddWindow(WND_TROPHY, new TrophyWnd());
     g_gui->AddWindow(WND_GOT_TROPHY, new GotTrophyWnd());
     g_gui->AddWindow(WND_BONUS_GAME1_INFO, new BonusGame1InfoWnd());
     g_gui->AddWindow(WND_BONUS_GAME1_COMPLETE, new BonusGame1CompleteWnd());

@@ -118,11 +118,12 @@ protected:
         }
     }
 
-    // The minigame after the last statistics: strips put in place by clicks, then Ok; the
-    // menu turns its planet on to the next level.
+    // The minigame after the last statistics: its idea closed, strips put in place by clicks,
+    // then Ok; the menu turns its planet on to the next level.
     void PlayMinigame()
     {
         auto* minigame = static_cast<MinigameWnd*>(g_gui->GetWindow(WND_MINIGAME));
+        ASSERT_TRUE(MinigameClicks::CloseIdeaInfo());
         ASSERT_TRUE(FramesUntil(
             [minigame] {
                 return g_gui->GetTopWindowId() == WND_MINIGAME && minigame->GetState() == MinigameWnd::STATE_PLAYING;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "framework/Application.h"
+#include "framework/Config.h"
+#include "framework/GameGui.h"
 #include "framework/ScreenOptions.h"
 #include "gamelogic/Minigame/MinigameField.h"
 #include "platform/EngineTesting.h"
@@ -65,6 +67,20 @@ public:
         return swaps;
     }
     int Solve() const { return PutInPlace(static_cast<int>(Field().GetNumPieces())); }
+
+    // The level's idea, opened over a freshly pushed minigame, closed by its Ok once the
+    // screen has faded in; false when it did not open or did not close.
+    static bool CloseIdeaInfo(int limit = 600)
+    {
+        for (int i = 0; i < limit && (g_gui->GetTopWindowId() != WND_IDEA_INFO || g_gui->IsFading()); ++i)
+            EngineTesting::RunFrames(1);
+        if (g_gui->GetTopWindowId() != WND_IDEA_INFO)
+            return false;
+        ClickAt(g_gui->GetConfig().GetSection("IdeaInfoWnd").GetVector2("BtnOkPos"));
+        for (int i = 0; i < limit && g_gui->GetTopWindowId() == WND_IDEA_INFO; ++i)
+            EngineTesting::RunFrames(1);
+        return g_gui->GetTopWindowId() == WND_MINIGAME;
+    }
 
 private:
     MinigameWnd* m_wnd;

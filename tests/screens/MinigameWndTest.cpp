@@ -221,6 +221,7 @@ TEST_F(MinigameWndTest, AnOptionsChangeKeepsTheHighlightAndLeavingMidGameClearsT
     EXPECT_EQ(nullptr, wnd->GetSelection());
     EXPECT_EQ(0, AliveStrips());
     g_gui->PushWindow(WND_MINIGAME, false, false);
+    ASSERT_TRUE(MinigameClicks::CloseIdeaInfo());
     ASSERT_TRUE(UntilPlaying());
     EXPECT_EQ(32, AliveStrips());
     EXPECT_EQ(-1, wnd->GetSelectedSlot());

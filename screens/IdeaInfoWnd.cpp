@@ -1,0 +1,69 @@
+#include "screens/IdeaInfoWnd.h"
+
+#include "framework/Config.h"
+#include "framework/Obj.h"
+#include "gamelogic/GameLogic.h"
+#include "gamelogic/NumberPattern.h"
+#include "screens/DialogFrame.h"
+
+namespace
+{
+const float OK_Z = 3.0f;
+const float TITLE_Z = 3.0f;
+const float IMAGE_Z = 2.0f;
+const char* const WHERE = "gui.cfg [IdeaInfoWnd] IdeaInfoPattern";
+
+Player& ThePlayer()
+{
+    return g_gameLogic->GetPlayer();
+}
+} // namespace
+
+int KnownIdeaRating(int rating)
+{
+    return rating >= LEVEL_C && rating <= LEVEL_A ? rating : LEVEL_C;
+}
+
+char IdeaRatingToChar(int rating)
+{
+    const char LETTERS[] = {'c', 'b', 'a'};
+    return LETTERS[KnownIdeaRating(rating)];
+}
+
+IdeaInfoWnd::IdeaInfoWnd()
+    : RecordWnd("IdeaInfoWnd", PANEL_LARGE, OK_Z, true),
+      m_ideaInfoPattern(_ConfigSection()->GetString("IdeaInfoPattern")),
+      m_imageScale(_ConfigSection()->GetFloat("ImageScale"))
+{
+    CheckPattern(m_ideaInfoPattern, "dc", WHERE);
+    CheckIdeaPictures();
+    auto* title = new StaticSpriteObj(_ConfigSection()->GetString("Title"), _ConfigSection()->GetVector2("TitlePos"));
+    title->SetZ(TITLE_Z);
+    AddObj(title);
+}
+
+IdeaInfoWnd::~IdeaInfoWnd() = default;
+
+std::string IdeaInfoWnd::IdeaPath(int level, int rating) const
+{
+    return FormatPattern(m_ideaInfoPattern, {level, IdeaRatingToChar(rating)}, PICTURE_PATH_BUFFER);
+}
+
+// The pictures are made only when a level ends: a missing one is named at loading.
+void IdeaInfoWnd::CheckIdeaPictures() const
+{
+    for (int level = 1; level <= ThePlayer().GetNumLevels(); ++level)
+        for (int rating = LEVEL_C; rating <= LEVEL_A; ++rating)
+            CheckPictureExists(IdeaPath(level, rating), m_ideaInfoPattern, WHERE);
+}
+
+void IdeaInfoWnd::SetIdea(int level)
+{
+    if (m_ideaImage)
+        m_ideaImage->Kill();
+    const Player& player = ThePlayer();
+    // The level just played has no stored rating until the minigame completes it.
+    const int rating = level == player.GetGlobalNumLevel() ? player.GetCurLevelIdeaRating()
+                                                           : player.GetGlobalIdeaRatingForLevel(level);
+    m_ideaImage = AddCentredPicture(*this, IdeaPath(level, rating), IMAGE_Z, m_imageScale);
+}

@@ -1,0 +1,198 @@
+#include "screens/StoryWnd.h"
+
+#include "base/FormattedException.h"
+#include "framework/Config.h"
+#include "framework/FileServer.h"
+#include "framework/GameGui.h"
+#include "framework/Obj.h"
+#include "gamelogic/GameLogic.h"
+#include "gamelogic/NumberPattern.h"
+#include "screens/Button.h"
+#include "screens/DialogFrame.h"
+
+namespace
+{
+const float PANEL_Z = 1.0f;
+const float IMAGE_Z = 2.0f;
+const float BUTTON_Z = 3.0f;
+
+Player& ThePlayer()
+{
+    return g_gameLogic->GetPlayer();
+}
+} // namespace
+
+StoryWnd::StoryWnd()
+    : Wnd("StoryWnd", true), m_imgPattern(_ConfigSection()->GetString("StoryImgPattern")),
+      m_btnNext(new Button(_ConfigSection()->GetString("BtnNextImg"), _ConfigSection()->GetVector2("BtnNextPos"),
+                           BUTTON_Z, true)),
+      m_btnSkip(new Button(_ConfigSection()->GetString("BtnSkipImg"), _ConfigSection()->GetVector2("BtnSkipPos"),
+                           BUTTON_Z, true)),
+      m_imageFadeTime(_ConfigSection()->GetFloat("ImageFadeTime"))
+{
+    CheckPattern(m_imgPattern, "dd", "gui.cfg [StoryWnd] StoryImgPattern");
+    // The fades divide by it.
+    if (!(m_imageFadeTime > 0.0f))
+        throw FormattedException("gui.cfg [StoryWnd] ImageFadeTime must be above 0");
+    // Read with every page; a missing one is named now.
+    _ConfigSection()->GetFloat("ImageScale");
+    StaticSpriteObj* dimmer = AddDimmer(*this);
+    AddCentredPicture(*this, g_gameLogic->GetConfig().Wnd1024x1024Path, PANEL_Z);
+    AddControl(m_btnNext);
+    AddControl(m_btnSkip);
+    SetDefaultControl(m_btnNext);
+    SetCancelControl(m_btnSkip);
+    SetBackground(dimmer);
+}
+
+StoryWnd::~StoryWnd() = default;
+
+void StoryWnd::Show(Wnd* from)
+{
+    m_level = ThePlayer().GetGlobalNumLevel();
+    if (ThePlayer().IsStoryShown(m_level))
+    {
+        m_storyState = STATE_CLOSING;
+    }
+    else
+    {
+        // Marked at once: a story left by Skip, or by quitting, is not told again.
+        ThePlayer().SetStoryShown(m_level);
+        m_storyState = STATE_SHOWING;
+        m_imagePhase = PHASE_SHOWN;
+        FindImages();
+        if (!m_imagesForCurLevel.empty())
+            ShowCurImage();
+    }
+    Wnd::Show(from);
+}
+
+void StoryWnd::FindImages()
+{
+    m_imagesForCurLevel.clear();
+    m_curImageNum = 0;
+    // A path too long for the buffer comes out empty, which is no file: the story ends there.
+    for (int n = 1;; ++n)
+    {
+        const std::string path = FormatPattern(m_imgPattern, {m_level, n}, STORY_PATH_BUFFER);
+        if (!g_fileServer->FileExists(path))
+            break;
+        m_imagesForCurLevel.push_back(path);
+    }
+}
+
+void StoryWnd::ShowCurImage()
+{
+    ASSERT(m_curImageNum < m_imagesForCurLevel.size());
+    if (m_curImage)
+        m_curImage->Kill();
+    m_curImage =
+        AddCentredPicture(*this, m_imagesForCurLevel[m_curImageNum], IMAGE_Z, _ConfigSection()->GetFloat("ImageScale"));
+}
+
+void StoryWnd::Update(float dt)
+{
+    Wnd::Update(dt);
+    // A window that has popped itself has dropped its page: its frame ends here.
+    if (GetState() == CLOSED)
+        return;
+    switch (m_storyState)
+    {
+    case STATE_SHOWING:
+        break;
+    case STATE_LEAVING:
+        if (g_gui->IsFading())
+            break;
+        g_gui->PopWindow(id);
+        return;
+    case STATE_CLOSING:
+        g_gui->PopWindow(id);
+        return;
+    default:
+        ASSERT(0);
+    }
+    UpdateImage(dt);
+}
+
+void StoryWnd::UpdateImage(float dt)
+{
+    switch (m_imagePhase)
+    {
+    case PHASE_FADING_IN:
+        m_imageTimer -= dt;
+        if (m_imageTimer < 0.0f)
+        {
+            m_imageTimer = 0.0f;
+            m_imagePhase = PHASE_SHOWN;
+        }
+        SetImageAlpha(1.0f - m_imageTimer / m_imageFadeTime);
+        break;
+    case PHASE_FADING_OUT:
+        m_imageTimer -= dt;
+        if (m_imageTimer >= 0.0f)
+        {
+            SetImageAlpha(m_imageTimer / m_imageFadeTime);
+            break;
+        }
+        ++m_curImageNum;
+        ShowCurImage();
+        m_imageTimer = m_imageFadeTime;
+        SetImageAlpha(0.0f);
+        m_imagePhase = PHASE_FADING_IN;
+        // The button under the mouse is let go, as after any change of page.
+        MouseMove(-1.0f, -1.0f);
+        break;
+    case PHASE_SHOWN:
+        break;
+    default:
+        ASSERT(0);
+    }
+}
+
+void StoryWnd::SetImageAlpha(float alpha)
+{
+    if (m_curImage)
+        m_curImage->SetAlpha(alpha * GetAlpha());
+}
+
+void StoryWnd::OnControlClicked(Obj* o)
+{
+    if (o == m_btnNext)
+    {
+        if (m_imagePhase != PHASE_SHOWN)
+            return;
+        if (m_curImageNum + 1 < m_imagesForCurLevel.size())
+        {
+            m_imagePhase = PHASE_FADING_OUT;
+            m_imageTimer = m_imageFadeTime;
+            return;
+        }
+        EndStory();
+    }
+    else if (o == m_btnSkip)
+    {
+        EndStory();
+    }
+}
+
+void StoryWnd::EndStory()
+{
+    if (ThePlayer().IsGameCompleted())
+    {
+        // The congratulations follow over the same dimmer.
+        KeepBgOpaqueWhileDematerializing();
+        Hide();
+        return;
+    }
+    g_gui->FadeOut(true);
+    m_storyState = STATE_LEAVING;
+}
+
+void StoryWnd::ResetState()
+{
+    if (m_curImage)
+        m_curImage->Kill();
+    m_curImage = nullptr;
+    m_imagePhase = PHASE_SHOWN;
+    Wnd::ResetState();
+}
