@@ -22,8 +22,10 @@ const Rgb TITLE{1, 0.8, 0.3};
 const Rgb LABEL{0.55, 0.8, 1.0};
 const Rgb BROWN{0.55, 0.33, 0.16};
 
-// A story page is 640x540: a picture above, the tale's line below.
+// A story page is drawn at 640x540 (a picture above, the tale's line below) and saved
+// at 560x472, the size it is shown at.
 const int PAGE_W = 640, PAGE_H = 540;
+const double PAGE_SCALE = 0.875;
 const double PICTURE_H = 340;
 
 enum class Picture
@@ -141,8 +143,9 @@ void MakeStoryPages(Output& out)
 {
     for (const Page& page : PAGES)
     {
-        Canvas c(PAGE_W, PAGE_H);
+        Canvas c(int(PAGE_W * PAGE_SCALE), int(PAGE_H * PAGE_SCALE));
         cairo_t* cr = c.cr();
+        cairo_scale(cr, PAGE_SCALE, PAGE_SCALE);
         DrawPanel(cr, 0, 0, PAGE_W, PAGE_H, 34);
         DrawPagePicture(cr, page);
         if (page.picture == Picture::TheEnd)

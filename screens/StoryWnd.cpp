@@ -151,8 +151,7 @@ void StoryWnd::UpdateImage(float dt)
 
 void StoryWnd::SetImageAlpha(float alpha)
 {
-    if (m_curImage)
-        m_curImage->SetAlpha(alpha * GetAlpha());
+    m_curImage->SetAlpha(alpha * GetAlpha());
 }
 
 void StoryWnd::OnControlClicked(Obj* o)
@@ -193,6 +192,5 @@ void StoryWnd::ResetState()
     if (m_curImage)
         m_curImage->Kill();
     m_curImage = nullptr;
-    m_imagePhase = PHASE_SHOWN;
     Wnd::ResetState();
 }
