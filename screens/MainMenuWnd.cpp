@@ -232,7 +232,7 @@ void MainMenuWnd::Show(Wnd* from)
         if (GameCfg().IdeaInfoInMinigame && m_planetTimer > m_planetRotateTime - 0.001f)
         {
             if (ThePlayer().IsGameCompleted())
-                OpenStory(true);
+                OpenWindow(WND_STORY, true);
             else
                 OnLevelDone();
         }
@@ -246,7 +246,7 @@ void MainMenuWnd::Show(Wnd* from)
         if (ThePlayer().IsGameCompleted())
         {
             ShowPlayButton(true);
-            OpenStory(true);
+            OpenWindow(WND_STORY, true);
         }
         else
         {
@@ -256,7 +256,7 @@ void MainMenuWnd::Show(Wnd* from)
         break;
     case WND_CONTINUE_LAST_GAME:
         if (from->GetAnswer())
-            OpenStory(true);
+            OpenWindow(WND_STORY, true);
         else
             OpenWindow(WND_START_NEW_GAME, true);
         break;
@@ -264,7 +264,7 @@ void MainMenuWnd::Show(Wnd* from)
         if (from->GetAnswer())
         {
             ThePlayer().Reset();
-            OpenStory(true);
+            OpenWindow(WND_STORY, true);
         }
         break;
     case WND_CONGRATULATIONS:
@@ -320,13 +320,6 @@ bool MainMenuWnd::OpenWindow(int id, bool keepBgOpaque)
         wnd->KeepBgOpaqueWhileMaterializing();
     g_gui->PushWindow(id, false, false);
     return true;
-}
-
-void MainMenuWnd::OpenStory(bool keepBgOpaque)
-{
-    // Until the story window is built, the story has nothing to show and closes at once.
-    if (!OpenWindow(WND_STORY, keepBgOpaque))
-        OnStoryClosed();
 }
 
 void MainMenuWnd::OnCovered()
@@ -453,7 +446,7 @@ void MainMenuWnd::OnControlClicked(Obj* o)
     if (o == m_btnPlay)
         OnPlay();
     else if (o == m_btnPlayNext)
-        OpenStory(false);
+        OpenWindow(WND_STORY, false);
     else if (o == m_piggie)
     {
         if (!m_planetTurning)
@@ -468,10 +461,10 @@ void MainMenuWnd::OnPlay()
 {
     const Player& player = ThePlayer();
     if (player.IsNewGame())
-        OpenStory(false);
+        OpenWindow(WND_STORY, false);
     else if (player.IsGameCompleted())
         OpenWindow(WND_START_NEW_GAME, false);
     // Until the continue question is built, Play goes on as its Yes would.
     else if (!OpenWindow(WND_CONTINUE_LAST_GAME, false))
-        OpenStory(true);
+        OpenWindow(WND_STORY, true);
 }

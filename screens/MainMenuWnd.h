@@ -85,7 +85,6 @@ private:
     void OnPlay();
     // Pushes the window when it is registered; false when it is not.
     bool OpenWindow(int id, bool keepBgOpaque);
-    void OpenStory(bool keepBgOpaque);
     // The story window has closed: play starts, or the final congratulations open.
     void OnStoryClosed();
     // Play next in place of Play, the level bubble, the planet's turn, the pig's dance.

@@ -157,10 +157,9 @@ void MinigameWnd::Leave()
 
 void MinigameWnd::ShowIdeaInfoOverMenu()
 {
-    // The idea of the level just completed opens over the menu here once its window is built.
-    Wnd* idea = g_gui->GetWindow(WND_IDEA_INFO);
-    if (!idea)
-        return;
+    // The level just completed, now that its rating is stored.
+    auto* idea = static_cast<IdeaInfoWnd*>(g_gui->GetWindow(WND_IDEA_INFO));
+    idea->SetIdea(ThePlayer().GetGlobalNumLevel() - 1);
     g_gui->PushWindow(WND_IDEA_INFO, false, true);
     // After the last level the story follows at once: the dimmed backdrop stays.
     if (ThePlayer().IsGameCompleted())

@@ -386,15 +386,17 @@ TEST_F(MainMenuWndTest, ButtonsWhoseWindowsAreNotBuiltDoNothing)
     EXPECT_TRUE(ThePlayer().IsGameCompleted()) << "no new game without its question";
 }
 
-TEST_F(MainMenuWndTest, WithoutTheStoryAndTheContinueQuestionPlayStartsAfterAFade)
+TEST_F(MainMenuWndTest, WithoutTheContinueQuestionPlayOpensTheStoryAndPlayFollowsItsClose)
 {
-    Build({WND_STORY, WND_CONTINUE_LAST_GAME});
+    Build({WND_CONTINUE_LAST_GAME});
     for (Progress progress : {Progress::NEW_GAME, Progress::LEVEL_2})
     {
         SetProgress(progress);
         const int level = ThePlayer().GetGlobalNumLevel();
         Open();
         Click(Pos("BtnStartGamePos"));
+        // The story closes without the screen faded out: the menu fades it, then play starts.
+        Close(WND_STORY);
         EXPECT_EQ(MainMenuWnd::STATE_STARTING_GAME, menu->GetMenuState());
         EXPECT_TRUE(g_gui->IsFading());
         ASSERT_TRUE(FramesUntil([] { return Top() == WND_GAME_FIELD; }, 10));
