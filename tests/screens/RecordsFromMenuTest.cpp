@@ -212,4 +212,40 @@ TEST_F(RecordsFromMenuTest, TheLevelsIdeaOpensOverAFreshMinigameOrOverTheMenuAft
     }
 }
 
+TEST_F(RecordsFromMenuTest, LooksOverTheMenu)
+{
+    StartWithProfile(WithValue(PLAYED_PROFILE, "MaxStoryShownLevel", "4"));
+    Load();
+    const struct
+    {
+        const char* button;
+        int id;
+        const char* shot;
+    } windows[] = {
+        {"BtnHighScoresPos", WND_HIGH_SCORES, "records_high_scores"},
+        {"BtnTrophiesPos", WND_TROPHIES, "records_trophies"},
+        {"BtnIdeasPos", WND_IDEAS, "records_ideas"},
+    };
+    for (const auto& w : windows)
+    {
+        ASSERT_TRUE(OpenFromMenu(w.button, w.id));
+        Shot(w.shot);
+        Press(HGEK_ESCAPE);
+        ASSERT_TRUE(UntilClosed(w.id));
+    }
+    ASSERT_TRUE(OpenFromMenu("BtnIdeasPos", WND_IDEAS));
+    ClickAt(Window<IdeasWnd>(WND_IDEAS)->GetIdeaButtons()[0]->GetPos());
+    ASSERT_TRUE(UntilShown(WND_IDEA_INFO));
+    Shot("records_idea");
+    Press(HGEK_ESCAPE);
+    ASSERT_TRUE(UntilClosed(WND_IDEA_INFO));
+    Press(HGEK_ESCAPE);
+    ASSERT_TRUE(UntilClosed(WND_IDEAS));
+
+    // Level 5's story, told as play goes on.
+    ClickAt(MenuPos("BtnStartGamePos"));
+    ASSERT_EQ(WND_STORY, g_gui->GetTopWindowId());
+    ASSERT_TRUE(UntilShown(WND_STORY));
+    Shot("story_page");
+}
 } // namespace

@@ -2,8 +2,7 @@
 // reads them: each shows that profile's values ("..." where it holds none),
 // closes by Ok and by its keys and drops what it made; the trophies only of
 // those gained; a button per finished level that opens its idea; the idea of
-// the level just played; damaged ratings; the checks when they are built;
-// screenshots of their looks.
+// the level just played; damaged ratings; the checks when they are built.
 #include "RecordsWorld.h"
 
 #include <functional>
@@ -318,29 +317,4 @@ TEST_F(RecordsWndTest, AnIdeaPatternThatCannotNameEveryPictureFailsAtLoading)
     EXPECT_EQ("", ThrownMessage([] { IdeaInfoWnd wnd; }));
 }
 
-TEST_F(RecordsWndTest, Looks)
-{
-    StartWithProfile(PLAYED_PROFILE);
-    BuildWindows();
-    const struct
-    {
-        int id;
-        const char* shot;
-    } windows[] = {
-        {WND_HIGH_SCORES, "records_high_scores"},
-        {WND_TROPHIES, "records_trophies"},
-        {WND_IDEAS, "records_ideas"},
-    };
-    for (const auto& w : windows)
-    {
-        ASSERT_TRUE(Open(w.id));
-        Shot(w.shot);
-        Press(HGEK_ESCAPE);
-        ASSERT_TRUE(UntilClosed(w.id));
-    }
-    ASSERT_TRUE(Open(WND_IDEAS));
-    ClickAt(Window<IdeasWnd>(WND_IDEAS)->GetIdeaButtons()[0]->GetPos());
-    ASSERT_TRUE(UntilShown(WND_IDEA_INFO));
-    Shot("records_idea");
-}
 } // namespace

@@ -1,8 +1,7 @@
 // The story window over a stand-in menu at a fixed frame step: the pages it
 // finds, each page's fades, Next (not while a page fades) and Skip at any
 // moment on both of its roads, its keys, a story told before closing at once,
-// the ending after the last level, patterns that cannot make a page, and a
-// look at a page.
+// the ending after the last level, and patterns that cannot make a page.
 #include "RecordsWorld.h"
 
 #include <filesystem>
@@ -288,10 +287,4 @@ TEST_F(StoryWndTest, APatternThatCannotMakeAPageFindsNoneOrFailsAtLoading)
     }
 }
 
-TEST_F(StoryWndTest, Looks)
-{
-    BuildOn(UntoldAt(1));
-    OpenStory();
-    Shot("story_page");
-}
 } // namespace
