@@ -9,8 +9,8 @@
 
 StaticSpriteObj* AddDimmer(Wnd& wnd)
 {
-    auto* dimmer = new StaticSpriteObj(g_gameLogic->GetConfig().MiddlefonPath, ZERO_VECTOR,
-                                       g_app->GetEngineConfig()->GetDefaultScreenSize());
+    auto* dimmer =
+        new StaticSpriteObj(GameCfg().MiddlefonPath, ZERO_VECTOR, g_app->GetEngineConfig()->GetDefaultScreenSize());
     wnd.AddObj(dimmer);
     return dimmer;
 }

@@ -13,11 +13,6 @@ const float OK_Z = 2.0f;
 const float TEXT_Z = 3.0f;
 const char* const NO_RECORD = "...";
 
-Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
-
 // A record, or "..." while the player holds none (-1).
 std::string RecordText(int32_t value)
 {
@@ -63,7 +58,7 @@ void HighScoresWnd::ShowIdeaQuality()
     // A damaged profile may hold any number: only a known quality has a badge.
     if (quality >= IDEA_TRIVIAL && quality <= IDEA_INNOVATIVE)
     {
-        auto* badge = new StaticSpriteObj(g_gameLogic->GetConfig().GetIdeaQualityImagePath(quality), ZERO_VECTOR);
+        auto* badge = new StaticSpriteObj(GameCfg().GetIdeaQualityImagePath(quality), ZERO_VECTOR);
         badge->SetPos(m_maxIdeaQualityPos + badge->GetSize() * 0.5f);
         badge->SetZ(TEXT_Z);
         AddObj(badge);

@@ -12,11 +12,6 @@ const float OK_Z = 3.0f;
 const float TITLE_Z = 3.0f;
 const float IMAGE_Z = 2.0f;
 const char* const WHERE = "gui.cfg [IdeaInfoWnd] IdeaInfoPattern";
-
-Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
 } // namespace
 
 int KnownIdeaRating(int rating)

@@ -16,11 +16,6 @@ namespace
 {
 const float OK_Z = 3.0f;
 const float BUTTON_Z = 2.0f;
-
-Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
 } // namespace
 
 IdeasWnd::IdeasWnd() : RecordWnd("IdeasWnd", PANEL_OWN_IMAGE, OK_Z, false)

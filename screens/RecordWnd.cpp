@@ -13,11 +13,9 @@ const float PANEL_Z = 1.0f;
 RecordWnd::RecordWnd(const char* section, Panel panel, float okZ, bool dimmerIsBackground) : Wnd(section, true)
 {
     StaticSpriteObj* dimmer = AddDimmer(*this);
-    AddCentredPicture(*this,
-                      panel == PANEL_OWN_IMAGE ? _ConfigSection()->GetString("Image")
-                                               : g_gameLogic->GetConfig().Wnd1024x1024Path,
-                      PANEL_Z);
-    m_btnOk = new Button(g_gameLogic->GetConfig().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), okZ, true);
+    AddCentredPicture(
+        *this, panel == PANEL_OWN_IMAGE ? _ConfigSection()->GetString("Image") : GameCfg().Wnd1024x1024Path, PANEL_Z);
+    m_btnOk = new Button(GameCfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), okZ, true);
     AddControl(m_btnOk);
     SetDefaultControl(m_btnOk);
     SetCancelControl(m_btnOk);

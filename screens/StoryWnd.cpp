@@ -15,11 +15,6 @@ namespace
 const float PANEL_Z = 1.0f;
 const float IMAGE_Z = 2.0f;
 const float BUTTON_Z = 3.0f;
-
-Player& ThePlayer()
-{
-    return g_gameLogic->GetPlayer();
-}
 } // namespace
 
 StoryWnd::StoryWnd()
@@ -37,7 +32,7 @@ StoryWnd::StoryWnd()
     // Read with every page; a missing one is named now.
     _ConfigSection()->GetFloat("ImageScale");
     StaticSpriteObj* dimmer = AddDimmer(*this);
-    AddCentredPicture(*this, g_gameLogic->GetConfig().Wnd1024x1024Path, PANEL_Z);
+    AddCentredPicture(*this, GameCfg().Wnd1024x1024Path, PANEL_Z);
     AddControl(m_btnNext);
     AddControl(m_btnSkip);
     SetDefaultControl(m_btnNext);

@@ -33,14 +33,14 @@ void TrophiesWnd::Show(Wnd* from)
     for (int t = 0; t < TROPHY_NUM_TYPES; ++t)
     {
         ASSERT(!m_trophyButtons[t]);
-        if (g_gameLogic->GetPlayer().IsTrophyGained(t))
+        if (ThePlayer().IsTrophyGained(t))
             ShowTrophy(t);
     }
 }
 
 void TrophiesWnd::ShowTrophy(int trophyType)
 {
-    auto* trophy = new StaticSpriteObj(g_gameLogic->GetConfig().GetTrophyImgPath(trophyType), m_trophyPos[trophyType]);
+    auto* trophy = new StaticSpriteObj(GameCfg().GetTrophyImgPath(trophyType), m_trophyPos[trophyType]);
     trophy->SetAlpha(0.0f);
     trophy->SetSize(trophy->GetSize() * m_trophyButtonsScale);
     trophy->SetZ(TROPHY_Z);

@@ -26,6 +26,5 @@ void TrophyWnd::SetTrophy(int trophyType)
         throw std::out_of_range("TrophyWnd::SetTrophy(): trophyType invalid");
     if (m_trophyImage)
         m_trophyImage->Kill();
-    m_trophyImage =
-        AddCentredPicture(*this, g_gameLogic->GetConfig().GetTrophyImgPath(trophyType), IMAGE_Z, m_imageScale);
+    m_trophyImage = AddCentredPicture(*this, GameCfg().GetTrophyImgPath(trophyType), IMAGE_Z, m_imageScale);
 }

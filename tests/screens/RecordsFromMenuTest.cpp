@@ -4,7 +4,7 @@
 // an idea opens from the ideas and closes back to them; a new game tells level
 // 1's story once, before its first sublevel, and not at the next start; a
 // level's idea opens over its fresh minigame, or over the menu after it.
-#include "MainMenuStart.h"
+#include "tests/support/MainMenuStart.h"
 #include "MinigameClicks.h"
 #include "RecordsWorld.h"
 

@@ -4,10 +4,10 @@
 // over a plain window that stands for the main menu.
 #pragma once
 
-#include <fstream>
 #include <string>
 
 #include "WidgetsWorld.h"
+#include "tests/support/Files.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "gamelogic/GameLogic.h"
@@ -53,8 +53,7 @@ protected:
     {
         // The old game logic writes its profile as it goes.
         delete g_gameLogic;
-        std::filesystem::create_directories(ProfileDir());
-        std::ofstream(ProfileDir() + "profile") << text;
+        ASSERT_TRUE(WriteFileBytes(ProfileDir() + "profile", text));
         g_gameLogic = new GameLogic();
     }
     // The profile text with one key's value replaced.
