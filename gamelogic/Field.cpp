@@ -1197,3 +1197,8 @@ void Field::PlaySound(int sound, bool loop, bool evenIfPlaying) const
     if (m_host && m_sounds[sound] != -1)
         m_host->PlaySound(m_sounds[sound], loop, evenIfPlaying);
 }
+
+int Field::GetScore() const
+{
+    return m_stats ? m_stats->GetShownScore() : 0;
+}

@@ -53,6 +53,8 @@ public:
     void SetTutorialCallback(TutorialCallback callback) { m_tutorialCallback = callback; }
     // The sublevel's statistics, or null.
     FieldStats* GetStats() const { return m_stats; }
+    // The statistics' shown score of the sublevel, 0 without statistics.
+    int GetScore() const;
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
