@@ -1,5 +1,7 @@
 #include "framework/EngineConfig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "framework/Config.h"
@@ -18,6 +20,13 @@ Vector2 DesktopSize(const Vector2& fallback)
     // Without a display there is no desktop; the window size keeps every scale finite.
     return desktop.x > 0.0f && desktop.y > 0.0f ? desktop : fallback;
 }
+
+// The largest whole-pixel size of the design's aspect within the area.
+Vector2 FitAspect(const Vector2& area, const Vector2& design)
+{
+    const float scale = std::min(area.x / design.x, area.y / design.y);
+    return Vector2(std::floor(design.x * scale + 0.001f), std::floor(design.y * scale + 0.001f));
+}
 } // namespace
 
 EngineConfig::EngineConfig(const char* fileName) : m_config(std::make_unique<Config>())
@@ -27,7 +36,9 @@ EngineConfig::EngineConfig(const char* fileName) : m_config(std::make_unique<Con
     m_defaultScreenSize = m_config->GetVector2("DefaultScreenSize");
     m_defaultScreenCentre = m_defaultScreenSize * 0.5f;
     m_windowedScreenSize = m_config->GetVector2("ScreenSize");
-    m_desktopScreenSize = DesktopSize(m_windowedScreenSize);
+    // Full screen shows the design's aspect on the desktop with bars beside it, so the mouse,
+    // mapped per axis, stays on what is drawn.
+    m_desktopScreenSize = FitAspect(DesktopSize(m_windowedScreenSize), m_defaultScreenSize);
     m_defaultAspect = m_defaultScreenSize.x / m_defaultScreenSize.y;
     m_windowedAspect = m_windowedScreenSize.x / m_windowedScreenSize.y;
     m_desktopAspect = m_desktopScreenSize.x / m_desktopScreenSize.y;

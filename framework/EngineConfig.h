@@ -21,6 +21,8 @@ public:
     const Vector2& GetDefaultScreenCentre() const { return m_defaultScreenCentre; }
     // The window's client size in windowed mode ("ScreenSize").
     const Vector2& GetWindowedScreenSize() const { return m_windowedScreenSize; }
+    // The picture's size in full screen: the largest of the design's aspect on the desktop,
+    // which shows it centred with black bars beside it.
     const Vector2& GetDesktopScreenSize() const { return m_desktopScreenSize; }
     float GetDefaultAspect() const { return m_defaultAspect; }
     float GetWindowedAspect() const { return m_windowedAspect; }

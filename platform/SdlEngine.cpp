@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -159,10 +160,9 @@ bool SdlEngine::System_Initiate()
 
 bool SdlEngine::CreateWindow()
 {
-    const int w = m_windowed ? m_screenWidth : m_fsWidth;
-    const int h = m_windowed ? m_screenHeight : m_fsHeight;
+    const SDL_Point size = m_windowed ? FittedWindowSize() : SDL_Point{m_fsWidth, m_fsHeight};
     const Uint32 flags = SDL_WINDOW_SHOWN | (m_windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!m_window)
     {
         m_error = std::string("Can't create window: ") + SDL_GetError();
@@ -199,19 +199,61 @@ void SdlEngine::ApplyWindowMode()
     if (m_windowed)
     {
         SDL_SetWindowFullscreen(m_window, 0);
-        SDL_SetWindowSize(m_window, m_screenWidth, m_screenHeight);
+        const SDL_Point size = FittedWindowSize();
+        SDL_SetWindowSize(m_window, size.x, size.y);
+        CentreWindow(size);
+    }
+    else
+    {
+        // Full screen covers the desktop at its own resolution.
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    UpdateView();
+}
+
+SDL_Point SdlEngine::FittedWindowSize() const
+{
+    // The window never grows past the usable part of the desktop it opens on (panels and
+    // its own frame taken off); the screen is then drawn smaller, in proportion.
+    SDL_Rect usable{0, 0, 0, 0};
+    const int display = m_window ? std::max(0, SDL_GetWindowDisplayIndex(m_window)) : 0;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return SDL_Point{m_screenWidth, m_screenHeight};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (m_window && SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    return ScreenView::ShrinkToFit(m_screenWidth, m_screenHeight, usable.w - left - right, usable.h - top - bottom);
+}
+
+void SdlEngine::CentreWindow(const SDL_Point& size)
+{
+    SDL_Rect usable{0, 0, 0, 0};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    {
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        m_gfx.SetLogicalSize(0, 0);
         return;
     }
-    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Full screen covers the desktop; a mode of another size is drawn scaled onto it.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    // Centred in the usable part, so a panel at the top does not cover the title bar.
+    const int x = usable.x + left + std::max(0, (usable.w - left - right - size.x) / 2);
+    const int y = usable.y + top + std::max(0, (usable.h - top - bottom - size.y) / 2);
+    SDL_SetWindowPosition(m_window, x, y);
+}
+
+void SdlEngine::UpdateView()
+{
+    if (!m_window)
+        return;
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);
-    if (w != m_fsWidth || h != m_fsHeight)
-        m_gfx.SetLogicalSize(m_fsWidth, m_fsHeight);
-    else
-        m_gfx.SetLogicalSize(0, 0);
+    const int screenWidth = m_windowed ? m_screenWidth : m_fsWidth;
+    const int screenHeight = m_windowed ? m_screenHeight : m_fsHeight;
+    const ScreenView view = ScreenView::Fit(screenWidth, screenHeight, w, h);
+    m_gfx.SetLogicalSize(view.width, view.height);
+    m_input.SetView(view);
 }
 
 void SdlEngine::System_Shutdown()
@@ -385,8 +427,11 @@ void SdlEngine::HandleEvent(const SDL_Event& event)
         SetFocus(true);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        m_gfx.InvalidateScreen();
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         m_gfx.InvalidateScreen();
+        UpdateView();
         break;
     default:
         break;

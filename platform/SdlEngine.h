@@ -156,7 +156,12 @@ private:
     std::string MakePath(const char* filename) const;
     bool CreateWindow();
     void ApplyIcon();
+    // Windowed at its size (shrunk to fit the desktop) or full screen on the desktop; the view follows.
     void ApplyWindowMode();
+    SDL_Point FittedWindowSize() const;
+    void CentreWindow(const SDL_Point& size);
+    // The screen's place in the window, for drawing and the mouse, from the window's size now.
+    void UpdateView();
     void InstallSignalHandlers();
     void RestoreSignalHandlers();
     // One pass of the loop: events, then the frame function; false ends the loop.

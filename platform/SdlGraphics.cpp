@@ -62,13 +62,6 @@ bool HasGraphicsDevice()
     return false;
 }
 
-// Where a logical screen lands in the window, kept in proportion and centred.
-SDL_Rect Letterbox(int width, int height, int windowWidth, int windowHeight)
-{
-    const float scale = std::min(float(windowWidth) / float(width), float(windowHeight) / float(height));
-    const int w = int(std::lround(float(width) * scale)), h = int(std::lround(float(height) * scale));
-    return SDL_Rect{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
-}
 } // namespace
 
 void SdlGraphics::Transform::Apply(float* x, float* y) const
@@ -206,10 +199,25 @@ void SdlGraphics::Close()
 
 void SdlGraphics::SetLogicalSize(int width, int height)
 {
-    if (m_renderer)
-        SDL_RenderSetLogicalSize(m_renderer, width, height);
+    // Applied as our own viewport and scale at each scene: SDL's logical size would also
+    // rewrite the mouse events, which the input maps itself.
     m_logicalWidth = width;
     m_logicalHeight = height;
+}
+
+void SdlGraphics::ApplyScreenView()
+{
+    SDL_RenderSetScale(m_renderer, 1.0f, 1.0f);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const ScreenView view = ScreenView::Fit(m_logicalWidth, m_logicalHeight, w, h);
+    if (view.IsIdentity())
+    {
+        SDL_RenderSetViewport(m_renderer, nullptr);
+        return;
+    }
+    SDL_RenderSetViewport(m_renderer, &view.place);
+    SDL_RenderSetScale(m_renderer, view.scale, view.scale);
 }
 
 void SdlGraphics::SetTextureFilter(bool linear)
@@ -246,6 +254,8 @@ bool SdlGraphics::BeginRendererScene(HTARGET target)
     }
     if (SDL_SetRenderTarget(m_renderer, sdlTarget) != 0)
         return false;
+    if (!target)
+        ApplyScreenView();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     return true;
 }
@@ -382,7 +392,7 @@ void SdlGraphics::CopyFrameToWindow(const Raster::Surface& frame)
     else if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.data, frame.width, frame.height, 32,
                                                                       frame.pitch * 4, SDL_PIXELFORMAT_ARGB8888))
     {
-        SDL_Rect place = Letterbox(frame.width, frame.height, window->w, window->h);
+        SDL_Rect place = ScreenView::Letterbox(frame.width, frame.height, window->w, window->h);
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
         SDL_BlitScaled(source, nullptr, window, &place);
@@ -402,6 +412,9 @@ void SdlGraphics::Capture()
     if (SDL_BYTESPERPIXEL(m_frameFormat) != 4)
         m_frameFormat = SDL_PIXELFORMAT_ARGB8888;
     m_rawFrame.resize(size_t(w) * size_t(h));
+    // The whole window, bars included, not just the screen's viewport.
+    SDL_RenderSetScale(m_renderer, 1.0f, 1.0f);
+    SDL_RenderSetViewport(m_renderer, nullptr);
     if (SDL_RenderReadPixels(m_renderer, nullptr, m_frameFormat, m_rawFrame.data(), w * 4) != 0)
         return;
     m_frameWidth = w;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ImageCodec.h"
+#include "platform/ScreenView.h"
 #include "platform/SdlGraphicsFrame.h"
 #include "platform/SdlGraphicsRaster.h"
 #include "platform/hge.h"
@@ -36,7 +37,7 @@ public:
     // What draws: the SDL renderer's name, or "software" when the engine does.
     const std::string& GetRendererName() const { return m_rendererName; }
 
-    // Drawing in full screen maps this many pixels onto the output; 0 draws 1:1.
+    // The screen is this many pixels, drawn scaled and centred in the window (ScreenView); 0 draws 1:1.
     void SetLogicalSize(int width, int height);
     void SetTextureFilter(bool linear);
     // Keeps a copy of every presented frame (for tests and screenshots).
@@ -94,6 +95,8 @@ private:
     // Drawing through the SDL renderer.
     bool BeginRendererScene(HTARGET target);
     void RenderQuadWithRenderer(const hgeQuad& quad);
+    // The screen's place and scale in the window, for a scene drawn on it.
+    void ApplyScreenView();
     bool Upload(Texture& tex);
     void Capture();
 

@@ -106,6 +106,7 @@ void SdlInput::Reset()
         SDL_SetRelativeMouseMode(SDL_FALSE);
     m_relativeMode = false;
     m_mouseOver = false;
+    m_view = ScreenView();
 }
 
 void SdlInput::BeginFrame()
@@ -172,7 +173,7 @@ void SdlInput::WarpSystemPointer()
 {
     if (!m_window || !m_canWarp)
         return;
-    m_warpTarget = SDL_Point{int(std::floor(m_mouseX)), int(std::floor(m_mouseY))};
+    m_warpTarget = SDL_Point{int(std::floor(m_view.ToWindowX(m_mouseX))), int(std::floor(m_view.ToWindowY(m_mouseY)))};
     m_warpPending = true;
     SDL_WarpMouseInWindow(m_window, m_warpTarget.x, m_warpTarget.y);
 }
@@ -197,24 +198,33 @@ void SdlInput::OnMotion(const SDL_MouseMotionEvent& motion)
     }
     if (!m_virtual)
     {
-        m_mouseX = float(motion.x);
-        m_mouseY = float(motion.y);
+        FollowSystemPointer(motion.x, motion.y);
         return;
     }
-    m_mouseX += float(motion.xrel);
-    m_mouseY += float(motion.yrel);
-    ClampToWindow();
+    m_mouseX += m_view.ToScreenLength(float(motion.xrel));
+    m_mouseY += m_view.ToScreenLength(float(motion.yrel));
+    ClampToScreen();
     // Once the system pointer stands where ours is, follow it again.
-    if (!m_relativeMode && std::fabs(m_mouseX - float(motion.x)) < 1.0f && std::fabs(m_mouseY - float(motion.y)) < 1.0f)
+    if (!m_relativeMode && std::fabs(m_view.ToWindowX(m_mouseX) - float(motion.x)) < 1.0f &&
+        std::fabs(m_view.ToWindowY(m_mouseY) - float(motion.y)) < 1.0f)
         m_virtual = false;
 }
 
-void SdlInput::ClampToWindow()
+void SdlInput::FollowSystemPointer(int windowX, int windowY)
 {
-    if (!m_window)
-        return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
+    m_mouseX = m_view.ToScreenX(float(windowX));
+    m_mouseY = m_view.ToScreenY(float(windowY));
+}
+
+void SdlInput::ClampToScreen()
+{
+    int w = m_view.width, h = m_view.height;
+    if (m_view.IsIdentity())
+    {
+        if (!m_window)
+            return;
+        SDL_GetWindowSize(m_window, &w, &h);
+    }
     if (w > 0 && h > 0)
     {
         m_mouseX = std::clamp(m_mouseX, 0.0f, float(w - 1));
@@ -228,10 +238,7 @@ void SdlInput::OnButton(const SDL_MouseButtonEvent& button)
     if (!key)
         return;
     if (!m_virtual)
-    {
-        m_mouseX = float(button.x);
-        m_mouseY = float(button.y);
-    }
+        FollowSystemPointer(button.x, button.y);
     const bool down = button.state == SDL_PRESSED;
     if (HasEdgeThisFrame(key))
         m_deferredButtons.push_back(ButtonEdge{key, down});

@@ -6,6 +6,9 @@
 // frame, so a press and release that arrive together (a touchpad tap) would be
 // no click at all. A button's later edges wait for the following frames.
 //
+// Positions are on the engine's screen, which the window may show scaled with
+// bars around it (ScreenView); the system pointer's are mapped onto it.
+//
 // The virtual pointer: after SetMousePos the reported position is the set
 // point plus only the motion that arrives afterwards, whether or not the
 // system let us move the real pointer. While a button is held the mouse runs
@@ -18,6 +21,8 @@
 #include <SDL_rect.h>
 
 #include <vector>
+
+#include "platform/ScreenView.h"
 
 struct SDL_Window;
 
@@ -34,6 +39,8 @@ public:
         m_window = window;
         m_canWarp = canWarp;
     }
+    // Where the screen lies in the window: positions are reported on the screen.
+    void SetView(const ScreenView& view) { m_view = view; }
     // Starts a new frame: the edges, wheel, key and character of the last one are
     // cleared, and the button edges held back for it apply.
     void BeginFrame();
@@ -42,7 +49,7 @@ public:
 
     void GetMousePos(float* x, float* y) const;
     void SetMousePos(float x, float y);
-    // The real pointer as the last event placed it.
+    // The real pointer as the last event placed it, in window pixels.
     void GetRawMousePos(int* x, int* y) const;
     int GetMouseWheel() const { return m_wheel; }
     bool IsMouseOver() const { return m_mouseOver; }
@@ -81,10 +88,12 @@ private:
     void LeaveRelativeMode();
     // Moves the system pointer onto the game's, where the system allows it.
     void WarpSystemPointer();
-    void ClampToWindow();
+    void FollowSystemPointer(int windowX, int windowY);
+    void ClampToScreen();
 
     SDL_Window* m_window = nullptr;
     bool m_canWarp = true;
+    ScreenView m_view;
     bool m_held[KEY_COUNT];
     bool m_pressed[KEY_COUNT];
     bool m_released[KEY_COUNT];

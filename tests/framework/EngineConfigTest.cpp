@@ -1,4 +1,5 @@
 #include "framework/EngineConfig.h"
+#include "platform/Win32.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,13 @@ TEST_F(EngineConfigTest, ReadsEveryKeyAndDerivesScalesAndAspects)
     EXPECT_FLOAT_EQ(config.GetWindowedScale().y, 0.9375f);
     EXPECT_FLOAT_EQ(config.GetWindowedInvScale().x, 0.8f);
     EXPECT_FLOAT_EQ(config.GetWindowedInvScale().y, 768.0f / 720.0f);
+    // Full screen: the largest picture of the design's aspect on the desktop.
     const Vector2& desktop = config.GetDesktopScreenSize();
     EXPECT_GT(desktop.x, 0.0f);
+    EXPECT_LE(desktop.x, float(GetSystemMetrics(SM_CXSCREEN)));
+    EXPECT_LE(desktop.y, float(GetSystemMetrics(SM_CYSCREEN)));
+    EXPECT_TRUE(desktop.x == float(GetSystemMetrics(SM_CXSCREEN)) || desktop.y == float(GetSystemMetrics(SM_CYSCREEN)));
+    EXPECT_NEAR(desktop.x / desktop.y, 1024.0f / 768.0f, 0.005f);
     EXPECT_FLOAT_EQ(config.GetDesktopAspect(), desktop.x / desktop.y);
     EXPECT_FLOAT_EQ(config.GetFullScreenScale().x, desktop.x / 1024.0f);
     EXPECT_FLOAT_EQ(config.GetFullScreenInvScale().y, 768.0f / desktop.y);

@@ -12,6 +12,19 @@
 #include "platform/hge.h"
 #include "tests/support/TempFolder.h"
 
+struct MousePos
+{
+    float x, y;
+};
+
+// The engine's mouse position.
+inline MousePos GetMouse(HGE* hge)
+{
+    MousePos p{};
+    hge->Input_GetMousePos(&p.x, &p.y);
+    return p;
+}
+
 class EngineFixture : public ::testing::Test
 {
 protected:

@@ -14,17 +14,6 @@ using InputTest = EngineFixture;
 
 namespace
 {
-struct MousePos
-{
-    float x, y;
-};
-
-MousePos GetMouse(HGE* hge)
-{
-    MousePos p{};
-    hge->Input_GetMousePos(&p.x, &p.y);
-    return p;
-}
 // The left and right buttons for which the test holds, as "L", "R", "LR" or "".
 template <typename Test> std::string Buttons(Test test)
 {
