@@ -57,9 +57,8 @@ void Settings::Read()
     StoreToConfig();
 }
 
-void Settings::Save()
+bool Settings::Save()
 {
     StoreToConfig();
-    if (!m_path.empty())
-        ProfileFile(m_path).Save(m_settings);
+    return m_path.empty() || ProfileFile(m_path).Save(m_settings);
 }

@@ -21,8 +21,9 @@ public:
     // Reads the file at path; a damaged one is kept aside as path + ".bad" and whatever it
     // lacks or holds malformed keeps its default.
     void Load(const std::string& path);
-    // Writes the three options to the file (atomically).
-    void Save();
+    // Writes the three options to the file (atomically); false (logged) when it could not be
+    // written, and the options hold for this run only.
+    bool Save();
     // Back to the defaults.
     void SetDefaults();
 

@@ -312,11 +312,17 @@ void MakeDialogTitles(Output& out)
         const char* words;
     };
     const Title TITLES[] = {
-        {"quit", "Quit the game?"}, {"new_game", "Start a new game?"},
-        {"menu", "Game menu"},      {"options", "Options"},
-        {"credits", "Credits"},     {"trophies", "Trophies"},
-        {"scores", "High scores"},  {"ideas", "Ideas"},
-        {"story", "Story"},         {"restart", "Restart the level?"},
+        {"quit", "Quit the game?"},
+        {"new_game", "Start a new game?"},
+        {"menu", "Game menu"},
+        {"options", "Options"},
+        {"credits", "Credits"},
+        {"trophies", "Trophies"},
+        {"scores", "High scores"},
+        {"ideas", "Ideas"},
+        {"story", "Story"},
+        {"restart", "Restart the level?"},
+        {"continue", "Continue the last game?"},
     };
     for (const Title& t : TITLES)
     {
@@ -324,14 +330,6 @@ void MakeDialogTitles(Output& out)
         DrawFittedText(c.cr(), t.words, 256, 48, 480, 56, {1, 0.8, 0.3}, DARK);
         c.Save(out, std::string("gfx/dialogs/title_") + t.name + ".png");
     }
-    Canvas credits(600, 400);
-    cairo_t* cr = credits.cr();
-    DrawOutlinedText(cr, "kestrun's Quillory Game", 300, 60, 36, {1, 0.6, 0.7}, {0.45, 0.1, 0.2}, 3);
-    const char* LINES[] = {"Design, code, pictures and sounds", "made with care by the kestrun team.", "",
-                           "Font: DejaVu Sans Bold.", "Thank you for playing!"};
-    for (int i = 0; i < 5; ++i)
-        DrawOutlinedText(cr, LINES[i], 300, 140 + i * 46, 26, {1, 0.95, 0.8}, DARK, 2.5);
-    credits.Save(out, "gfx/dialogs/credits.png");
 }
 
 void MakeCheckBoxes(Output& out)
@@ -339,30 +337,7 @@ void MakeCheckBoxes(Output& out)
     for (int on = 0; on < 2; ++on)
     {
         Canvas c(64, 64);
-        cairo_t* cr = c.cr();
-        PathRoundedRect(cr, 6, 8, 50, 50, 12);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-        cairo_fill(cr);
-        PathRoundedRect(cr, 4, 4, 50, 50, 12);
-        FillPattern(cr, cairo_pattern_create_linear(0, 4, 0, 54), {{0, {1, 0.99, 0.93}}, {1, {0.96, 0.88, 0.72}}},
-                    true);
-        SetColor(cr, {0.55, 0.33, 0.16});
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        if (on)
-        {
-            cairo_move_to(cr, 14, 30);
-            cairo_line_to(cr, 26, 44);
-            cairo_line_to(cr, 50, 10);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            SetColor(cr, Darker(GREEN, 0.4));
-            cairo_set_line_width(cr, 11);
-            cairo_stroke_preserve(cr);
-            SetColor(cr, GREEN);
-            cairo_set_line_width(cr, 7);
-            cairo_stroke(cr);
-        }
+        DrawCheckBox(c.cr(), 0, 0, on != 0);
         c.Save(out, on ? "gfx/buttons/check_on.png" : "gfx/buttons/check_off.png");
     }
 }

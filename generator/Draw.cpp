@@ -410,6 +410,33 @@ void DrawRoundButtonWord(cairo_t* cr, double cx, double cy, double radius, Rgb b
     DrawFittedText(cr, word, cx, cy, radius * 1.5, radius * 0.7, {1, 1, 1}, Darker(base, 0.6));
 }
 
+void DrawCheckBox(cairo_t* cr, double x, double y, bool on)
+{
+    const Rgb TICK{0.3, 0.72, 0.25};
+    PathRoundedRect(cr, x + 6, y + 8, 50, 50, 12);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_fill(cr);
+    PathRoundedRect(cr, x + 4, y + 4, 50, 50, 12);
+    FillPattern(cr, cairo_pattern_create_linear(0, y + 4, 0, y + 54), {{0, {1, 0.99, 0.93}}, {1, {0.96, 0.88, 0.72}}},
+                true);
+    SetColor(cr, {0.55, 0.33, 0.16});
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    if (!on)
+        return;
+    cairo_move_to(cr, x + 14, y + 30);
+    cairo_line_to(cr, x + 26, y + 44);
+    cairo_line_to(cr, x + 50, y + 10);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColor(cr, Darker(TICK, 0.4));
+    cairo_set_line_width(cr, 11);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, TICK);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+}
+
 void DrawWideButton(cairo_t* cr, double x, double y, double w, double h, Rgb base, const std::string& word)
 {
     double r = h / 2;

@@ -114,6 +114,8 @@ void DrawPanel(cairo_t* cr, double x, double y, double w, double h, double radiu
 void DrawRoundButton(cairo_t* cr, double cx, double cy, double radius, Rgb base,
                      const std::function<void(cairo_t*, double radius)>& icon);
 void DrawRoundButtonWord(cairo_t* cr, double cx, double cy, double radius, Rgb base, const std::string& word);
+// The options window's box, 64x64 from its top-left corner; on, it holds a green tick.
+void DrawCheckBox(cairo_t* cr, double x, double y, bool on);
 // A pill-shaped glossy button with a word.
 void DrawWideButton(cairo_t* cr, double x, double y, double w, double h, Rgb base, const std::string& word);
 

@@ -8,7 +8,10 @@
 #include "screens/BonusGame1CompleteWnd.h"
 #include "screens/BonusGame1InfoWnd.h"
 #include "screens/CongratulationsWnd.h"
+#include "screens/ContinueLastGameWnd.h"
+#include "screens/CreditsWnd.h"
 #include "screens/GameFieldWnd.h"
+#include "screens/GameMenuWnd.h"
 #include "screens/GotTrophyWnd.h"
 #include "screens/HighScoresWnd.h"
 #include "screens/IdeaInfoWnd.h"
@@ -21,7 +24,10 @@
 #include "screens/MinigameCompleteWnd.h"
 #include "screens/MinigameWnd.h"
 #include "screens/NoMovesWnd.h"
+#include "screens/OptionsWnd.h"
 #include "screens/ReadyGoWnd.h"
+#include "screens/ReallyQuitWnd.h"
+#include "screens/StartNewGameWnd.h"
 #include "screens/StoryWnd.h"
 #include "screens/TrophiesWnd.h"
 #include "screens/TrophyWnd.h"
@@ -57,6 +63,8 @@ void QuilloryLoader::CreateWindows()
 {
     g_gui->AddWindow(WND_GAME_FIELD, new GameFieldWnd());
     g_gui->AddWindow(WND_MAIN_MENU, new MainMenuWnd());
+    g_gui->AddWindow(WND_OPTIONS, new OptionsWnd());
+    g_gui->AddWindow(WND_CREDITS, new CreditsWnd());
     g_gui->AddWindow(WND_HIGH_SCORES, new HighScoresWnd());
     g_gui->AddWindow(WND_IDEAS, new IdeasWnd());
     g_gui->AddWindow(WND_IDEA_INFO, new IdeaInfoWnd());
@@ -65,6 +73,10 @@ void QuilloryLoader::CreateWindows()
     g_gui->AddWindow(WND_NO_MOVES, new NoMovesWnd());
     g_gui->AddWindow(WND_LEVEL_COMPLETE, new LevelCompleteWnd());
     g_gui->AddWindow(WND_LEVEL_STATS, new LevelStatsWnd());
+    g_gui->AddWindow(WND_REALLY_QUIT, new ReallyQuitWnd());
+    g_gui->AddWindow(WND_START_NEW_GAME, new StartNewGameWnd());
+    g_gui->AddWindow(WND_CONTINUE_LAST_GAME, new ContinueLastGameWnd());
+    g_gui->AddWindow(WND_GAME_MENU, new GameMenuWnd());
     g_gui->AddWindow(WND_CONGRATULATIONS, new CongratulationsWnd());
     g_gui->AddWindow(WND_MINIGAME, new MinigameWnd());
     g_gui->AddWindow(WND_MINIGAME_COMPLETE, new MinigameCompleteWnd());

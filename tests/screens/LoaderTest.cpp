@@ -34,6 +34,9 @@ TEST_F(LoaderTest, RootWindowRunsTheWholeLoaderAndOpensTheMainMenu)
     ASSERT_NO_THROW(g_gui->CreateRootWindow(&loader));
     EXPECT_NE(nullptr, g_gui->GetWindow(WND_LOADING));
     EXPECT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
+    for (int id :
+         {WND_OPTIONS, WND_CREDITS, WND_REALLY_QUIT, WND_START_NEW_GAME, WND_CONTINUE_LAST_GAME, WND_GAME_MENU})
+        EXPECT_NE(nullptr, g_gui->GetWindow(id)) << id;
     EXPECT_NO_THROW(Frames(3));
     EXPECT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
 }

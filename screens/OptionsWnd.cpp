@@ -1,0 +1,69 @@
+#include "screens/OptionsWnd.h"
+
+#include "framework/Application.h"
+#include "framework/GameGui.h"
+#include "framework/Log.h"
+#include "framework/ScreenOptions.h"
+#include "framework/SoundsServer.h"
+#include "gamelogic/GameLogic.h"
+#include "screens/Button.h"
+#include "screens/CheckBox.h"
+
+OptionsWnd::OptionsWnd() : DialogWnd("OptionsWnd")
+{
+    AddBackdrop();
+    AddPanel(ReadString("Image"));
+    m_okButton = AddButton(g_gameLogic->GetConfig().BtnOkPath, "BtnOkPos");
+    m_creditsButton = AddButton(ReadString("BtnCreditsPath"), "BtnCreditsPos");
+    const std::string checkMark = ReadString("CheckBoxPath");
+    m_musicBox = AddCheckBox(checkMark, "ChkMusicPos");
+    m_soundBox = AddCheckBox(checkMark, "ChkSoundPos");
+    m_fullScreenBox = AddCheckBox(checkMark, "ChkFullScreenPos");
+    m_checkSound = g_app->GetSoundsServer()->LoadSound(ReadString("SndOptionCheck"));
+    SetDefaultControl(m_okButton);
+    SetCancelControl(m_okButton);
+}
+
+OptionsWnd::~OptionsWnd() = default;
+
+CheckBox* OptionsWnd::AddCheckBox(const std::string& spritePath, const char* posKey)
+{
+    auto* box = new CheckBox(spritePath, ReadVector2(posKey), DIALOG_Z);
+    AddControl(box);
+    return box;
+}
+
+void OptionsWnd::Show(Wnd* from)
+{
+    DialogWnd::Show(from);
+    const Settings& settings = g_gameLogic->GetSettings();
+    m_musicBox->SetChecked(settings.IsMusicOn());
+    m_soundBox->SetChecked(settings.IsSoundOn());
+    m_fullScreenBox->SetChecked(g_app->GetScreenOptions()->IsFullScreen());
+}
+
+void OptionsWnd::OnControlClicked(Obj* o)
+{
+    if (!o)
+        return;
+    StoreAndApply();
+    if (o == m_musicBox || o == m_soundBox || o == m_fullScreenBox)
+        // After the settings took effect: switching the sound on is heard, switching it off is not.
+        g_app->GetSoundsServer()->PlaySound(m_checkSound, false, true, 1.0f);
+    else if (o == m_creditsButton)
+        g_gui->PushWindow(WND_CREDITS, false, false);
+    else if (o == m_okButton)
+        Hide();
+}
+
+void OptionsWnd::StoreAndApply()
+{
+    Settings& settings = g_gameLogic->GetSettings();
+    settings.SetMusicOn(m_musicBox->IsChecked());
+    settings.SetSoundOn(m_soundBox->IsChecked());
+    g_app->GetScreenOptions()->SetFullScreen(m_fullScreenBox->IsChecked());
+    if (!settings.Save())
+        LOG("The options hold for this run only: they could not be saved");
+    g_gui->NotifyOptionsChanged();
+    g_gameLogic->ApplySettings();
+}

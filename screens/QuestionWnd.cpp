@@ -1,0 +1,16 @@
+#include "screens/QuestionWnd.h"
+
+#include "framework/Config.h"
+#include "gamelogic/GameLogic.h"
+
+QuestionWnd::QuestionWnd(const char* section) : DialogWnd(section)
+{
+    const GameLogicConfig& config = g_gameLogic->GetConfig();
+    m_backdrop = AddBackdrop();
+    AddPanel(config.Wnd512x256Path);
+    AddPicture("Title", "TitlePos");
+    m_yesButton = AddButton(config.BtnYesPath, "BtnYesPos");
+    m_noButton = AddButton(config.BtnNoPath, "BtnNoPos");
+    SetDefaultControl(m_yesButton);
+    SetCancelControl(m_noButton);
+}

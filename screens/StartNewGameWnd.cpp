@@ -1,0 +1,24 @@
+#include "screens/StartNewGameWnd.h"
+
+StartNewGameWnd::StartNewGameWnd() : QuestionWnd("StartNewGameWnd")
+{
+    // The story that follows a Yes has the same backdrop: it stays while this one fades.
+    SetBackground(GetBackdrop());
+}
+
+StartNewGameWnd::~StartNewGameWnd() = default;
+
+void StartNewGameWnd::OnControlClicked(Obj* o)
+{
+    if (IsYes(o))
+    {
+        m_answer = true;
+        KeepBgOpaqueWhileDematerializing();
+        Hide();
+    }
+    else if (IsNo(o))
+    {
+        m_answer = false;
+        Hide();
+    }
+}
