@@ -243,6 +243,20 @@ void SdlEngine::CentreWindow(const SDL_Point& size)
     SDL_SetWindowPosition(m_window, x, y);
 }
 
+void SdlEngine::KeepWindowOnDesktop()
+{
+    // The window manager tells the frame's size only once the window is shown.
+    if (!m_window || !m_windowed)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    const SDL_Point size = FittedWindowSize();
+    if (size.x >= w && size.y >= h)
+        return;
+    SDL_SetWindowSize(m_window, size.x, size.y);
+    CentreWindow(size);
+}
+
 void SdlEngine::UpdateView()
 {
     if (!m_window)
@@ -429,8 +443,10 @@ void SdlEngine::HandleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_EXPOSED:
         m_gfx.InvalidateScreen();
         break;
+    case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         m_gfx.InvalidateScreen();
+        KeepWindowOnDesktop();
         UpdateView();
         break;
     default:

@@ -160,6 +160,8 @@ private:
     void ApplyWindowMode();
     SDL_Point FittedWindowSize() const;
     void CentreWindow(const SDL_Point& size);
+    // Windowed: shrinks the window again when its frame, known late, pushes it off the desktop.
+    void KeepWindowOnDesktop();
     // The screen's place in the window, for drawing and the mouse, from the window's size now.
     void UpdateView();
     void InstallSignalHandlers();
