@@ -35,7 +35,7 @@ void ContinueLastGameWnd::OnControlClicked(Obj* o)
 {
     if (IsYes(o))
     {
-        m_answer = true;
+        SetAnswer(true);
         if (GoesStraightIntoPlay())
         {
             g_gui->FadeOut(true);
@@ -47,7 +47,7 @@ void ContinueLastGameWnd::OnControlClicked(Obj* o)
     }
     else if (IsNo(o))
     {
-        m_answer = false;
+        SetAnswer(false);
         KeepBgOpaqueWhileDematerializing();
         Hide();
     }

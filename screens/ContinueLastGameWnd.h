@@ -19,8 +19,6 @@ public:
     ContinueLastGameWnd();
     ~ContinueLastGameWnd() override;
 
-    // True for Yes; kept until the next answer.
-    bool GetAnswer() const { return m_answer; }
     int GetState() const { return m_state; }
 
     void Show(Wnd* from) override;
@@ -34,5 +32,4 @@ private:
     static bool GoesStraightIntoPlay();
 
     int m_state = STATE_OPEN;
-    bool m_answer = false;
 };

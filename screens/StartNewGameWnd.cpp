@@ -12,13 +12,13 @@ void StartNewGameWnd::OnControlClicked(Obj* o)
 {
     if (IsYes(o))
     {
-        m_answer = true;
+        SetAnswer(true);
         KeepBgOpaqueWhileDematerializing();
         Hide();
     }
     else if (IsNo(o))
     {
-        m_answer = false;
+        SetAnswer(false);
         Hide();
     }
 }

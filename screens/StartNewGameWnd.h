@@ -11,12 +11,6 @@ public:
     StartNewGameWnd();
     ~StartNewGameWnd() override;
 
-    // True for Yes; kept until the next answer.
-    bool GetResult() const { return m_answer; }
-
     // Yes leaves the dimmed screen for the story; No fades out with it, back to the menu.
     void OnControlClicked(Obj* o) override;
-
-private:
-    bool m_answer = false;
 };

@@ -231,7 +231,7 @@ TEST_F(DialogsTest, TheMainMenusQuestionsAnswerAndFadeOutTheirOwnWay)
         Frames(FADE_FRAMES);
         ASSERT_EQ(g_gui->GetTopWindow(), m_screen);
         EXPECT_EQ(m_screen->shownFrom, question) << "the main menu reads the answer";
-        EXPECT_EQ(c.id == WND_START_NEW_GAME ? m_newGame->GetResult() : m_continue->GetAnswer(), c.yes);
+        EXPECT_EQ(question->GetAnswer(), c.yes);
         EXPECT_FALSE(g_gui->IsFading());
     }
     EXPECT_FALSE(g_gui->IsQuitRequested());

@@ -1,14 +1,18 @@
 // A level played the way a player plays it, from Play on the main menu: the
 // board's own hint picks each turn, the mouse grabs the ring, drags it round and
-// lets go, sublevel after sublevel through the pop-ups and the statistics, then
-// the level's minigame solved by clicking strips, back to the menu whose Play
-// next goes on at the next level; at a fixed frame step, headless and without
-// drawing.
+// lets go, sublevel after sublevel through the pop-ups and the statistics (with
+// a pause in the game menu on the way), then the level's minigame solved by
+// clicking strips, back to the menu whose Play next goes on at the next level;
+// from there the game menu leads back to the main menu, whose Play asks to
+// continue, and then to start a new game; at a fixed frame step, headless and
+// without drawing.
 #include "GameFieldWndWorld.h"
 #include "MinigameClicks.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
 #include "screens/Button.h"
+#include "screens/ContinueLastGameWnd.h"
+#include "screens/GameMenuWnd.h"
 #include "screens/MainMenuWnd.h"
 
 namespace
@@ -40,6 +44,62 @@ protected:
             Frames(1);
         }
         return g_gui->GetTopWindowId() == WND_LEVEL_BEGIN;
+    }
+
+    // A key tapped for a frame.
+    static void Tap(int key)
+    {
+        EngineTesting::Key(key, true, key);
+        Frames(1);
+        EngineTesting::Key(key, false);
+        Frames(1);
+    }
+    static bool UntilTop(int id, int limit = 10 * SECOND)
+    {
+        return FramesUntil([id] { return g_gui->GetTopWindowId() == id && g_gui->GetTopWindow()->IsShown(); }, limit);
+    }
+    GameMenuWnd* GameMenu() const { return static_cast<GameMenuWnd*>(g_gui->GetWindow(WND_GAME_MENU)); }
+    bool Playing() const
+    {
+        return screen->GetLevelState() == GameFieldWnd::STATE_PLAYING && g_gui->GetTopWindowId() == WND_GAME_FIELD;
+    }
+
+    // Escape opens the game menu, under which play stands still; Enter (Back) returns to it.
+    void PauseAndGoOn()
+    {
+        ASSERT_TRUE(FramesUntil([this] { return Playing(); }, 20 * SECOND));
+        Tap(HGEK_ESCAPE);
+        ASSERT_TRUE(UntilTop(WND_GAME_MENU, SECOND));
+        const float playTime = screen->GetElapsedTime();
+        Frames(SECOND);
+        EXPECT_EQ(playTime, screen->GetElapsedTime()) << "the sublevel's time stands still";
+        Tap(HGEK_ENTER);
+        ASSERT_TRUE(FramesUntil([this] { return Playing(); }, SECOND));
+        Frames(2);
+        EXPECT_GT(screen->GetElapsedTime(), playTime);
+    }
+
+    // The game menu's button, then its Main menu: the screen fades out to the main menu.
+    void LeaveForMainMenu()
+    {
+        ASSERT_TRUE(FramesUntil([this] { return Playing(); }, 20 * SECOND));
+        const Vector2 menu = screen->GetMenuButton()->GetPos();
+        ClickAt(menu.x, menu.y);
+        ASSERT_TRUE(UntilTop(WND_GAME_MENU, SECOND));
+        const Vector2 mainMenu = GameMenu()->GetMainMenuButton()->GetPos();
+        ClickAt(mainMenu.x, mainMenu.y);
+        EXPECT_EQ(GameMenuWnd::STATE_TO_MAIN_MENU, GameMenu()->GetState());
+        ASSERT_TRUE(UntilTop(WND_MAIN_MENU));
+    }
+
+    // Play on the main menu with a game under way asks first; the question's answer by key.
+    void PlayAndAnswer(int question, int key)
+    {
+        ASSERT_TRUE(FramesUntil([this] { return Menu()->GetMenuState() == MainMenuWnd::STATE_ACTIVE; }, 10 * SECOND));
+        const Vector2 play = g_gui->GetConfig().GetSection("MainMenu").GetVector2("BtnStartGamePos");
+        ClickAt(play.x, play.y);
+        ASSERT_TRUE(UntilTop(question));
+        Tap(key);
     }
 
     bool GoalReached() const { return screen->GetLevelState() >= GameFieldWnd::STATE_GOAL_REACHED; }
@@ -163,6 +223,8 @@ TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
     {
         SCOPED_TRACE(testing::Message() << "sublevel " << sublevel);
         ASSERT_EQ(sublevel, ThePlayer().GetLevelNumSublevel());
+        if (sublevel == 1)
+            PauseAndGoOn();
         ASSERT_GE(PlayToGoal(300), 0);
         ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME, 30 * SECOND));
         EXPECT_GT(PlayBonusGame(), 0) << "bonus pieces caught by clicks";
@@ -184,5 +246,22 @@ TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
     ASSERT_TRUE(PressPlay());
     EXPECT_EQ(2, ThePlayer().GetGlobalNumLevel());
     EXPECT_EQ(GameFieldWnd::STATE_LEVEL_BEGIN, screen->GetLevelState());
+
+    // Back to the main menu mid-level; Play asks, and Yes goes on with level 2.
+    LeaveForMainMenu();
+    PlayAndAnswer(WND_CONTINUE_LAST_GAME, HGEK_ENTER);
+    ASSERT_TRUE(UntilTop(WND_LEVEL_BEGIN, 20 * SECOND));
+    EXPECT_EQ(2, ThePlayer().GetGlobalNumLevel());
+
+    // Once more, but No to going on and Yes to a new game: the progress starts over.
+    LeaveForMainMenu();
+    PlayAndAnswer(WND_CONTINUE_LAST_GAME, HGEK_ESCAPE);
+    ASSERT_TRUE(UntilTop(WND_START_NEW_GAME));
+    EXPECT_EQ(2, ThePlayer().GetGlobalNumLevel()) << "nothing lost yet";
+    Tap(HGEK_ENTER);
+    ASSERT_TRUE(UntilTop(WND_LEVEL_BEGIN, 20 * SECOND));
+    EXPECT_EQ(1, ThePlayer().GetGlobalNumLevel());
+    EXPECT_EQ(0, ThePlayer().GetGlobalScore());
+    EXPECT_EQ(globalScore, ThePlayer().GetMaxGlobalScore()) << "records are kept";
 }
 } // namespace
