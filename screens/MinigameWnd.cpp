@@ -261,9 +261,7 @@ void MinigameWnd::OnControlClicked(Obj* o)
     if (o == m_menuButton && (m_field.IsIdle() || m_field.IsComplete()))
     {
         m_screenScale = g_app->GetScreenOptions()->GetInvScale();
-        // The game menu opens here, freezing the minigame, once it is built.
-        if (g_gui->GetWindow(WND_GAME_MENU))
-            g_gui->PushWindow(WND_GAME_MENU, true, false);
+        g_gui->PushWindow(WND_GAME_MENU, true, false);
     }
     else if (o == m_okButton && m_okButton->IsEnabled())
     {

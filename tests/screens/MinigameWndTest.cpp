@@ -16,6 +16,7 @@
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Minigame/MinigamePiece.h"
 #include "screens/Button.h"
+#include "screens/GameMenuWnd.h"
 #include "screens/MainMenuWnd.h"
 #include "screens/MinigameTaskDisplayer.h"
 #include "screens/MinigameWnd.h"
@@ -226,6 +227,32 @@ TEST_F(MinigameWndTest, AnOptionsChangeKeepsTheHighlightAndLeavingMidGameClearsT
     EXPECT_EQ(32, AliveStrips());
     EXPECT_EQ(-1, wnd->GetSelectedSlot());
     EXPECT_FALSE(wnd->GetField().IsSolved());
+}
+
+TEST_F(MinigameWndTest, TheGameMenuPausesItAndItsMainMenuLeavesWithTheMinigameStillDue)
+{
+    Open(2);
+    const std::vector<int> shuffled = Order();
+    const Vector2 menu = wnd->GetMenuButton()->GetPos();
+    MinigameClicks::ClickAt(menu);
+    auto* gameMenu = static_cast<GameMenuWnd*>(g_gui->GetWindow(WND_GAME_MENU));
+    ASSERT_EQ(WND_GAME_MENU, g_gui->GetTopWindowId());
+    Frames(SECOND / 2);
+    clicks->ClickSlot(0);
+    EXPECT_EQ(-1, wnd->GetSelectedSlot()) << "the strips take no clicks under the menu";
+    MinigameClicks::ClickAt(gameMenu->GetBackButton()->GetPos());
+    ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MINIGAME; }, SECOND));
+    EXPECT_EQ(MinigameWnd::STATE_PLAYING, wnd->GetState());
+    EXPECT_EQ(shuffled, Order());
+
+    MinigameClicks::ClickAt(menu);
+    ASSERT_EQ(WND_GAME_MENU, g_gui->GetTopWindowId());
+    ASSERT_TRUE(FramesUntil([gameMenu] { return gameMenu->IsShown(); }, SECOND));
+    MinigameClicks::ClickAt(gameMenu->GetMainMenuButton()->GetPos());
+    ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MAIN_MENU; }, 5 * SECOND));
+    EXPECT_EQ(0, AliveStrips());
+    EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame());
+    EXPECT_EQ(2, ThePlayer().GetGlobalNumLevel());
 }
 
 TEST_F(MinigameWndTest, EveryLevelHasItsPicturesCharacterAndTexts)
