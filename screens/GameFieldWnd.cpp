@@ -303,9 +303,7 @@ void GameFieldWnd::OnControlClicked(Obj* o)
     if (o == m_menuButton)
     {
         m_world->GetField().PauseBombSound();
-        // The game menu joins here once it is built.
-        if (g_gui->GetWindow(WND_GAME_MENU))
-            g_gui->PushWindow(WND_GAME_MENU, true, false);
+        g_gui->PushWindow(WND_GAME_MENU, true, false);
     }
     else if (o == m_hintButton)
         ShowHint(true);

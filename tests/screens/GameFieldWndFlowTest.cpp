@@ -1,4 +1,5 @@
 #include "GameFieldWndWorld.h"
+#include "framework/SoundsServer.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/InGameScene.h"
 #include "gamelogic/PairedFishkas.h"
@@ -21,6 +22,28 @@ TEST_F(GameFieldWndFlowTest, StartShowsCaptionThenReadyThenPlay)
     Draw(true);
     Frames(1);
     SaveScreenshot("gamefield_rest");
+}
+
+TEST_F(GameFieldWndFlowTest, TheGameMenuSilencesATickingBombUntilItCloses)
+{
+    ASSERT_TRUE(PlayUntilIdle());
+    SoundsServer* sounds = g_app->GetSoundsServer();
+    const int bomb = sounds->LoadSound("bomb.ogg");
+    TheField().BeginBombSound();
+    ASSERT_TRUE(sounds->IsSoundPlaying(bomb));
+    // Escape, as the menu button's key.
+    EngineTesting::Key(HGEK_ESCAPE, true, HGEK_ESCAPE);
+    Frames(1);
+    EngineTesting::Key(HGEK_ESCAPE, false);
+    ASSERT_EQ(WND_GAME_MENU, g_gui->GetTopWindowId());
+    EXPECT_FALSE(sounds->IsSoundPlaying(bomb));
+    ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindow()->IsShown(); }, SECOND));
+    EngineTesting::Key(HGEK_ENTER, true, HGEK_ENTER);
+    Frames(1);
+    EngineTesting::Key(HGEK_ENTER, false);
+    ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_GAME_FIELD; }, SECOND));
+    EXPECT_TRUE(sounds->IsSoundPlaying(bomb));
+    TheField().ResetBombSound();
 }
 } // namespace
 

@@ -83,7 +83,7 @@ protected:
     void LeaveForMainMenu()
     {
         ASSERT_TRUE(FramesUntil([this] { return Playing(); }, 20 * SECOND));
-        const Vector2 menu = screen->GetMenuButton()->GetPos();
+        const Vector2 menu = g_gui->GetConfig().GetSection("GameFieldWnd").GetVector2("BtnGameMenuPos");
         ClickAt(menu.x, menu.y);
         ASSERT_TRUE(UntilTop(WND_GAME_MENU, SECOND));
         const Vector2 mainMenu = GameMenu()->GetMainMenuButton()->GetPos();
