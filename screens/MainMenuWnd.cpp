@@ -464,7 +464,6 @@ void MainMenuWnd::OnPlay()
         OpenWindow(WND_STORY, false);
     else if (player.IsGameCompleted())
         OpenWindow(WND_START_NEW_GAME, false);
-    // Until the continue question is built, Play goes on as its Yes would.
-    else if (!OpenWindow(WND_CONTINUE_LAST_GAME, false))
-        OpenWindow(WND_STORY, true);
+    else
+        OpenWindow(WND_CONTINUE_LAST_GAME, false);
 }

@@ -33,6 +33,12 @@ protected:
             return false;
         const Vector2 play = g_gui->GetConfig().GetSection("MainMenu").GetVector2("BtnStartGamePos");
         ClickAt(play.x, play.y);
+        return UntilPlayPastTheStory();
+    }
+
+    // Skips a story on the way (Escape is its Skip) until the level's caption shows.
+    static bool UntilPlayPastTheStory()
+    {
         for (int i = 0; i < 20 * SECOND && g_gui->GetTopWindowId() != WND_LEVEL_BEGIN; ++i)
         {
             if (g_gui->GetTopWindowId() == WND_STORY && i % 30 == 0)
@@ -259,7 +265,7 @@ TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
     ASSERT_TRUE(UntilTop(WND_START_NEW_GAME));
     EXPECT_EQ(2, ThePlayer().GetGlobalNumLevel()) << "nothing lost yet";
     Tap(HGEK_ENTER);
-    ASSERT_TRUE(UntilTop(WND_LEVEL_BEGIN, 20 * SECOND));
+    ASSERT_TRUE(UntilPlayPastTheStory()) << "a new game tells level 1's story again";
     EXPECT_EQ(1, ThePlayer().GetGlobalNumLevel());
     EXPECT_EQ(0, ThePlayer().GetGlobalScore());
     EXPECT_EQ(globalScore, ThePlayer().GetMaxGlobalScore()) << "records are kept";

@@ -386,25 +386,21 @@ TEST_F(MainMenuWndTest, ButtonsWhoseWindowsAreNotBuiltDoNothing)
     EXPECT_TRUE(ThePlayer().IsGameCompleted()) << "no new game without its question";
 }
 
-TEST_F(MainMenuWndTest, WithoutTheContinueQuestionPlayOpensTheStoryAndPlayFollowsItsClose)
+TEST_F(MainMenuWndTest, PlayOnANewGameOpensTheStoryAndPlayFollowsItsClose)
 {
-    Build({WND_CONTINUE_LAST_GAME});
-    for (Progress progress : {Progress::NEW_GAME, Progress::LEVEL_2})
-    {
-        SetProgress(progress);
-        const int level = ThePlayer().GetGlobalNumLevel();
-        Open();
-        Click(Pos("BtnStartGamePos"));
-        // The story closes without the screen faded out: the menu fades it, then play starts.
-        Close(WND_STORY);
-        EXPECT_EQ(MainMenuWnd::STATE_STARTING_GAME, menu->GetMenuState());
-        EXPECT_TRUE(g_gui->IsFading());
-        ASSERT_TRUE(FramesUntil([] { return Top() == WND_GAME_FIELD; }, 10));
-        const auto* field = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
-        EXPECT_EQ(GameFieldWnd::STATE_START, field->GetLevelState());
-        EXPECT_EQ(level, ThePlayer().GetGlobalNumLevel());
-        g_gui->PopWindow(WND_GAME_FIELD);
-    }
+    Build();
+    SetProgress(Progress::NEW_GAME);
+    const int level = ThePlayer().GetGlobalNumLevel();
+    Open();
+    Click(Pos("BtnStartGamePos"));
+    // The story closes without the screen faded out: the menu fades it, then play starts.
+    Close(WND_STORY);
+    EXPECT_EQ(MainMenuWnd::STATE_STARTING_GAME, menu->GetMenuState());
+    EXPECT_TRUE(g_gui->IsFading());
+    ASSERT_TRUE(FramesUntil([] { return Top() == WND_GAME_FIELD; }, 10));
+    const auto* field = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
+    EXPECT_EQ(GameFieldWnd::STATE_START, field->GetLevelState());
+    EXPECT_EQ(level, ThePlayer().GetGlobalNumLevel());
 }
 
 TEST_F(MainMenuWndTest, StartGameLeavesForThePendingMinigameOrTheSublevel)

@@ -242,9 +242,10 @@ TEST_F(RecordsFromMenuTest, LooksOverTheMenu)
     Press(HGEK_ESCAPE);
     ASSERT_TRUE(UntilClosed(WND_IDEAS));
 
-    // Level 5's story, told as play goes on.
+    // Level 5's story, told once the player chooses to go on.
     ClickAt(MenuPos("BtnStartGamePos"));
-    ASSERT_EQ(WND_STORY, g_gui->GetTopWindowId());
+    ASSERT_TRUE(UntilShown(WND_CONTINUE_LAST_GAME));
+    Press(HGEK_ENTER);
     ASSERT_TRUE(UntilShown(WND_STORY));
     Shot("story_page");
 }
