@@ -6,7 +6,7 @@ void Obj::Kill()
 {
     // No test for an earlier kill: the container skips the second queue entry.
     m_killed = true;
-    if (m_id != INVALID_ID)
+    if (m_container && m_id != INVALID_ID)
         m_container->ScheduleRemoval(m_id);
 }
 

@@ -45,6 +45,8 @@ public:
 
     // The id the container gave, INVALID_ID before the object is added.
     int GetId() const { return m_id; }
+    // The name the container indexes it by; empty for most objects.
+    const std::string& GetName() const { return m_name; }
     // The container that holds the object, null before it is added.
     ObjContainer* GetContainer() const { return m_container; }
     // True until the object is killed.
@@ -62,13 +64,22 @@ public:
     virtual void Update(float dt);
     // Draws the object; the container calls it in z order.
     virtual void Render() {}
+    // A line about the object's state for debugging; empty unless a class has something to say.
+    virtual std::string GetDebugInfo() const { return {}; }
     // Told by a layered animation of the object that one of its layers has ended.
     virtual void OnAnimationFinished(int layer, int animIndex);
 
+protected:
+    // Before the object joins a container: the name it is indexed by there.
+    void SetName(const std::string& name) { m_name = name; }
+    // Before the object joins a container: the id it keeps there (ObjContainer::AddObjWithId).
+    void SetId(int id) { m_id = id; }
+
 private:
-    friend class ObjContainer; // sets the id and container when adding
+    friend class ObjContainer; // sets the id, name and container
 
     int m_id = INVALID_ID;
+    std::string m_name;
     ObjContainer* m_container = nullptr;
     bool m_killed = false;
     float m_alpha = 1.0f;

@@ -1,5 +1,6 @@
 #include "framework/ObjContainer.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "base/FormattedException.h"
@@ -48,17 +49,42 @@ int ObjRecords::AllocNode(Obj* obj)
 
     ObjRecord& record = m_records[slot];
     record.m_obj = obj;
+    LinkAtTail(record);
+    return slot + (record.m_totalObjects << BITS_IN_MAX_OBJECTS);
+}
+
+bool ObjRecords::AllocNodeWithId(Obj* obj, int id)
+{
+    ASSERT(id >= 0);
+    ObjRecord& record = m_records[id & SLOT_MASK];
+    if (record.m_used)
+    {
+        if (record.m_totalObjects == (id >> BITS_IN_MAX_OBJECTS))
+            return false;
+        ASSERT(0);
+    }
+    record.m_totalObjects = id >> BITS_IN_MAX_OBJECTS;
+    // A retired slot is on no stack; any other free one is taken off it wherever it lies.
+    const auto free = std::find(m_freeSlots.begin(), m_freeSlots.end(), record.m_nodeId);
+    if (free != m_freeSlots.end())
+        m_freeSlots.erase(free);
+    record.m_obj = obj;
+    LinkAtTail(record);
+    return true;
+}
+
+void ObjRecords::LinkAtTail(ObjRecord& record)
+{
     record.m_used = true;
     if (m_liveCount == 0)
-        m_first = slot;
+        m_first = record.m_nodeId;
     else
     {
-        m_records[m_last].m_next = slot;
+        m_records[m_last].m_next = record.m_nodeId;
         record.m_prev = m_last;
     }
-    m_last = slot;
+    m_last = record.m_nodeId;
     ++m_liveCount;
-    return slot + (record.m_totalObjects << BITS_IN_MAX_OBJECTS);
 }
 
 void ObjRecords::FreeNode(ObjRecord& record, bool deleteObj)
@@ -107,8 +133,55 @@ int ObjContainer::AddObj(Obj* pObj)
     ASSERT(pObj->GetId() == INVALID_ID);
     pObj->m_id = m_allObjects.AllocNode(pObj);
     pObj->m_container = this;
+    IndexName(pObj);
     pObj->OnAdded();
     return pObj->GetId();
+}
+
+bool ObjContainer::AddObjWithId(Obj* pObj)
+{
+    ASSERT(pObj);
+    if (!m_allObjects.AllocNodeWithId(pObj, pObj->GetId()))
+        return false;
+    pObj->m_container = this;
+    IndexName(pObj);
+    return true;
+}
+
+void ObjContainer::IndexName(Obj* obj)
+{
+    // A later object of the same name takes the entry over.
+    if (!obj->GetName().empty())
+        m_nameToId[obj->GetName()] = obj->GetId();
+}
+
+void ObjContainer::UnindexName(const Obj* obj)
+{
+    // Only its own entry: a later object of the same name keeps the name.
+    const auto entry = m_nameToId.find(obj->GetName());
+    if (entry != m_nameToId.end() && entry->second == obj->GetId())
+        m_nameToId.erase(entry);
+}
+
+Obj* ObjContainer::GetObjByName(const std::string& name) const
+{
+    return GetEntityByObjId(GetIdByName(name));
+}
+
+int ObjContainer::GetIdByName(const std::string& name) const
+{
+    const auto entry = m_nameToId.find(name);
+    return entry == m_nameToId.end() ? INVALID_ID : entry->second;
+}
+
+void ObjContainer::RenameObj(int id, const std::string& newName)
+{
+    Obj* obj = GetEntityByObjId(id);
+    if (!obj || obj->GetName() == newName)
+        return;
+    UnindexName(obj);
+    obj->m_name = newName;
+    IndexName(obj);
 }
 
 Obj* ObjContainer::GetEntityByObjId(int id) const
@@ -140,8 +213,11 @@ void ObjContainer::DeleteQueued()
     for (size_t i = 0; i < m_removalQueue.size(); ++i)
     {
         const int id = m_removalQueue[i];
-        if (GetEntityByObjId(id))
-            m_allObjects.FreeNode(m_allObjects.m_records[id & SLOT_MASK], true);
+        const Obj* obj = GetEntityByObjId(id);
+        if (!obj)
+            continue;
+        UnindexName(obj);
+        m_allObjects.FreeNode(m_allObjects.m_records[id & SLOT_MASK], true);
     }
     m_removalQueue.clear();
 }
@@ -216,5 +292,12 @@ void ObjContainer::Clear()
     }
     DeleteQueued();
     m_allObjects.Reset();
+    m_nameToId.clear();
     m_removalQueue.clear();
+}
+
+void ObjContainer::KillAll()
+{
+    for (Obj* obj : *this)
+        obj->Kill();
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "framework/Obj.h"
@@ -30,6 +32,9 @@ public:
 
     // Takes a free slot for the object, links it at the tail and returns its id.
     int AllocNode(Obj* obj);
+    // Takes the slot the id names for the object, with the id's generation; false when
+    // a live object has that id already.
+    bool AllocNodeWithId(Obj* obj, int id);
     // Unlinks the slot and gives it back (or retires it after its last generation);
     // deletes the object when asked to.
     void FreeNode(ObjRecord& record, bool deleteObj);
@@ -42,6 +47,7 @@ public:
     std::vector<ObjRecord> m_records; // MAX_OBJECTS, never resized, so records keep their addresses
 
 private:
+    void LinkAtTail(ObjRecord& record);
     void Unlink(ObjRecord& record);
 
     std::vector<int> m_freeSlots; // back is the top: freed slots are reused first
@@ -82,6 +88,9 @@ public:
 
     // Takes ownership of a new object, gives it its id and returns the id.
     int AddObj(Obj* pObj);
+    // Takes ownership of an object that carries its id already (one made again with
+    // the id it had); false, and nothing taken, when a live object has that id.
+    bool AddObjWithId(Obj* pObj);
     // The live object with this id, or null once it is gone (also after its slot was reused).
     Obj* GetEntityByObjId(int id) const;
     // Queues a killed object for deletion at the next removal step (Obj::Kill calls this).
@@ -94,6 +103,15 @@ public:
     void Render();
     // Kills and deletes every object and starts the ids again from 0.
     void Clear();
+    // Kills every object; they go at the next removal step.
+    void KillAll();
+
+    // The object last added or renamed under the name, null for none (or an empty name).
+    Obj* GetObjByName(const std::string& name) const;
+    // Its id, -1 for none.
+    int GetIdByName(const std::string& name) const;
+    // Gives the object of the id a new name (empty: none) in the index and in the object.
+    void RenameObj(int id, const std::string& newName);
     // How many objects the container holds, killed ones included until their removal.
     int GetObjCount() const { return m_allObjects.GetLiveCount(); }
 
@@ -103,11 +121,14 @@ public:
     const_iterator end() const { return const_iterator(-1, m_allObjects.m_records); }
 
 private:
+    void IndexName(Obj* obj);
+    void UnindexName(const Obj* obj);
     void DeleteQueued();
     // Orders the draw scratch by ascending z, ties in the order of adding.
     void SortRenderOrder();
 
     ObjRecords m_allObjects;
+    std::map<std::string, int> m_nameToId;
     // Ids, not slots: a slot freed and refilled within one removal step must not lose its new object.
     std::vector<int> m_removalQueue;
     // Scratch of the draw pass, kept so a frame allocates nothing: the objects, their z

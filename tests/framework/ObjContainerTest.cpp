@@ -35,9 +35,14 @@ public:
             onUpdate(*this);
     }
     void Render() override { m_journal->push_back("render " + m_tag); }
+    void OnAdded() override { added = true; }
+    // What a class that names its objects, or makes one again under its old id, does.
+    void Name(const std::string& name) { SetName(name); }
+    void CarryId(int id) { SetId(id); }
 
     std::function<void(ProbeObj&)> onUpdate;
     std::function<void()> onDelete;
+    bool added = false;
 
 private:
     std::vector<std::string>* m_journal;
@@ -355,6 +360,105 @@ TEST_F(ObjContainerTest, AddingABadObjectAsserts)
                     container.AddObj(added);
                 }).ends_with("Debug assertion failed: pObj->GetId() == INVALID_ID"));
     EXPECT_EQ(container.GetObjCount(), 1);
+}
+
+TEST_F(ObjContainerTest, NameIndexFindsTheObjectLastAddedUnderAName)
+{
+    ProbeObj* first = new ProbeObj(&journal, "a");
+    first->Name("star");
+    container.AddObj(first);
+    EXPECT_EQ(container.GetObjByName("star"), first);
+    EXPECT_EQ(container.GetIdByName("star"), first->GetId());
+
+    ProbeObj* second = new ProbeObj(&journal, "b");
+    second->Name("star");
+    container.AddObj(second);
+    EXPECT_EQ(container.GetObjByName("star"), second);
+
+    // The older one going leaves the name with the newer one.
+    first->Kill();
+    container.ProcessRemovals();
+    EXPECT_EQ(container.GetObjByName("star"), second);
+    second->Kill();
+    container.ProcessRemovals();
+    EXPECT_EQ(container.GetObjByName("star"), nullptr);
+    EXPECT_EQ(container.GetIdByName("star"), INVALID_ID);
+
+    Add("unnamed");
+    EXPECT_EQ(container.GetObjByName(""), nullptr);
+    EXPECT_EQ(container.GetIdByName(""), INVALID_ID);
+    EXPECT_EQ(container.GetIdByName("nobody"), INVALID_ID);
+}
+
+TEST_F(ObjContainerTest, RenamingMovesTheObjectInTheIndex)
+{
+    ProbeObj* obj = Add("a");
+    container.RenameObj(obj->GetId(), "pig");
+    EXPECT_EQ(obj->GetName(), "pig");
+    EXPECT_EQ(container.GetObjByName("pig"), obj);
+
+    container.RenameObj(obj->GetId(), "mascot");
+    EXPECT_EQ(container.GetObjByName("pig"), nullptr);
+    EXPECT_EQ(container.GetObjByName("mascot"), obj);
+
+    container.RenameObj(obj->GetId(), "");
+    EXPECT_EQ(obj->GetName(), "");
+    EXPECT_EQ(container.GetObjByName("mascot"), nullptr);
+
+    container.RenameObj(obj->GetId() + GENERATION, "stale");
+    EXPECT_EQ(container.GetObjByName("stale"), nullptr);
+
+    container.RenameObj(obj->GetId(), "pig");
+    container.Clear();
+    EXPECT_EQ(container.GetIdByName("pig"), INVALID_ID);
+}
+
+TEST_F(ObjContainerTest, ObjectMadeAgainKeepsTheIdItCarries)
+{
+    ProbeObj* first = Add("first");
+    const int id = 5 + 3 * GENERATION;
+    ProbeObj* again = new ProbeObj(&journal, "again");
+    again->CarryId(id);
+    again->Name("again");
+    ASSERT_TRUE(container.AddObjWithId(again));
+    EXPECT_EQ(container.GetEntityByObjId(id), again);
+    EXPECT_EQ(again->GetContainer(), &container);
+    EXPECT_EQ(container.GetObjByName("again"), again);
+    EXPECT_TRUE(first->added);
+    EXPECT_FALSE(again->added);
+    EXPECT_EQ(IterationOrder(), (std::vector<std::string>{"first", "again"}));
+
+    // Its slot is taken off the free stack; the next generation follows on from the id.
+    for (int slot = 1; slot < 7; ++slot)
+        EXPECT_NE(Add("filler")->GetId() & (MAX_OBJECTS - 1), 5);
+    again->Kill();
+    container.ProcessRemovals();
+    EXPECT_EQ(Add("reused")->GetId(), 5 + 4 * GENERATION);
+}
+
+TEST_F(ObjContainerTest, AnIdTakenAlreadyIsRefusedOrAsserts)
+{
+    ProbeObj* held = Add("held");
+    ProbeObj twin(&journal, "twin");
+    twin.CarryId(held->GetId());
+    EXPECT_FALSE(container.AddObjWithId(&twin));
+    twin.CarryId(held->GetId() + GENERATION);
+    EXPECT_TRUE(AssertionText([&] { container.AddObjWithId(&twin); }).ends_with("Debug assertion failed: 0"));
+    twin.CarryId(INVALID_ID);
+    EXPECT_TRUE(AssertionText([&] { container.AddObjWithId(&twin); }).ends_with("Debug assertion failed: id >= 0"));
+    EXPECT_TRUE(AssertionText([&] { container.AddObjWithId(nullptr); }).ends_with("Debug assertion failed: pObj"));
+    EXPECT_EQ(container.GetObjCount(), 1);
+}
+
+TEST_F(ObjContainerTest, KillAllLeavesEveryObjectForTheRemovalStep)
+{
+    Add("a");
+    Add("b");
+    container.KillAll();
+    EXPECT_EQ(IterationOrder(), (std::vector<std::string>{"a", "b"}));
+    container.ProcessRemovals();
+    EXPECT_EQ(Journal("delete "), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(container.GetObjCount(), 0);
 }
 
 TEST(ObjContainerLimits, TheObjectBeyondTheLastSlotAsserts)

@@ -55,6 +55,8 @@ TEST(ObjDefaults, NewObjectIsAliveAtTheOriginOutsideAnyContainer)
     Obj obj;
     EXPECT_EQ(obj.GetId(), INVALID_ID);
     EXPECT_EQ(obj.GetContainer(), nullptr);
+    EXPECT_EQ(obj.GetName(), "");
+    EXPECT_EQ(obj.GetDebugInfo(), "");
     EXPECT_EQ(obj.GetAlpha(), 1.0f);
     EXPECT_EQ(obj.GetPos(), ZERO_VECTOR);
     EXPECT_EQ(obj.GetAngle(), 0.0f);
