@@ -128,6 +128,22 @@ bool RenderEntity::IsAnimationPlaying(int layer) const
     return instance && (instance->IsPlaying() || (instance->GetMode() & KEEP_AT_END_FLAG));
 }
 
+void RenderEntity::PlayAnimationReversed(int layer)
+{
+    hgeAnimation* instance = ModelInstance(layer);
+    if (!instance)
+        return;
+    instance->SetMode((instance->GetMode() | HGEANIM_REV) & ~KEEP_AT_END_FLAG);
+    if (!instance->IsPlaying())
+        instance->Play();
+}
+
+bool RenderEntity::IsAtLastFrame(int layer) const
+{
+    const hgeAnimation* instance = CheckedLayer(layer).instance.get();
+    return instance && instance->GetFrame() + 1 == instance->GetFrames();
+}
+
 void RenderEntity::Update(float dt)
 {
     for (int layer = 0; layer < MAX_LAYERS; ++layer)

@@ -48,6 +48,11 @@ public:
     Vector2 GetAnimSize(int layer) const;
     // True while the layer plays or is kept at its end.
     bool IsAnimationPlaying(int layer) const;
+    // Runs the layer's animation backwards from its last frame, once or looping as it was;
+    // a layer kept at its end plays again and ends as any other.
+    void PlayAnimationReversed(int layer);
+    // True while the layer shows the last frame of its animation.
+    bool IsAtLastFrame(int layer) const;
 
     // Advances every layer; ended ones are cleared and reported to the owner.
     void Update(float dt);

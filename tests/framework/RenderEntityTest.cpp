@@ -212,6 +212,31 @@ TEST_F(RenderEntityTest, KeepingAtTheEndDoesNotMoveThePicture)
     EXPECT_EQ(Rgb(DrawnCentre(entity)), Rgb(StripFrameColor(3)));
 }
 
+TEST_F(RenderEntityTest, ReversedPlayRunsBackFromTheLastFrameToItsEnd)
+{
+    WatchedAnimObj obj("Strip");
+    RenderEntity& entity = obj.Entity();
+    EXPECT_FALSE(entity.IsAtLastFrame(1));
+    entity.SetAnimation(0, STRIP_OF_3, false);
+    entity.KeepAnimationAtEnd(0);
+    EXPECT_FALSE(entity.IsAtLastFrame(0));
+    Run(entity, 6);
+    ASSERT_TRUE(entity.IsAtLastFrame(0));
+
+    entity.PlayAnimationReversed(0);
+    const int expected[] = {2, 2, 1, 0};
+    for (int frame : expected)
+    {
+        EXPECT_EQ(Rgb(DrawnCentre(entity)), Rgb(StripFrameColor(frame)));
+        EXPECT_EQ(entity.IsAtLastFrame(0), frame == 2);
+        entity.Update(FRAME_TIME);
+    }
+    // No longer kept at its end: the owner hears of it and the layer is cleared.
+    EXPECT_EQ(obj.finished, (std::vector<std::pair<int, int>>{{0, STRIP_OF_3}}));
+    EXPECT_FALSE(entity.IsAnimationPlaying(0));
+    EXPECT_FALSE(entity.IsAtLastFrame(0));
+}
+
 TEST_F(RenderEntityTest, AlphaGoesIntoTheTopByteOfTheLayerColour)
 {
     struct Case
@@ -300,6 +325,8 @@ TEST_F(RenderEntityTest, LayerNumbersOutsideTheStackAreRefused)
         {"SetAnimScale", [&](int layer) { entity.SetAnimScale(layer, 2.0f); }},
         {"GetAnimSize", [&](int layer) { entity.GetAnimSize(layer); }},
         {"IsAnimationPlaying", [&](int layer) { entity.IsAnimationPlaying(layer); }},
+        {"PlayAnimationReversed", [&](int layer) { entity.PlayAnimationReversed(layer); }},
+        {"IsAtLastFrame", [&](int layer) { entity.IsAtLastFrame(layer); }},
     };
     for (int layer : {MAX_LAYERS, -1, 1000})
     {
