@@ -4,6 +4,7 @@
 #include "base/FormattedException.h"
 #include "framework/Log.h"
 #include "framework/Package.h"
+#include "platform/hgefont.h"
 
 #include <cstring>
 
@@ -105,6 +106,11 @@ HSTREAM FileServer::LoadStream(const std::string& name)
     if (stream == 0)
         LOG("Couldn't load stream '%s'", name.c_str());
     return stream;
+}
+
+std::unique_ptr<hgeFont> FileServer::LoadFont(const std::string& name) const
+{
+    return std::make_unique<hgeFont>(name.c_str(), false);
 }
 
 // The number replaces the "%d" as text: the pattern comes from a data file and

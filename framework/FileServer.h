@@ -8,6 +8,7 @@
 #include <vector>
 
 class Package;
+class hgeFont;
 
 // The one gateway to the game's read-only data: loose files under the data
 // folder first, then the packages found there, in the byte order of their paths.
@@ -34,6 +35,9 @@ public:
     HEFFECT LoadEffect(const std::string& name);
     // A music stream; it must be a loose file. 0 (logged) on failure.
     HSTREAM LoadStream(const std::string& name);
+    // A font of the description, without mipmaps; it reads the description and its picture
+    // through the engine hooks, so both may be packed. Missing or broken: an empty font.
+    std::unique_ptr<hgeFont> LoadFont(const std::string& name) const;
     // Appends pattern(first), pattern(first + 1), ... while they exist; the pattern's "%d" stands for the number.
     void FindNumberedFiles(std::vector<std::string>& names, const std::string& pattern, int first) const;
     // The path on disk of a data name: the folder, then the name lower-cased, spelled as on disk when listed.

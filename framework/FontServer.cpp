@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "framework/FileServer.h"
 #include "framework/SpritesServer.h"
 #include "platform/hgefont.h"
 
@@ -11,8 +12,7 @@ FontServer::~FontServer() = default;
 
 int FontServer::AddFont(const char* fileName)
 {
-    // The font reads its description and picture through the engine hooks, so packages serve them too.
-    m_fonts.push_back(std::make_unique<hgeFont>(fileName, false));
+    m_fonts.push_back(g_fileServer->LoadFont(fileName));
     return int(m_fonts.size()) - 1;
 }
 

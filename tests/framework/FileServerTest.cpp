@@ -4,6 +4,7 @@
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempFolder.h"
 #include "base/FormattedException.h"
+#include "platform/hgefont.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,23 @@ TEST(FileServerEngineTest, TexturesFromLooseFilesAndPackedBytes)
             EXPECT_EQ(engine.Hge()->Texture_GetWidth(texture), c.width) << c.name;
         }
     }
+}
+
+TEST(FileServerEngineTest, FontsReadTheirDescriptionAndPictureFromPackages)
+{
+    HeadlessEngine engine;
+    ASSERT_TRUE(engine.IsStarted());
+    engine.WritePicture("scratch/glyphs.png", 8, 6, 0xFFFFFFFF);
+    std::ifstream in(engine.DataDir() / "scratch/glyphs.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string description = "[HGEFONT]\nBitmap = glyphs.png\nChar=\"A\",0,0,4,6,0,0\n";
+    engine.WriteText("fonts.pak", PackageBytes::Build({{"fonts/packed.fnt", description}, {"fonts/glyphs.png", png}}));
+    engine.StartFileServer();
+
+    const std::unique_ptr<hgeFont> packed = g_fileServer->LoadFont("fonts/packed.fnt");
+    ASSERT_TRUE(packed->IsLoaded());
+    EXPECT_EQ(packed->GetStringWidth("AA", false), 8.0f);
+    EXPECT_FALSE(g_fileServer->LoadFont("fonts/missing.fnt")->IsLoaded());
 }
 
 TEST(FileServerListingTest, CaseTwinsAndLinkedFolders)
