@@ -45,6 +45,14 @@ protected:
 
     TempFolder m_folder;
 };
+
+// The bytes of a picture file, written loose to the engine's data folder first.
+std::string PictureBytes(HeadlessEngine& engine, const std::string& name, int width, int height, uint32_t color)
+{
+    engine.WritePicture(name, width, height, color);
+    std::ifstream in(engine.DataDir() / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 } // namespace
 
 TEST_F(FileServerTest, LooseFilesFirstThenPackagesInPathOrder)
@@ -135,9 +143,7 @@ TEST(FileServerEngineTest, TexturesFromLooseFilesAndPackedBytes)
 {
     HeadlessEngine engine;
     ASSERT_TRUE(engine.IsStarted());
-    engine.WritePicture("pics/loose.png", 4, 2, 0xFF00FF00);
-    std::ifstream in(engine.DataDir() / "pics/loose.png", std::ios::binary);
-    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string png = PictureBytes(engine, "pics/loose.png", 4, 2, 0xFF00FF00);
     engine.WriteText("gfx.pak", PackageBytes::Build({{"packed.png", png}, {"empty.png", ""}}));
     engine.StartFileServer();
 
@@ -162,9 +168,7 @@ TEST(FileServerEngineTest, FontsReadTheirDescriptionAndPictureFromPackages)
 {
     HeadlessEngine engine;
     ASSERT_TRUE(engine.IsStarted());
-    engine.WritePicture("scratch/glyphs.png", 8, 6, 0xFFFFFFFF);
-    std::ifstream in(engine.DataDir() / "scratch/glyphs.png", std::ios::binary);
-    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string png = PictureBytes(engine, "scratch/glyphs.png", 8, 6, 0xFFFFFFFF);
     const std::string description = "[HGEFONT]\nBitmap = glyphs.png\nChar=\"A\",0,0,4,6,0,0\n";
     engine.WriteText("fonts.pak", PackageBytes::Build({{"fonts/packed.fnt", description}, {"fonts/glyphs.png", png}}));
     engine.StartFileServer();
