@@ -74,12 +74,45 @@ hgeGUIObject* hgeGUI::GetCtrl(int id) const
     return nullptr;
 }
 
+void hgeGUI::MoveCtrl(int id, float x, float y)
+{
+    if (hgeGUIObject* ctrl = GetCtrl(id))
+        ctrl->rect.Set(x, y, x + (ctrl->rect.x2 - ctrl->rect.x1), y + (ctrl->rect.y2 - ctrl->rect.y1));
+}
+
+void hgeGUI::ShowCtrl(int id, bool visible)
+{
+    if (hgeGUIObject* ctrl = GetCtrl(id))
+        ctrl->bVisible = visible;
+}
+
+void hgeGUI::EnableCtrl(int id, bool enabled)
+{
+    if (hgeGUIObject* ctrl = GetCtrl(id))
+        ctrl->bEnabled = enabled;
+}
+
+void hgeGUI::Move(float dx, float dy)
+{
+    for (hgeGUIObject* ctrl = m_ctrls; ctrl; ctrl = ctrl->next)
+        ctrl->rect.Set(ctrl->rect.x1 + dx, ctrl->rect.y1 + dy, ctrl->rect.x2 + dx, ctrl->rect.y2 + dy);
+}
+
+void hgeGUI::SetColor(DWORD color)
+{
+    for (hgeGUIObject* ctrl = m_ctrls; ctrl; ctrl = ctrl->next)
+        ctrl->SetColor(color);
+}
+
+bool hgeGUI::CanFocus(const hgeGUIObject* ctrl)
+{
+    return !ctrl->bStatic && ctrl->bVisible && ctrl->bEnabled;
+}
+
 void hgeGUI::SetFocus(int id)
 {
     hgeGUIObject* ctrl = GetCtrl(id);
-    if (!ctrl || ctrl == m_ctrlFocus)
-        return;
-    if (ctrl->bStatic || !ctrl->bVisible || !ctrl->bEnabled)
+    if (!ctrl || ctrl == m_ctrlFocus || !CanFocus(ctrl))
         return;
     if (m_ctrlFocus)
         m_ctrlFocus->Focus(false);
@@ -146,6 +179,8 @@ int hgeGUI::Update(float dt)
     }
 
     const int key = m_hge->Input_GetKey();
+    if (Navigate(key))
+        return 0;
     if (m_ctrlFocus && key != 0 && key != HGEK_LBUTTON && key != HGEK_RBUTTON)
         if (m_ctrlFocus->KeyClick(key, m_hge->Input_GetChar()))
             return m_ctrlFocus->id;
@@ -180,6 +215,43 @@ int hgeGUI::Update(float dt)
         m_ctrlOver = nullptr;
     }
     return 0;
+}
+
+bool hgeGUI::Navigate(int key)
+{
+    const bool back =
+        ((m_navMode & HGEGUI_LEFTRIGHT) && key == HGEK_LEFT) || ((m_navMode & HGEGUI_UPDOWN) && key == HGEK_UP);
+    const bool forward =
+        ((m_navMode & HGEGUI_LEFTRIGHT) && key == HGEK_RIGHT) || ((m_navMode & HGEGUI_UPDOWN) && key == HGEK_DOWN);
+    if (!back && !forward)
+        return false;
+    if (hgeGUIObject* ctrl = NextFocusable(forward))
+        SetFocus(ctrl->id);
+    return true;
+}
+
+hgeGUIObject* hgeGUI::NextFocusable(bool forward) const
+{
+    auto step = [forward](const hgeGUIObject* ctrl) { return forward ? ctrl->next : ctrl->prev; };
+    hgeGUIObject* const first = forward ? m_ctrls : GetLastCtrl();
+    // Without a focus the walk starts at the end it moves away from.
+    hgeGUIObject* ctrl = m_ctrlFocus ? step(m_ctrlFocus) : first;
+    bool wrapped = !m_ctrlFocus;
+    for (;;)
+    {
+        if (!ctrl)
+        {
+            if (wrapped || !(m_navMode & HGEGUI_CYCLED))
+                return nullptr;
+            wrapped = true;
+            ctrl = first;
+        }
+        if (ctrl == m_ctrlFocus)
+            return nullptr;
+        if (CanFocus(ctrl))
+            return ctrl;
+        ctrl = step(ctrl);
+    }
 }
 
 bool hgeGUI::ProcessCtrl(hgeGUIObject* ctrl)

@@ -8,6 +8,12 @@
 #include "platform/hgegui.h"
 #include "platform/hgesprite.h"
 
+// Navigation modes: which arrow keys move the keyboard focus between controls.
+const int HGEGUI_NONAVKEYS = 0;
+const int HGEGUI_LEFTRIGHT = 1;
+const int HGEGUI_UPDOWN = 2;
+const int HGEGUI_CYCLED = 4; // past the last control the focus comes round to the first
+
 class hgeGUI
 {
 public:
@@ -22,6 +28,16 @@ public:
     int GetLastCtrlId() const;
     hgeGUIObject* GetFirstCtrl() const { return m_ctrls; }
     hgeGUIObject* GetCtrl(int id) const;
+    // Puts the control's rectangle's top-left corner at (x, y), keeping its size.
+    void MoveCtrl(int id, float x, float y);
+    void ShowCtrl(int id, bool visible);
+    void EnableCtrl(int id, bool enabled);
+    // Moves every control by (dx, dy).
+    void Move(float dx, float dy);
+    // Gives every control the colour.
+    void SetColor(DWORD color);
+    // HGEGUI_* bits; the arrow keys of the mode move the focus and reach no control.
+    void SetNavMode(int mode) { m_navMode = mode; }
 
     // Gives the keys to the first control with that id (static, hidden or disabled ones refuse).
     void SetFocus(int id);
@@ -48,12 +64,19 @@ private:
 
     bool ProcessCtrl(hgeGUIObject* ctrl);
     hgeGUIObject* GetLastCtrl() const;
+    // True when the key is a navigation key of the mode; the focus has moved then.
+    bool Navigate(int key);
+    // The next control that can take the focus (static, hidden and disabled ones cannot),
+    // forward or back from the focused one; null when there is none.
+    hgeGUIObject* NextFocusable(bool forward) const;
+    static bool CanFocus(const hgeGUIObject* ctrl);
 
     HGE* m_hge;
     hgeGUIObject* m_ctrls = nullptr;
     hgeGUIObject* m_ctrlLock = nullptr;
     hgeGUIObject* m_ctrlFocus = nullptr;
     hgeGUIObject* m_ctrlOver = nullptr;
+    int m_navMode = HGEGUI_NONAVKEYS;
     int m_enterLeave = 0;
     hgeSprite* m_cursor = nullptr;
     bool m_cursorVisible = true;
