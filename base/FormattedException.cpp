@@ -8,6 +8,13 @@
 // argument, never an escaped "%%m") from errno, which nothing here touches
 // before the formatting.
 
+const char* GetLastWin32ErrorText()
+{
+    static char text[FormattedException::MESSAGE_BUFFER_SIZE];
+    snprintf(text, sizeof(text), "%m");
+    return text;
+}
+
 FormattedException::FormattedException()
 {
     m_message[0] = '\0';

@@ -45,6 +45,10 @@ private:
     int m_line;
 };
 
+// The text of the last system error (errno), the one "%m" stands for, in a buffer
+// shared by all calls.
+const char* GetLastWin32ErrorText();
+
 // The source file's name without folders and extension: "framework/GameGui.cpp" -> "GameGui".
 std::string_view SourceName(const char* file);
 

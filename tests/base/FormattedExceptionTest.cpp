@@ -33,6 +33,8 @@ TEST(FormattedExceptionTest, ErrorTextOnlyForTheFormatsOwnPercentM)
         errno = ENOENT;
         EXPECT_EQ(std::string(FormattedException(c.format, c.argument).what()), c.expected) << c.format;
     }
+    errno = EACCES;
+    EXPECT_EQ(std::string(GetLastWin32ErrorText()), strerror(EACCES));
 }
 
 TEST(FormattedExceptionTest, FileLinePrefixUsesTheBareSourceName)
