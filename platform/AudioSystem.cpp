@@ -158,7 +158,7 @@ HCHANNEL AudioSystem::Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitc
     if (effect == nullptr)
         return 0;
     Impl::Lock lock(*m_impl);
-    return m_impl->mixer.Start(effect, volume, pan, pitch, loop);
+    return m_impl->mixer.Start(effect, Mixer::GROUP_EFFECT, volume, pan, pitch, loop);
 }
 
 HSTREAM AudioSystem::Stream_LoadFile(const std::string& path)
@@ -185,7 +185,19 @@ HCHANNEL AudioSystem::Stream_Play(HSTREAM stream, bool loop, int volume)
     Impl::Lock lock(*m_impl);
     m_impl->mixer.StopSource(source);
     source->Seek(0);
-    return m_impl->mixer.Start(source, volume, 0, 1.0f, loop);
+    return m_impl->mixer.Start(source, Mixer::GROUP_STREAM, volume, 0, 1.0f, loop);
+}
+
+void AudioSystem::SetEffectsVolume(int volume)
+{
+    Impl::Lock lock(*m_impl);
+    m_impl->mixer.SetGroupVolume(Mixer::GROUP_EFFECT, volume);
+}
+
+void AudioSystem::SetStreamsVolume(int volume)
+{
+    Impl::Lock lock(*m_impl);
+    m_impl->mixer.SetGroupVolume(Mixer::GROUP_STREAM, volume);
 }
 
 void AudioSystem::Channel_SetPanning(HCHANNEL chn, int pan)

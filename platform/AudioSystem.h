@@ -35,6 +35,10 @@ public:
     void Stream_Free(HSTREAM stream);
     HCHANNEL Stream_Play(HSTREAM stream, bool loop, int volume);
 
+    // The volume (0..100) over every effect, or every stream, playing or to come.
+    void SetEffectsVolume(int volume);
+    void SetStreamsVolume(int volume);
+
     // Stale or zero handles are ignored.
     void Channel_SetPanning(HCHANNEL chn, int pan);
     void Channel_SetVolume(HCHANNEL chn, int volume);

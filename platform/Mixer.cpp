@@ -130,7 +130,7 @@ int Mixer::OldestSlot() const
     return oldest;
 }
 
-HCHANNEL Mixer::Start(MixerSource* source, int volume, int pan, float pitch, bool loop)
+HCHANNEL Mixer::Start(MixerSource* source, Group group, int volume, int pan, float pitch, bool loop)
 {
     if (source == nullptr)
         return 0;
@@ -147,6 +147,7 @@ HCHANNEL Mixer::Start(MixerSource* source, int volume, int pan, float pitch, boo
     const uint32_t generation = voice.generation + 1;
     voice = Voice();
     voice.source = source;
+    voice.group = group;
     voice.generation = generation;
     voice.startOrder = ++m_startCount;
     voice.volume = std::clamp(volume, 0, 100);
@@ -180,6 +181,14 @@ void Mixer::SetVolume(HCHANNEL chn, int volume)
         voice->volume = std::clamp(volume, 0, 100);
         Retarget(*voice);
     }
+}
+
+void Mixer::SetGroupVolume(Group group, int volume)
+{
+    m_groupVolumes[group] = std::clamp(volume, 0, 100);
+    for (Voice& voice : m_voices)
+        if (voice.source != nullptr && voice.group == group)
+            Retarget(voice);
 }
 
 void Mixer::SetPan(HCHANNEL chn, int pan)
@@ -303,7 +312,7 @@ void Mixer::Retarget(Voice& voice)
     float left = 0.0f, right = 0.0f;
     if (!voice.paused && !m_allPaused)
     {
-        const float gain = voice.volume / 100.0f;
+        const float gain = voice.volume / 100.0f * (m_groupVolumes[voice.group] / 100.0f);
         left = gain * (voice.pan > 0 ? 1.0f - voice.pan / 100.0f : 1.0f);
         right = gain * (voice.pan < 0 ? 1.0f + voice.pan / 100.0f : 1.0f);
     }

@@ -16,11 +16,19 @@
 class Mixer
 {
 public:
+    // What a voice plays: each kind has a volume of its own over all its voices.
+    enum Group
+    {
+        GROUP_EFFECT = 0,
+        GROUP_STREAM = 1,
+        NUM_GROUPS = 2,
+    };
+
     explicit Mixer(int outputRate);
 
     // Starts a voice of the source; the handle names it until it ends.
     // volume 0..100, pan -100..100, pitch a rate factor.
-    HCHANNEL Start(MixerSource* source, int volume, int pan, float pitch, bool loop);
+    HCHANNEL Start(MixerSource* source, Group group, int volume, int pan, float pitch, bool loop);
     // Ends every voice of the source (before the source goes away); what they
     // still had to say fades out from a copy.
     void StopSource(const MixerSource* source);
@@ -34,6 +42,8 @@ public:
     void Stop(HCHANNEL chn);
     // Holds every voice where it is (the output goes quiet) or lets them go on.
     void SetAllPaused(bool paused);
+    // The volume (0..100) over every voice of the group, those playing included.
+    void SetGroupVolume(Group group, int volume);
 
     // True while the voice sounds and is not paused on its own.
     bool IsPlaying(HCHANNEL chn) const;
@@ -74,7 +84,8 @@ private:
 
     struct Voice
     {
-        MixerSource* source = nullptr;  // null when the slot is free
+        MixerSource* source = nullptr; // null when the slot is free
+        Group group = GROUP_EFFECT;
         MixerSource* reading = nullptr; // what it reads at its step: the source or a copy of it
         uint32_t generation = 0;        // bumped on every start, so old handles go stale
         uint64_t startOrder = 0;        // the oldest voice is the one to give up
@@ -137,6 +148,7 @@ private:
     int m_nextSlot = 0; // slots are handed out in turn, so a freed one waits before reuse
     uint64_t m_startCount = 0;
     bool m_allPaused = false;
+    std::array<int, NUM_GROUPS> m_groupVolumes{100, 100};
     // Ring of the next ramp's worth of output frames that cut voices fade out in.
     std::vector<float> m_tails;
     int m_tailStart = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -636,13 +637,16 @@ void SdlEngine::System_SetState(hgeIntState state, int value)
         m_sampleRate = value;
         break;
     case HGE_FXVOLUME:
-        m_fxVolume = value;
+        m_fxVolume = std::clamp(value, 0, 100);
+        m_audio.SetEffectsVolume(m_fxVolume);
         break;
     case HGE_MUSVOLUME:
-        m_musVolume = value;
+        // Module music is not played here; the value is only kept.
+        m_musVolume = std::clamp(value, 0, 100);
         break;
     case HGE_STREAMVOLUME:
-        m_streamVolume = value;
+        m_streamVolume = std::clamp(value, 0, 100);
+        m_audio.SetStreamsVolume(m_streamVolume);
         break;
     case HGE_FPS:
         m_fpsLimit = value;

@@ -211,6 +211,49 @@ TEST_F(AudioSystemTest, VolumeAndPanScaleEachSide)
     }
 }
 
+TEST_F(AudioSystemTest, EffectsAndStreamsVolumesScaleOnlyTheirOwnVoices)
+{
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(4410, RATE, 2);
+    const HEFFECT eff = LoadEffect(ogg);
+    const HSTREAM stream = m_audio.Stream_LoadMemory(ogg.data(), ogg.size());
+    m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    const std::vector<float> reference = Mix(2000);
+    Drain();
+
+    struct Case
+    {
+        int effects;
+        int streams;
+        bool playStream;
+        float gain;
+    };
+    const Case cases[] = {
+        {50, 100, false, 0.5f}, {50, 100, true, 1.0f},  {100, 25, true, 0.25f},
+        {100, 25, false, 1.0f}, {150, -10, true, 0.0f}, // out of range: clamped
+    };
+    for (const Case& c : cases)
+    {
+        m_audio.SetEffectsVolume(c.effects);
+        m_audio.SetStreamsVolume(c.streams);
+        if (c.playStream)
+            m_audio.Stream_Play(stream, false, 100);
+        else
+            m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+        const std::vector<float> out = Mix(2000);
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_NEAR(out[i], reference[i] * c.gain, 1e-6f) << c.effects << "/" << c.streams << " sample " << i;
+        Drain();
+    }
+
+    // A voice already playing follows a change over one ramp.
+    m_audio.SetEffectsVolume(100);
+    m_audio.Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    Mix(500);
+    m_audio.SetEffectsVolume(0);
+    Mix(RAMP + LATENCY);
+    EXPECT_EQ(MaxAbs(Mix(500)), 0.0f);
+}
+
 TEST_F(AudioSystemTest, VoicesOfOneEffectAddUpUnderTheCeilingAndAFifthTakesOverTheOldest)
 {
     const HEFFECT eff = LoadEffect(AudioTestOgg::SineOgg(44100, RATE, 1, 100, 0.9f));
@@ -531,6 +574,29 @@ TEST_F(AudioSystemTest, SeekingMovesEffectsAndStreams)
             ASSERT_NEAR(out[2 * i], reference[2 * (seekFrame + i)], 1e-6f) << "channel " << chn << " frame " << i;
         Drain();
     }
+}
+
+TEST(AudioSystemEngine, TheEnginesVolumeStatesReachItsMixer)
+{
+    HGE* hge = hgeCreate(HGE_VERSION);
+    AudioSystem* audio = AudioSystem::GetInstance();
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(4410, RATE, 2);
+    const HEFFECT eff = audio->Effect_Load(ogg.data(), ogg.size());
+    std::vector<float> reference(4000), out(4000);
+    audio->Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    audio->MixForTest(reference.data(), 2000);
+    audio->Channel_StopAll();
+
+    hge->System_SetState(HGE_FXVOLUME, 40);
+    hge->System_SetState(HGE_STREAMVOLUME, 130);
+    EXPECT_EQ(hge->System_GetState(HGE_FXVOLUME), 40);
+    EXPECT_EQ(hge->System_GetState(HGE_STREAMVOLUME), 100);
+    audio->MixForTest(out.data(), 2000); // the stopped voice fades out
+    audio->Effect_PlayEx(eff, 100, 0, 1.0f, false);
+    audio->MixForTest(out.data(), 2000);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], reference[i] * 0.4f, 1e-6f) << "sample " << i;
+    hge->Release();
 }
 
 TEST(AudioSystemDevice, OpensTheDummyDeviceAndClosesSilent)
