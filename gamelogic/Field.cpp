@@ -241,12 +241,26 @@ void Field::GetColumnFishkas(int column, FieldPieces& pieces) const
     std::stable_sort(pieces.begin(), pieces.end(), LessFishkaY);
 }
 
-int Field::CountFishkasOfKind(int kind) const
+template <class Pred> int Field::CountFishkasWhere(Pred pred) const
 {
     static FieldPieces pieces;
     GetLiveFishkas(pieces);
-    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
-                                          [kind](const FieldPiece* p) { return p->GetElem().GetKind() == kind; }));
+    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), pred));
+}
+
+int Field::CountFishkasOfKind(int kind) const
+{
+    return CountFishkasWhere([kind](const FieldPiece* p) { return p->GetElem().GetKind() == kind; });
+}
+
+int Field::CountFishkasOfColor(int code) const
+{
+    return CountFishkasWhere([code](const FieldPiece* p) { return p->GetElem().GetCode() == code; });
+}
+
+int Field::CountFishkas() const
+{
+    return CountFishkasWhere([](const FieldPiece*) { return true; });
 }
 
 bool LessFishkaPos(const FieldPiece* a, const FieldPiece* b)
@@ -440,9 +454,14 @@ bool Field::BlowGroups()
                 Cell(x, y) = FieldElem(m_marks[x][y], EXTRA_NONE);
                 ++m_blownInColumn[x];
             }
+    RegisterGroup(pieceGroups);
+    return true;
+}
+
+void Field::RegisterGroup(const std::vector<FieldPieces>& pieceGroups)
+{
     if (m_stats)
         m_stats->OnGroupsBlown(pieceGroups);
-    return true;
 }
 
 void Field::CountExtrasEarned(int groupSize)
@@ -871,6 +890,28 @@ void Field::ForceExtraElem(int kind)
     FindHint();
 }
 
+void Field::MakeRandomOnecolored(int code)
+{
+    static FieldPieces plain;
+    GetLiveFishkas(plain);
+    std::erase_if(plain, [code](const FieldPiece* p) { return !p->IsPlain() || p->GetElem().GetCode() != code; });
+    if (!plain.empty())
+        plain[IntRandom(static_cast<unsigned>(plain.size()))]->SetKind(EXTRA_ONECOLORED);
+}
+
+int Field::GetScoreForGroup(int size) const
+{
+    if (size < m_minGroupSize)
+        return 0;
+    const int d = size - m_minGroupSize;
+    return 30 + (10 * d * (d + 1)) / 2;
+}
+
+float Field::GetComboCoeff(int n)
+{
+    return n == 0 ? 0.0f : 1.0f + n * (n - 1) * 0.5f * 0.5f;
+}
+
 void Field::TellTutorial(int type, bool appeared) const
 {
     if (m_tutorialCallback)
@@ -987,6 +1028,14 @@ void Field::FillRandomNoGroups()
             break;
     }
     std::fill(std::begin(m_blownInColumn), std::end(m_blownInColumn), 0);
+}
+
+void Field::FillRandomUnchecked()
+{
+    ApplyLevelProps();
+    for (int x = 0; x < m_width; ++x)
+        for (int y = 0; y < m_height; ++y)
+            Cell(x, y) = IsCellInMask(Pointi(x, y)) != 0 ? FieldElem(GetRandomColor(), EXTRA_NONE) : FieldElem();
 }
 
 // Each cell differs from the three neighbours filled before it, so no two neighbours match.

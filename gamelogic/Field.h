@@ -105,6 +105,8 @@ public:
     // The column's pieces that are not blowing, the lowest first.
     void GetColumnFishkas(int column, FieldPieces& pieces) const;
     int CountFishkasOfKind(int kind) const;
+    int CountFishkasOfColor(int code) const;
+    int CountFishkas() const;
 
     // Groups and blows.
     void FindGroups(FieldGroups& groups) const;
@@ -132,6 +134,13 @@ public:
     bool AddExtraElem(int kind);
     // Debug: adds an extra piece at once and searches a new hint.
     void ForceExtraElem(int kind);
+    // Turns one plain piece of the colour, chosen at random, one-coloured; none there: nothing.
+    void MakeRandomOnecolored(int code);
+
+    // A flat scoring of a group by its size, 0 below the smallest that blows: 30, 40, 60, 90, ...
+    int GetScoreForGroup(int size) const;
+    // A flat factor for the n-th combo: 0 for none, then 1, 1.5, 2.5, 4, ...
+    static float GetComboCoeff(int n);
 
     // Moves and hints.
     bool CheckMove(RotationMove& move);
@@ -139,6 +148,8 @@ public:
     RotationMove& FindHint();
     // New colours for every cell: no group, at least one move.
     void FillRandomNoGroups();
+    // New colours for every board cell, groups and all; the cells off the board empty.
+    void FillRandomUnchecked();
     // A piece for every cell, falling in from above.
     void CreateFishkas();
 
@@ -181,6 +192,7 @@ private:
     // Mask value 1: the cells that group and burst.
     bool IsGroupCell(const Pointi& cell) const { return IsInside(cell) && IsCellInMask(cell) == 1; }
     void GetLiveFishkas(FieldPieces& pieces) const;
+    template <class Pred> int CountFishkasWhere(Pred pred) const;
 
     // Visits every group in scan order with (cells, size) until the visitor returns false.
     template <class OnGroup> void ForEachGroup(OnGroup onGroup) const;
@@ -194,6 +206,8 @@ private:
     bool HasGroupThrough(const int* indices, int count) const;
 
     void CountExtrasEarned(int groupSize);
+    // Hands the blown groups' pieces to the statistics to score.
+    void RegisterGroup(const std::vector<FieldPieces>& pieceGroups);
     void MarkBlowStack(std::vector<Pointi>& stack);
     void BurstGroupsTouched(const FieldGroups& groups);
     void RefillColumns();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 class FieldHint : public BoardSuite
@@ -283,6 +285,69 @@ TEST_F(FieldRefill, FillsWithoutNeighboursAlikeAndWithAMove)
                         EXPECT_EQ(code, 0) << c.name;
                 }
         }
+}
+
+TEST_F(FieldRefill, UncheckedFillTakesTheLevelsColoursOnBoardCellsOnly)
+{
+    const int mask[] = {1, 1, 0, 1, 1, 1, 0, 1, 1};
+    BoardWorld world(3, 3, mask);
+    Field& f = *world.field;
+    world.Level().FishkaColors = {4, 7};
+    f.FillRandomUnchecked();
+    EXPECT_EQ(f.GetColors(), (std::vector<int>{4, 7}));
+    std::set<int> seen;
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y)
+        {
+            const FieldElem e = f.GetElem(Pointi(x, y));
+            EXPECT_EQ(e.GetKind(), EXTRA_NONE);
+            if (f.IsValidCell(Pointi(x, y)))
+                seen.insert(e.GetCode());
+            else
+                EXPECT_EQ(e.GetCode(), ELEM_EMPTY);
+        }
+    EXPECT_EQ(seen, (std::set<int>{4, 7}));
+}
+
+TEST_F(FieldRefill, PiecesAreCountedAndOneOfAColourTurnsOnecolored)
+{
+    BoardWorld world(3, 3);
+    Field& f = *world.field;
+    world.SetCodes({{1, 2, 1}, {2, 1, 3}, {1, 3, 2}});
+    world.PlacePieces();
+    world.PieceAt(Pointi(0, 0))->SetKind(EXTRA_BOMB);
+    EXPECT_EQ(f.CountFishkas(), 9);
+    EXPECT_EQ(f.CountFishkasOfColor(1), 4);
+    EXPECT_EQ(f.CountFishkasOfColor(3), 2);
+    EXPECT_EQ(f.CountFishkasOfColor(5), 0);
+
+    // The bomb of colour 1 is not plain, so one of the other three takes the kind.
+    f.MakeRandomOnecolored(1);
+    EXPECT_EQ(f.CountFishkasOfKind(EXTRA_ONECOLORED), 1);
+    for (Fishka* p : world.Pieces())
+        if (p->GetKind() == EXTRA_ONECOLORED)
+        {
+            EXPECT_EQ(p->GetCode(), 1);
+            EXPECT_EQ(f.GetElem(f.GetCellAt(p->GetPos(), Field::CELL_RADIUS)).GetKind(), EXTRA_ONECOLORED);
+        }
+    f.MakeRandomOnecolored(5);
+    EXPECT_EQ(f.CountFishkasOfKind(EXTRA_ONECOLORED), 1);
+
+    Field bare(3, 3, nullptr);
+    EXPECT_EQ(bare.CountFishkas(), 0);
+    EXPECT_EQ(bare.GetScore(), 0);
+    EXPECT_EQ(f.GetScore(), world.Stats().GetShownScore());
+}
+
+TEST(FieldScoring, FlatGroupScoresAndComboFactors)
+{
+    const Field f(3, 3, nullptr); // groups blow from 3 pieces
+    const int scores[][2] = {{2, 0}, {3, 30}, {4, 40}, {5, 60}, {6, 90}, {7, 130}};
+    for (const auto& [size, score] : scores)
+        EXPECT_EQ(f.GetScoreForGroup(size), score) << size;
+    const float factors[][2] = {{0, 0.0f}, {1, 1.0f}, {2, 1.5f}, {3, 2.5f}, {4, 4.0f}};
+    for (const auto& [n, factor] : factors)
+        EXPECT_FLOAT_EQ(Field::GetComboCoeff(int(n)), factor) << n;
 }
 
 TEST_F(FieldRefill, TooFewColoursOrNoPossibleMoveIsAConfigurationError)
