@@ -20,6 +20,10 @@ enum FieldElemCode
 enum FieldElemKind
 {
     EXTRA_NONE = 0,
+    // Nothing on the board gives a piece the next two: one that carries the second
+    // rotator on its cell, and one that survives a blow by turning plain.
+    EXTRA_ROTATOR = 1,
+    EXTRA_SHIELDED = 2,
     EXTRA_BOMB = 3,
     EXTRA_BLOCKED = 4,
     EXTRA_WHITE = 5,

@@ -10,6 +10,7 @@
 #include "gamelogic/FieldStats.h"
 #include "gamelogic/FishkaScene.h"
 #include "gamelogic/GameLogic.h"
+#include "gamelogic/PlayerRotator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +205,11 @@ void Fishka::OnAdded()
 void Fishka::Kill()
 {
     Obj::Kill();
+    if (GetKind() == EXTRA_ROTATOR && g_mainRotator)
+    {
+        DetachMainRotator();
+        g_mainRotator->SetPos(Vector2(-1000.0f, -1000.0f));
+    }
     RemoveExtraAnim();
 }
 
@@ -233,10 +239,68 @@ void Fishka::SetMoveState(int state)
 {
     if (state == m_moveState)
         return;
+    if (state != STANDING && GetKind() == EXTRA_ROTATOR)
+        DetachMainRotator();
     m_moveState = state;
     SetScale(1.0f);
-    if (state == BLOCKED_SHAKE)
+    switch (state)
+    {
+    case EMERGING:
+        SetScale(0.0f);
+        m_emergeTime = 0.0f;
+        break;
+    case STANDING:
+        if (GetKind() == EXTRA_ROTATOR)
+            CheckCell();
+        break;
+    case BLOCKED_SHAKE:
         m_blockedShowTimer = GameCfg().FishkaBlockedShowTime;
+        break;
+    default:
+        break;
+    }
+}
+
+void Fishka::StartEmerge()
+{
+    SetMoveState(EMERGING);
+}
+
+Pointi Fishka::CellUnder(const Vector2& pos) const
+{
+    return m_field ? m_field->GetCellAt(pos, Field::CELL_RADIUS) : INVALID_POINT;
+}
+
+void Fishka::CheckCell()
+{
+    if (!g_mainRotator)
+        return;
+    if (m_field && m_field->IsValidCell(CellUnder(GetPos())))
+    {
+        g_mainRotator->SetPos(GetPos());
+        g_mainRotator->SetAngle(0.0f);
+        g_mainRotator->Show();
+    }
+    else
+        DetachMainRotator();
+}
+
+// Hidden while the cursor's ring is near enough to share pieces with it.
+void Fishka::KeepMainRotator()
+{
+    if (!g_mainRotator)
+        return;
+    if (g_cursorRotator && g_cursorRotator->IsShown() &&
+        HexDistance(CellUnder(g_cursorRotator->GetPos()), CellUnder(GetPos())) <= 2)
+        DetachMainRotator();
+    else
+        g_mainRotator->Show();
+}
+
+void Fishka::DetachMainRotator()
+{
+    if (g_mainRotator)
+        g_mainRotator->Detach(true);
 }
 
 void Fishka::SetAnimState(int state)
@@ -293,6 +357,9 @@ void Fishka::ApplyKind(int kind)
     m_elem.SetKind(kind);
     switch (kind)
     {
+    case EXTRA_ROTATOR:
+        CheckCell();
+        break;
     case EXTRA_BOMB:
         PlayFishkaSound(SOUND_BOMB_BORN);
         if (m_field)
@@ -528,6 +595,25 @@ void Fishka::SetWhite(bool on)
 void Fishka::Blow(float delay, bool explode, FieldPiece* onecoloredSource)
 {
     ResetShake();
+    if (GetKind() == EXTRA_SHIELDED)
+        SurviveBlow();
+    else
+        StartBlow(delay, explode, onecoloredSource);
+    if (Obj* pair = GetPairObj())
+        GetFishkaScene().StartPairDisappear(pair);
+}
+
+void Fishka::SurviveBlow()
+{
+    // The shield takes the blow: the piece stays, plain, and its cell is its own again.
+    PlayFishkaSound(SOUND_KIND2_BLOW);
+    SetKind(EXTRA_NONE);
+    if (m_field)
+        m_field->FishkaHasBlown(CellUnder(GetPos()), true);
+}
+
+void Fishka::StartBlow(float delay, bool explode, FieldPiece* onecoloredSource)
+{
     FishkaScene& scene = GetFishkaScene();
     FieldStats* stats = GetStats();
     const GameLogicConfig& cfg = GameCfg();
@@ -560,8 +646,6 @@ void Fishka::Blow(float delay, bool explode, FieldPiece* onecoloredSource)
     if (auto* source = dynamic_cast<Fishka*>(onecoloredSource))
         scene.AddOnecoloredBlow(this, source);
     SetMoveState(BLOWING);
-    if (Obj* pair = GetPairObj())
-        scene.StartPairDisappear(pair);
 }
 
 FieldStats* Fishka::GetStats() const
@@ -648,7 +732,9 @@ void Fishka::Update(float dt)
     case FALLING:
         UpdateFalling(dt);
         break;
-    case EMERGING: // nothing in the game makes a piece emerge
+    case EMERGING:
+        UpdateEmerging(dt);
+        break;
     case ROTATING:
         break;
     case BLOWING:
@@ -684,8 +770,24 @@ void Fishka::UpdateOnecoloredFade(float dt)
     }
 }
 
+void Fishka::UpdateEmerging(float dt)
+{
+    const float emergeTime = GameCfg().EmergeTime;
+    m_emergeTime += dt;
+    if (m_emergeTime > emergeTime)
+    {
+        m_emergeTime = emergeTime;
+        SetMoveState(STANDING);
+        if (m_field)
+            m_field->FishkaHasBlown(CellUnder(GetPos()), true);
+    }
+    SetScale(GameCfg().FishkaScale * m_emergeTime / emergeTime);
+}
+
 void Fishka::UpdateStanding(float dt)
 {
+    if (GetKind() == EXTRA_ROTATOR)
+        KeepMainRotator();
     m_bleskTimer -= dt;
     if (m_bleskTimer < 0.0f)
     {

@@ -157,6 +157,9 @@ public:
     void StartFinalBlesk();
     // The level is complete: the piece falls off the screen.
     void FallOffScreen();
+    // Grows from nothing to its size over "EmergeTime" where it stands, then fills the
+    // cell of a blown piece as one that has left it (nothing in the game does this).
+    void StartEmerge();
     // Sparkles once.
     void ShowBlesk();
     // Shows the touch of a rotator.
@@ -208,9 +211,19 @@ private:
     float ScreenHeight() const;
 
     void UpdateOnecoloredFade(float dt);
+    void UpdateEmerging(float dt);
     void UpdateStanding(float dt);
+    // A piece of kind EXTRA_ROTATOR keeps the second rotator on its cell while it stands.
+    void CheckCell();
+    void KeepMainRotator();
+    static void DetachMainRotator();
+    Pointi CellUnder(const Vector2& pos) const;
     void UpdateFalling(float dt);
     void UpdateBlowing(float dt);
+    // A shielded piece keeps its place and loses the shield.
+    void SurviveBlow();
+    // The flight to the pig or the burst in place, after the delay.
+    void StartBlow(float delay, bool explode, FieldPiece* onecoloredSource);
     void StartBlowMotion();
     void ReportBlown();
     void UpdateBlowUp(float dt);
@@ -246,6 +259,7 @@ private:
     bool m_dropOff = false;
     bool m_white = false;
     float m_blockedShowTimer = 0.0f;
+    float m_emergeTime = 0.0f;
     float m_whiteningTimer = 0.0f;
     WhitePulse m_pulse;
     float m_pitch = 1.0f;

@@ -387,4 +387,105 @@ TEST_F(FishkaTest, BlowingPiecesTakeDepthsAbove15ThatWrapAfterAThousand)
     EXPECT_NEAR(depths.back(), 15.999f, 1e-4f);
     EXPECT_EQ(std::adjacent_find(depths.begin(), depths.end()), depths.end());
 }
+
+TEST_F(FishkaTest, EmergingPiecesGrowToTheirSizeAndFillTheCellsOfBlownOnes)
+{
+    Tune().EmergeTime = 0.25f; // sixteen steps
+    const float size = g_gameLogic->GetConfig().FishkaScale;
+    const Pointi cells[] = {{0, 4}, {1, 4}, {2, 4}};
+    for (const Pointi& cell : cells)
+        Place(cell, 1);
+    ASSERT_TRUE(field->BlowGroups());
+    // New pieces come up in place of the blown ones instead of flying in.
+    std::vector<Fishka*> emerging;
+    for (const Pointi& cell : cells)
+    {
+        PieceOn(cell)->Kill();
+        emerging.push_back(AddPiece(cell.x == 1 ? 5 : 4, field->GetCellPos(cell)));
+        emerging.back()->StartEmerge();
+        EXPECT_EQ(emerging.back()->GetScale(), 0.0f);
+    }
+    for (int frame = 1; frame <= 16; ++frame)
+    {
+        Step();
+        EXPECT_FLOAT_EQ(emerging[0]->GetScale(), size * frame * STEP / 0.25f) << frame;
+        EXPECT_EQ(emerging[0]->GetMoveState(), Fishka::EMERGING) << frame;
+        EXPECT_EQ(field->GetFishkaAt(cells[0]), nullptr) << "an emerging piece cannot be grabbed";
+    }
+    Step();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(emerging[i]->GetMoveState(), Fishka::STANDING);
+        EXPECT_EQ(emerging[i]->GetScale(), size);
+        EXPECT_EQ(field->GetElem(cells[i]), FieldElem(i == 1 ? 5 : 4, EXTRA_NONE));
+        EXPECT_EQ(field->GetBlownInColumn(cells[i].x), 0);
+    }
+    // Every blown cell is filled, so the refill that follows brings nothing new.
+    EXPECT_EQ(CountPieces(), 3);
+}
+
+TEST_F(FishkaTest, ARotatorPieceCarriesTheSecondRotatorWhileItStands)
+{
+    PlayerRotator& main = world->GetMainRotator();
+    Fishka* carrier = Place(Pointi(2, 2), 3, EXTRA_ROTATOR);
+    EXPECT_TRUE(main.IsShown());
+    EXPECT_EQ(main.GetPos(), carrier->GetPos());
+    EXPECT_EQ(field->GetRotatorCell(), Pointi(2, 2));
+
+    struct Case
+    {
+        const char* what;
+        Pointi cursorCell; // INVALID_POINT: the cursor's ring hidden
+        bool shown;
+    };
+    const Case cases[] = {
+        {"alone", INVALID_POINT, true},
+        {"the cursor's ring two cells off", Pointi(4, 2), false},
+        {"the cursor's ring far off", Pointi(0, 0), true},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.cursorCell == INVALID_POINT)
+            CursorRotator()->Detach(false);
+        else
+        {
+            CursorRotator()->SetPos(field->GetCellPos(c.cursorCell));
+            CursorRotator()->Show();
+        }
+        Step();
+        EXPECT_EQ(main.IsShown(), c.shown) << c.what;
+        EXPECT_EQ(field->GetRotatorCell(), c.shown ? Pointi(2, 2) : INVALID_POINT) << c.what;
+    }
+
+    // It goes along when the piece falls to another cell, and away with the piece.
+    field->SetElem(Pointi(2, 2), FieldElem());
+    carrier->FallTo(field->GetCellPos(Pointi(2, 4)), false);
+    EXPECT_FALSE(main.IsShown());
+    ASSERT_TRUE(StepUntil([&] { return carrier->GetMoveState() == Fishka::STANDING; }));
+    EXPECT_TRUE(main.IsShown());
+    EXPECT_EQ(main.GetPos(), field->GetCellPos(Pointi(2, 4)));
+    carrier->Kill();
+    EXPECT_FALSE(main.IsShown());
+    EXPECT_EQ(main.GetPos(), Vector2(-1000.0f, -1000.0f));
+}
+
+TEST_F(FishkaTest, AShieldedPieceSurvivesItsBlowAsAPlainOne)
+{
+    Tune().IntervalBetweenFly = 0.0f;
+    Place(Pointi(0, 4), 1);
+    Fishka* shielded = Place(Pointi(1, 4), 1, EXTRA_SHIELDED);
+    Place(Pointi(2, 4), 1);
+    const int id = shielded->GetId();
+    ASSERT_TRUE(field->BlowGroups());
+    field->LaunchBlownFishkas();
+    EXPECT_EQ(shielded->GetMoveState(), Fishka::STANDING);
+    EXPECT_EQ(shielded->GetKind(), EXTRA_NONE);
+    EXPECT_EQ(field->GetElem(Pointi(1, 4)), FieldElem(1, EXTRA_NONE));
+    EXPECT_EQ(field->GetBlownInColumn(1), 0);
+    EXPECT_EQ(field->GetBlownInColumn(0), 1);
+
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(container.GetEntityByObjId(id), shielded);
+    EXPECT_EQ(PieceOn(Pointi(1, 4)), shielded);
+}
 } // namespace
