@@ -33,6 +33,11 @@ MinigameField::MinigameField(ObjContainer* container, float zLeft, float zRight)
     SetNumPieces(DEFAULT_NUM_PIECES);
 }
 
+MinigameField::MinigameField(unsigned numPieces)
+{
+    SetNumPieces(numPieces);
+}
+
 void MinigameField::SetNumPieces(unsigned n)
 {
     if (!(n % 2 == 0))
@@ -73,6 +78,7 @@ void MinigameField::Shuffle()
 
 void MinigameField::CreatePieces(float z)
 {
+    ASSERT(m_container);
     const std::string& picture = ThePlayer().GetCurLevelProps().MinigamePicture;
     for (unsigned slot = 0; slot < m_numPieces; ++slot)
     {
@@ -134,6 +140,8 @@ int MinigameField::GetPiecePosAtPoint(const Vector2& point, const Vector2& scale
 std::vector<MinigamePiece*> MinigameField::Pieces() const
 {
     std::vector<MinigamePiece*> pieces;
+    if (!m_container)
+        return pieces;
     for (Obj* o : *m_container)
         if (auto* piece = dynamic_cast<MinigamePiece*>(o); piece && piece->IsAlive() && piece->GetField() == this)
             pieces.push_back(piece);

@@ -31,6 +31,8 @@ public:
 
     // Strips live in the container; the two strips of a swap fly at layers zLeft and zRight.
     MinigameField(ObjContainer* container, float zLeft, float zRight);
+    // The slots alone, with no strips to show them: the order, the layout, the completion.
+    explicit MinigameField(unsigned numPieces);
 
     // A new row of n strips in order; n must be even, divide the picture evenly, and lie in 2..99.
     void SetNumPieces(unsigned n);
@@ -79,9 +81,9 @@ private:
     void StartClosingFlight();
 
     int m_fieldState = IDLE;
-    ObjContainer* m_container;
-    float m_zLeft;
-    float m_zRight;
+    ObjContainer* m_container = nullptr;
+    float m_zLeft = 0.0f;
+    float m_zRight = 0.0f;
     int m_slots[MAX_PIECES] = {};
     unsigned m_numPieces = 0;
     int m_pieceWidth = 0;

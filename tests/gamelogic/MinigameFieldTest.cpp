@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 #include "gamelogic/Minigame/MinigameField.h"
 #include "gamelogic/Minigame/MinigamePiece.h"
@@ -160,6 +161,22 @@ TEST_F(MinigameFieldTest, ShuffleGivesEveryOrderButTheSolvedOne)
             seen.push_back(order);
     }
     EXPECT_EQ(23u, seen.size()) << "every order of four but the solved one";
+}
+
+TEST_F(MinigameFieldTest, AFieldOfSlotsAloneShufflesLaysOutAndCompletes)
+{
+    MinigameField slots(8);
+    EXPECT_EQ(slots.GetNumPieces(), 8u);
+    EXPECT_TRUE(slots.IsSolved());
+    slots.Shuffle();
+    EXPECT_FALSE(slots.IsSolved());
+    EXPECT_EQ(slots.FindPieceAtSlot(0), nullptr);
+    const Vector2 unit(1.0f, 1.0f);
+    EXPECT_EQ(slots.GetPiecePosAtPoint(slots.GetPosForPiecePos(5, unit), unit), 5);
+    slots.Solve();
+    EXPECT_TRUE(slots.IsSolved());
+    EXPECT_TRUE(slots.IsComplete());
+    EXPECT_THROW(MinigameField(6), FormattedExceptionWithFileLineInfo);
 }
 
 TEST_F(MinigameFieldTest, StripCountsThatDoNotCutThePictureEvenlyAreRefused)
