@@ -86,10 +86,14 @@ endfunction()
 function(use_game_data name)
     target_compile_definitions(${name} PRIVATE
         GAME_DATA_DIR="${GAME_DATA_DIR}"
+        GAME_PACKED_DATA_DIR="${GAME_PACKED_DATA_DIR}"
         GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         GAME_BUILD_DIR="${CMAKE_BINARY_DIR}")
     if(TARGET gamedata)
         add_dependencies(${name} gamedata)
+    endif()
+    if(TARGET gamepackages)
+        add_dependencies(${name} gamepackages)
     endif()
 endfunction()
 

@@ -46,6 +46,7 @@ public:
     fs::path Data() const { return m_root / "data"; }
     fs::path Profile() const { return m_root / "home" / "DerediziDivo" / "profile"; }
     void CopyBuiltData() const { fs::copy(GAME_DATA_DIR, Data(), fs::copy_options::recursive); }
+    void CopyPackedData() const { fs::copy(GAME_PACKED_DATA_DIR, Data(), fs::copy_options::recursive); }
 
     // Starts the game; once the log holds waitFor it gets SIGTERM. An empty
     // waitFor lets it end by itself.
@@ -119,9 +120,8 @@ void ExpectInOrder(const std::string& log, std::initializer_list<const char*> li
 }
 
 // A whole start-up, then SIGTERM ends the loop and the normal shut-down writes the profile.
-void ExpectNormalRun(const GameFolder& folder)
+void ExpectNormalRun(const Outcome& outcome, const GameFolder& folder)
 {
-    const Outcome outcome = folder.Run("Loading finished");
     EXPECT_TRUE(outcome.exited) << "still running after SIGTERM";
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
     ExpectInOrder(outcome.log, {"kestrun's Quillory Game v.1.0.3", "Setting screen size to 1024x768", "BPP = 32",
@@ -141,7 +141,7 @@ TEST_F(GameEntryTest, RunsUntilTerminatedAndShutsDownNormally)
 {
     GameFolder folder;
     folder.CopyBuiltData();
-    ExpectNormalRun(folder);
+    ExpectNormalRun(folder.Run("Loading finished"), folder);
 }
 
 TEST_F(GameEntryTest, AMissingSystemConfigurationEndsTheRunWithAFailure)
@@ -168,7 +168,26 @@ TEST_F(GameEntryTest, RunsFromADataFolderHoldingOnlyAPackage)
         std::string(PACKER) + " '" GAME_DATA_DIR "' '" + (folder.Data() / "game.pak").string() + "' > /dev/null";
     ASSERT_EQ(std::system(pack.c_str()), 0);
     ASSERT_EQ(std::distance(fs::directory_iterator(folder.Data()), fs::directory_iterator()), 1);
-    ExpectNormalRun(folder);
+    ExpectNormalRun(folder.Run("Loading finished"), folder);
+}
+
+TEST_F(GameEntryTest, RunsOnThePackedDataWithNothingMissing)
+{
+    GameFolder folder;
+    folder.CopyPackedData();
+    ASSERT_TRUE(fs::exists(folder.Data() / "data.pak"));
+    ASSERT_FALSE(fs::exists(folder.Data() / "gui.cfg"));
+    const Outcome outcome = folder.Run("Loading finished");
+    ExpectNormalRun(outcome, folder);
+    // The music streams and every other data file were found; only the fresh profile was not.
+    std::istringstream lines(outcome.log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.find("Couldn't") != std::string::npos)
+        {
+            EXPECT_NE(line.find("/home/DerediziDivo/"), std::string::npos) << line;
+        }
+    }
 }
 
 TEST_F(GameEntryTest, AnEngineThatCannotStartShutsDownNormallyButFails)

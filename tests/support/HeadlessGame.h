@@ -19,13 +19,14 @@ class HeadlessGame
 public:
     static constexpr float STEP = 1.0f / 60.0f;
 
-    // name: the temporary folder's prefix.
-    explicit HeadlessGame(const std::string& name, float step = STEP) : m_root(name), m_dataHome(m_root / "xdg")
+    // name: the temporary folder's prefix; dataFolder: the built data, loose or packed.
+    explicit HeadlessGame(const std::string& name, float step = STEP, const char* dataFolder = GAME_DATA_DIR)
+        : m_root(name), m_dataHome(m_root / "xdg")
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         m_hge = hgeCreate(HGE_VERSION);
-        g_fileServer = new FileServer(m_hge, GAME_DATA_DIR);
+        g_fileServer = new FileServer(m_hge, dataFolder);
         g_app = new Application(m_hge);
         g_gameLogic = new GameLogic();
         m_started = g_app->Init();
