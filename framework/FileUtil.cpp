@@ -144,3 +144,20 @@ bool WriteBlock(int fd, const void* buffer, size_t count)
     }
     return true;
 }
+
+std::filesystem::path ProgramFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : program.parent_path();
+}
+
+std::string FindDataFolder(const std::filesystem::path& programFolder, const std::string& installedData)
+{
+    std::error_code ec;
+    if (!programFolder.empty())
+        for (const std::filesystem::path& candidate : {programFolder / "data", programFolder / installedData})
+            if (std::filesystem::is_directory(candidate, ec))
+                return std::filesystem::canonical(candidate, ec).string();
+    return "data";
+}

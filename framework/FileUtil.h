@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,3 +26,10 @@ bool WriteBlock(int fd, const void* buffer, size_t count);
 
 // ASCII A-Z lowered, every other byte kept.
 std::string ToLowerAscii(std::string text);
+
+// The folder of the running program's own file.
+std::filesystem::path ProgramFolder();
+// The data folder of a program whose file lies in programFolder: "data" beside it (the build
+// folder, or a copy of the game in a folder of its own), else installedData taken from it
+// (the installed game's data); when neither is there, "data" under the working folder.
+std::string FindDataFolder(const std::filesystem::path& programFolder, const std::string& installedData);

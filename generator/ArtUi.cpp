@@ -15,10 +15,11 @@ const double PI = 3.14159265358979323846;
 const Rgb GREEN{0.3, 0.72, 0.25}, RED{0.9, 0.3, 0.25}, BLUE{0.25, 0.5, 0.9}, GOLD{0.98, 0.76, 0.2},
     SILVER{0.78, 0.8, 0.86}, DARK{0.25, 0.12, 0.05};
 
+// Large enough for the desktop's menus and docks, which take it from the icon theme too.
 void MakeIcon(Output& out)
 {
-    Canvas c(64, 64);
-    DrawPig(c.cr(), 32, 35, 28, 0);
+    Canvas c(256, 256);
+    DrawPig(c.cr(), 128, 140, 112, 0);
     c.Save(out, "gfx/icon.png");
 }
 

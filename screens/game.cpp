@@ -3,9 +3,11 @@
 // the one place that catches the game's exceptions.
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "framework/Application.h"
 #include "framework/FileServer.h"
+#include "framework/FileUtil.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Log.h"
@@ -18,8 +20,8 @@
 namespace
 {
 const char WINDOW_TITLE[] = "kestrun's Quillory Game v.1.0.3";
-const char WINDOW_ICON[] = "data/gfx/icon.png";
-const char DATA_FOLDER[] = "data";
+// Under the data folder; the engine opens it by its path, so it stays a loose file.
+const char WINDOW_ICON[] = "/gfx/icon.png";
 
 void ShowError(const char* text)
 {
@@ -33,12 +35,14 @@ int RunGame()
     LOG("%s", WINDOW_TITLE);
     SeedRandom(timeGetTime());
     HGE* hge = hgeCreate(HGE_VERSION);
-    g_fileServer = new FileServer(hge, DATA_FOLDER);
+    // Found from the program's own place, so a game started from a menu or any folder has it.
+    const std::string dataFolder = FindDataFolder(ProgramFolder(), GAME_INSTALLED_DATA);
+    g_fileServer = new FileServer(hge, dataFolder.c_str());
     g_app = new Application(hge);
     // Its settings choose the screen mode before the engine starts.
     g_gameLogic = new GameLogic();
     hge->System_SetState(HGE_TITLE, WINDOW_TITLE);
-    hge->System_SetState(HGE_ICON, WINDOW_ICON);
+    hge->System_SetState(HGE_ICON, (dataFolder + WINDOW_ICON).c_str());
     int status = EXIT_SUCCESS;
     if (g_app->Init())
     {

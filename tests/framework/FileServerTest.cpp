@@ -1,6 +1,7 @@
 #include "framework/FileServer.h"
 
 #include "PackageBytes.h"
+#include "framework/FileUtil.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempFolder.h"
 #include "base/FormattedException.h"
@@ -192,4 +193,24 @@ TEST(FileServerListingTest, CaseTwinsAndLinkedFolders)
     EXPECT_EQ(text, "capital");
     EXPECT_TRUE(server.FileExists("real/file.txt"));
     EXPECT_FALSE(server.FileExists("loop/real/file.txt"));
+}
+
+TEST(DataFolderTest, BesideTheProgramThenInstalledThenTheWorkingFolder)
+{
+    const TempFolder root("data-folder");
+    const std::filesystem::path top = std::filesystem::canonical(root.Path());
+    const std::filesystem::path bin = top / "bin", beside = top / "bin/data", installed = top / "share/game/data";
+    const std::string fromBin = "../share/game/data";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(FindDataFolder(bin, fromBin), "data");
+    EXPECT_EQ(FindDataFolder({}, fromBin), "data");
+    std::filesystem::create_directories(installed);
+    EXPECT_EQ(FindDataFolder(bin, fromBin), installed.string());
+    std::filesystem::create_directories(beside);
+    EXPECT_EQ(FindDataFolder(bin, fromBin), beside.string());
+    // A file of that name is no data folder.
+    root.Write("other/data", "");
+    EXPECT_EQ(FindDataFolder(top / "other", "missing"), "data");
+
+    EXPECT_EQ(ProgramFolder(), std::filesystem::canonical(GAME_BUILD_DIR "/tests"));
 }

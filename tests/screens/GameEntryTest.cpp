@@ -33,25 +33,36 @@ struct Outcome
     std::string errors; // standard error
 };
 
-// A folder with "data", a temporary folder for the log and a home for the profile.
+// A copy of the game in a folder of its own (the built program beside a "data" folder the
+// test fills), an empty working folder to start it from, a temporary folder for the log
+// and a home for the profile.
 class GameFolder
 {
 public:
-    GameFolder() : m_folder("game-entry"), m_root(m_folder.Path())
+    GameFolder() : m_folder("game-entry"), m_root(m_folder.Path()), m_program(m_root / "game" / "deredizidivo")
     {
-        fs::create_directories(m_root / "tmp");
-        fs::create_directories(m_root / "home");
+        for (const char* folder : {"game", "work", "tmp", "home"})
+            fs::create_directories(m_root / folder);
+        std::error_code ec;
+        fs::create_hard_link(GAME, m_program, ec);
+        if (ec)
+            fs::copy_file(GAME, m_program);
     }
 
-    fs::path Data() const { return m_root / "data"; }
+    fs::path Root() const { return m_root; }
+    fs::path Data() const { return m_root / "game" / "data"; }
     fs::path Profile() const { return m_root / "home" / "DerediziDivo" / "profile"; }
     void CopyBuiltData() const { fs::copy(GAME_DATA_DIR, Data(), fs::copy_options::recursive); }
     void CopyPackedData() const { fs::copy(GAME_PACKED_DATA_DIR, Data(), fs::copy_options::recursive); }
+    // Another program to start, an installed one.
+    void SetProgram(const fs::path& program) { m_program = program; }
 
     // Starts the game; once the log holds waitFor it gets SIGTERM. An empty
     // waitFor lets it end by itself.
     Outcome Run(const std::string& waitFor, const char* videoDriver = "dummy") const
     {
+        // A log left by an earlier run must not be taken for this one's.
+        fs::remove(LogPath());
         const pid_t pid = fork();
         if (pid == 0)
             Exec(videoDriver);
@@ -89,7 +100,7 @@ private:
 
     [[noreturn]] void Exec(const char* videoDriver) const
     {
-        if (chdir(m_root.c_str()) != 0)
+        if (chdir((m_root / "work").c_str()) != 0)
             _exit(127);
         setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_root / "home").c_str(), 1);
@@ -100,12 +111,13 @@ private:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!freopen((m_root / "stderr.txt").c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout))
             _exit(127);
-        execl(GAME, GAME, static_cast<char*>(nullptr));
+        execl(m_program.c_str(), m_program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
 
     TempFolder m_folder;
     fs::path m_root;
+    fs::path m_program;
 };
 
 // The lines, in this order, each somewhere after the one before.
@@ -188,6 +200,30 @@ TEST_F(GameEntryTest, RunsOnThePackedDataWithNothingMissing)
             EXPECT_NE(line.find("/home/DerediziDivo/"), std::string::npos) << line;
         }
     }
+}
+
+TEST_F(GameEntryTest, TheInstalledGameStartsFromAnyFolderAndKeepsItsProgress)
+{
+    const TempFolder prefix("installed");
+    const std::string install = std::string(GAME_CMAKE_COMMAND) + " --install '" GAME_BUILD_DIR "' --prefix '" +
+                                prefix.Path() + "' > /dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    const fs::path root = prefix.Path();
+    EXPECT_TRUE(fs::exists(root / "share/deredizidivo/data/data.pak"));
+    EXPECT_TRUE(fs::exists(root / "share/deredizidivo/data/music/mainmenu1.ogg"));
+    EXPECT_TRUE(fs::exists(root / "share/icons/hicolor/256x256/apps/deredizidivo.png"));
+    const std::string entry = ReadFileBytes(root / "share/applications/deredizidivo.desktop");
+    EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n")) << entry;
+    EXPECT_NE(entry.find("\nExec=" + (root / "bin/deredizidivo").string() + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=deredizidivo\n"), std::string::npos) << entry;
+
+    // Started from an empty folder, as from a menu; the second start finds the first one's profile.
+    GameFolder folder;
+    folder.SetProgram(root / "bin/deredizidivo");
+    ExpectNormalRun(folder.Run("Loading finished"), folder);
+    const Outcome again = folder.Run("Loading finished");
+    ExpectNormalRun(again, folder);
+    EXPECT_EQ(again.log.find("Couldn't read file"), std::string::npos) << again.log;
 }
 
 TEST_F(GameEntryTest, AnEngineThatCannotStartShutsDownNormallyButFails)

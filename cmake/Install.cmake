@@ -1,0 +1,16 @@
+# cmake --install: laid out as Linux desktop games are. The program in bin, its data as it
+# ships (the package and the loose music, build/packed/data) in share/deredizidivo/data,
+# where the program looks for it from its own folder, a desktop entry for the menus and
+# the icon in the hicolor theme.
+install(TARGETS deredizidivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${GAME_PACKED_DATA_DIR}/ DESTINATION ${GAME_INSTALL_DATA_DIR})
+install(FILES ${GAME_DATA_DIR}/gfx/icon.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME deredizidivo.png)
+# The entry names the program by its full path under the prefix given at install time.
+install(CODE "
+    set(GAME_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/deredizidivo\")
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/deredizidivo.desktop.in
+        ${CMAKE_BINARY_DIR}/install/deredizidivo.desktop @ONLY)
+    file(INSTALL ${CMAKE_BINARY_DIR}/install/deredizidivo.desktop
+        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+")
