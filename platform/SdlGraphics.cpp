@@ -156,8 +156,12 @@ bool SdlGraphics::OpenRenderer()
 
 bool SdlGraphics::OpenSoftware()
 {
-    // The frame goes to the window as it is, not through a renderer of SDL's own.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The frame goes to the window as it is, not through a renderer of SDL's own; but a
+    // Wayland window has no surface to take it so, and SDL puts it through one there. SDL
+    // settles this at the first window surface of the run.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "wayland") != 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(m_window))
     {
         std::snprintf(m_error, sizeof(m_error), "Can't create renderer: %s", SDL_GetError());

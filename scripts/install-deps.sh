@@ -6,6 +6,9 @@ packages=(
     libsdl2-dev libstb-dev
     libgtest-dev libbenchmark-dev
     libcairo2-dev libvorbis-dev libogg-dev fonts-dejavu-core
+    # Under native Wayland SDL draws the window's title bar and buttons through libdecor,
+    # whose drawing plugin is only a recommendation and so left out below.
+    libdecor-0-0 libdecor-0-plugin-1-cairo
 )
 missing=()
 for p in "${packages[@]}"; do
