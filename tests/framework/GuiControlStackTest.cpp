@@ -1,5 +1,6 @@
 // The engine's GUI manager beyond the window stack: moving, showing and
-// enabling controls, their colour, and focus moved by the arrow keys.
+// enabling controls, their colour, their extra update, and focus moved by the
+// arrow keys.
 #include "framework/engine/hgeGUI.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ public:
         m_journal->push_back("key " + std::to_string(id) + " " + std::to_string(key));
         return true;
     }
+    void ExtraUpdate() override { m_journal->push_back("extra " + std::to_string(id)); }
 
 private:
     std::vector<std::string>* m_journal;
@@ -79,6 +81,13 @@ TEST_F(GuiControlStackTest, ControlsMoveShowEnableAndTakeTheColour)
     for (int id = 1; id <= 4; ++id)
         EXPECT_EQ(m_gui.GetCtrl(id)->color, 0x80FF0000u) << id;
     m_gui.MoveCtrl(99, 0, 0); // no such control: nothing
+}
+
+TEST_F(GuiControlStackTest, ExtraUpdateReachesTheVisibleControlsInListOrder)
+{
+    m_gui.ShowCtrl(2, false);
+    m_gui.UpdateCtrls();
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"extra 1", "extra 3", "extra 4"}));
 }
 
 TEST_F(GuiControlStackTest, ArrowKeysOfTheModeMoveTheFocusPastControlsThatCannotTakeIt)

@@ -15,6 +15,7 @@
 #include "framework/ILoader.h"
 #include "framework/LogoWnd.h"
 #include "framework/Obj.h"
+#include "framework/RenderTarget.h"
 #include "framework/RootWnd.h"
 #include "framework/ScreenOptions.h"
 #include "framework/Wnd.h"
@@ -298,6 +299,23 @@ TEST_F(WindowsTest, NotifyOptionsChangedReachesWindowsOffTheStack)
     OptionsWnd* off = Add<OptionsWnd>(50);
     g_gui->NotifyOptionsChanged();
     EXPECT_EQ(1, off->changes);
+}
+
+TEST_F(WindowsTest, PooledRenderTargetsAreDistinctAndLiveAfterAFullScreenSwitch)
+{
+    Frames(1);
+    RenderTarget* first = g_gui->AcquireRenderTarget();
+    RenderTarget* second = g_gui->AcquireRenderTarget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    // The switch empties the pool; what it hands out next is a live target.
+    g_app->GetScreenOptions()->SetFullScreen(true);
+    Frames(1);
+    RenderTarget* fresh = g_gui->AcquireRenderTarget();
+    fresh->BeginRender();
+    fresh->EndRender();
+    fresh->Render();
+    EXPECT_NE(fresh, g_gui->AcquireRenderTarget());
 }
 
 struct InputCase

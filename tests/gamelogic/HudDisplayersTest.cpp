@@ -89,6 +89,14 @@ TEST_F(HudDisplayersTest, StarShowsExactlyWhileTheStripeIsFull)
     EXPECT_EQ(CountAlive<SimpleAnimatedObj>(), 0);
     Draw(stripe);
     EXPECT_FLOAT_EQ(stripe->GetQuad().v[1].x, BAR_POS.x + BAR_SIZE.x * 0.3f);
+
+    stripe->SetValue(38.5f);
+    stripe->Increment();
+    EXPECT_FLOAT_EQ(stripe->GetValue(), 39.5f);
+    EXPECT_EQ(stripe->GetStarId(), INVALID_ID);
+    stripe->Increment();
+    EXPECT_FLOAT_EQ(stripe->GetValue(), 40.0f);
+    EXPECT_NE(stripe->GetStarId(), INVALID_ID);
 }
 
 // The filled part shows the same part of the texture: nothing is squeezed.
