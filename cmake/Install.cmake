@@ -9,8 +9,8 @@ install(FILES ${GAME_DATA_DIR}/gfx/icon.png
 # The entry names the program by its full path under the prefix given at install time.
 install(CODE "
     set(GAME_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/deredizidivo\")
-    configure_file(${CMAKE_SOURCE_DIR}/cmake/deredizidivo.desktop.in
-        ${CMAKE_BINARY_DIR}/install/deredizidivo.desktop @ONLY)
-    file(INSTALL ${CMAKE_BINARY_DIR}/install/deredizidivo.desktop
-        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+    set(GAME_ENTRY_IN ${CMAKE_SOURCE_DIR}/cmake/deredizidivo.desktop.in)
+    set(GAME_ENTRY_OUT ${CMAKE_BINARY_DIR}/install/deredizidivo.desktop)
+    set(GAME_ENTRY_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+    include(${CMAKE_SOURCE_DIR}/cmake/DesktopEntry.cmake)
 ")

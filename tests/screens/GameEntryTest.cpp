@@ -204,17 +204,18 @@ TEST_F(GameEntryTest, RunsOnThePackedDataWithNothingMissing)
 
 TEST_F(GameEntryTest, TheInstalledGameStartsFromAnyFolderAndKeepsItsProgress)
 {
+    // A blank in the prefix, as in a home folder's name, must not break the menu's entry.
     const TempFolder prefix("installed");
+    const fs::path root = fs::path(prefix.Path()) / "Quillory Games";
     const std::string install = std::string(GAME_CMAKE_COMMAND) + " --install '" GAME_BUILD_DIR "' --prefix '" +
-                                prefix.Path() + "' > /dev/null";
+                                root.string() + "' > /dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0);
-    const fs::path root = prefix.Path();
     EXPECT_TRUE(fs::exists(root / "share/deredizidivo/data/data.pak"));
     EXPECT_TRUE(fs::exists(root / "share/deredizidivo/data/music/mainmenu1.ogg"));
     EXPECT_TRUE(fs::exists(root / "share/icons/hicolor/256x256/apps/deredizidivo.png"));
     const std::string entry = ReadFileBytes(root / "share/applications/deredizidivo.desktop");
     EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n")) << entry;
-    EXPECT_NE(entry.find("\nExec=" + (root / "bin/deredizidivo").string() + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nExec=\"" + (root / "bin/deredizidivo").string() + "\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=deredizidivo\n"), std::string::npos) << entry;
 
     // Started from an empty folder, as from a menu; the second start finds the first one's profile.
