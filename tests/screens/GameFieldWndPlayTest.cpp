@@ -5,7 +5,7 @@
 // clicking strips, back to the menu whose Play next goes on at the next level;
 // from there the game menu leads back to the main menu, whose Play asks to
 // continue, and then to start a new game; at a fixed frame step, headless and
-// without drawing.
+// without drawing, on the loose data and on the packed data.
 #include "GameFieldWndWorld.h"
 #include "MinigameClicks.h"
 #include "gamelogic/BonusGame1Field.h"
@@ -17,9 +17,12 @@
 
 namespace
 {
-class GameFieldWndPlayTest : public GameFieldWndWorld
+// Played on the loose data and on the packed data, as the game ships.
+class GameFieldWndPlayTest : public GameFieldWndWorld, public ::testing::WithParamInterface<const char*>
 {
 protected:
+    const char* DataFolder() const override { return GetParam(); }
+
     // Play starts from the main menu, by the test's own click.
     void StartPlay() override {}
 
@@ -218,7 +221,7 @@ protected:
     }
 };
 
-TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
+TEST_P(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
 {
     ASSERT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
     ASSERT_TRUE(PressPlay());
@@ -270,4 +273,9 @@ TEST_F(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
     EXPECT_EQ(0, ThePlayer().GetGlobalScore());
     EXPECT_EQ(globalScore, ThePlayer().GetMaxGlobalScore()) << "records are kept";
 }
+
+INSTANTIATE_TEST_SUITE_P(Data, GameFieldWndPlayTest, ::testing::Values(GAME_DATA_DIR, GAME_PACKED_DATA_DIR),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == GAME_DATA_DIR ? "loose" : "packed";
+                         });
 } // namespace

@@ -9,9 +9,11 @@
 
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
+#include "framework/Package.h"
 #include "framework/MusicServer.h"
 #include "platform/EngineTesting.h"
 #include "screens/QuilloryLoader.h"
+#include "tests/support/Files.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/MainMenuStart.h"
 #include "tests/support/Screenshot.h"
@@ -83,6 +85,25 @@ TEST(PackedDataTest, HoldsOnePackageAndOnlyWhatTheEngineOpensByPath)
         }
     EXPECT_TRUE(loose.count("data.pak"));
     EXPECT_TRUE(loose.count("music/mainmenu1.ogg"));
+}
+
+// Whatever the game loads later (a level's pictures, its story, its minigame) is in the package.
+TEST(PackedDataTest, ThePackageHoldsEveryOtherDataFileByteForByte)
+{
+    Package package(std::string(GAME_PACKED_DATA_DIR) + "/data.pak");
+    package.Open();
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(GAME_DATA_DIR))
+    {
+        const std::string name = fs::relative(entry.path(), GAME_DATA_DIR).generic_string();
+        if (!entry.is_regular_file() || name == "gfx/icon.png" || name.starts_with("music/"))
+            continue;
+        std::vector<char> bytes;
+        ASSERT_TRUE(package.ReadFileToBuffer(name, bytes)) << name;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ReadFileBytes(entry.path())) << name;
+        ++files;
+    }
+    EXPECT_GT(files, 100);
 }
 
 TEST(PackedDataTest, TheGameLooksAndSoundsTheSameOnPackagesAsOnLooseFiles)

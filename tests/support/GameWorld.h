@@ -28,11 +28,14 @@ protected:
 
     void SetUp() override
     {
-        m_game.emplace("gameworld", STEP);
+        m_game.emplace("gameworld", STEP, DataFolder());
         m_hge = m_game->Hge();
         ASSERT_TRUE(m_game->IsStarted());
         g_gui = new GameGui();
     }
+
+    // The data the game runs on: the built folder, or another (the packed data).
+    virtual const char* DataFolder() const { return GAME_DATA_DIR; }
 
     void TearDown() override
     {
