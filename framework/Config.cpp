@@ -74,18 +74,30 @@ std::string Formatted(const char* format, ...)
     return text;
 }
 
-[[noreturn]] void ThrowBadValue(const char* message, const std::string& key)
+// "<where>: " in front of an error, or nothing when the place is unknown.
+std::string Prefix(const std::string& where)
 {
-    throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format(message, key.c_str());
+    return where.empty() ? std::string() : where + ": ";
+}
+
+std::string LineProblem(int line, const char* problem)
+{
+    return "line " + std::to_string(line) + ": " + problem;
 }
 } // namespace
+
+void ConfigSection::ThrowBadValue(const char* message, const std::string& key) const
+{
+    char text[FormattedException::MESSAGE_BUFFER_SIZE];
+    snprintf(text, sizeof(text), message, key.c_str());
+    throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("%s%s", Prefix(m_where).c_str(), text);
+}
 
 const std::string& ConfigSection::_GetRawStr(const std::string& key) const
 {
     const auto it = m_values.find(key);
     if (it == m_values.end())
-        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
-            .Format("ConfigSection::_GetRawStr(): invalid param %s", key.c_str());
+        ThrowBadValue("ConfigSection::_GetRawStr(): invalid param %s", key);
     return it->second;
 }
 
@@ -183,28 +195,46 @@ void ConfigSection::GetKeys(std::vector<std::string>& out) const
 
 bool ConfigSection::Parse(std::string_view& text, std::string& nextSection)
 {
+    int line = 0;
+    std::vector<std::string> problems;
+    return Parse(text, nextSection, line, problems, false);
+}
+
+bool ConfigSection::Parse(std::string_view& text, std::string& nextSection, int& lineNumber,
+                          std::vector<std::string>& problems, bool skipBadLines)
+{
     m_values.clear();
     nextSection.clear();
     while (!text.empty())
     {
+        ++lineNumber;
         std::string_view line = ReadLine(text);
         line = line.substr(0, line.find('#'));
         const size_t equals = line.find('=');
+        const char* problem = nullptr;
         if (equals == std::string_view::npos)
         {
             line = Trimmed(line);
             if (line.empty())
                 continue;
             const size_t close = line.find(']');
-            if (line.front() != '[' || close == std::string_view::npos)
-                return Fail();
-            nextSection = line.substr(1, close - 1);
-            return true;
+            if (line.front() == '[' && close != std::string_view::npos)
+            {
+                nextSection = line.substr(1, close - 1);
+                return true;
+            }
+            problem = "not a key, a section or blank";
         }
-        const std::string_view key = Trimmed(line.substr(0, equals));
-        if (key.empty())
+        else if (const std::string_view key = Trimmed(line.substr(0, equals)); !key.empty())
+        {
+            m_values[std::string(key)] = Trimmed(line.substr(equals + 1));
+            continue;
+        }
+        else
+            problem = "no key before the '='";
+        problems.push_back(LineProblem(lineNumber, problem));
+        if (!skipBadLines)
             return Fail();
-        m_values[std::string(key)] = Trimmed(line.substr(equals + 1));
     }
     return true;
 }
@@ -232,33 +262,82 @@ Config::Config(bool noFileServer) : m_noFileServer(noFileServer) {}
 bool Config::Load(const std::string& name)
 {
     std::string text;
+    bool read = false;
     if (m_noFileServer)
-        ReadFileToString(name, text);
+        read = ReadFileToString(name, text);
     else
     {
         ASSERT(g_fileServer != nullptr);
-        g_fileServer->ReadFile(name, text);
+        read = g_fileServer->ReadFile(name, text);
     }
-    return LoadFromString(text);
+    if (!read)
+    {
+        Clear();
+        m_fileName = name;
+        m_loadProblem = "'" + name + "' is missing or cannot be read";
+        return false;
+    }
+    return LoadFromString(text, name);
 }
 
-bool Config::LoadFromString(const std::string& text)
+bool Config::LoadFromString(const std::string& text, const std::string& fileName)
+{
+    m_fileName = fileName;
+    std::vector<std::string> problems;
+    if (ParseText(text, problems, false))
+        return true;
+    Clear();
+    const std::string shown = fileName.empty() ? "the text" : "'" + fileName + "'";
+    m_loadProblem = problems.empty() ? shown + " is empty" : shown + ", " + problems.front();
+    return false;
+}
+
+bool Config::LoadLeniently(const std::string& text, std::vector<std::string>& problems)
+{
+    m_fileName.clear();
+    if (ParseText(text, problems, true))
+        return true;
+    Clear();
+    return false;
+}
+
+// A repeated section fails the text, or when bad lines are skipped, adds to the first one.
+bool Config::ParseText(const std::string& text, std::vector<std::string>& problems, bool skipBadLines)
 {
     Clear();
     // A zero byte ends the text.
     std::string_view rest(text.c_str());
     if (rest.empty())
         return false;
+    int line = 0;
     std::string next;
-    bool ok = m_root.Parse(rest, next);
+    bool ok = m_root.Parse(rest, next, line, problems, skipBadLines);
     while (ok && !next.empty())
     {
-        const auto [it, added] = m_sections.emplace(next, ConfigSection());
-        ok = added && it->second.Parse(rest, next);
+        const std::string name = next;
+        const int headerLine = line;
+        ConfigSection section;
+        ok = section.Parse(rest, next, line, problems, skipBadLines);
+        const auto [it, added] = m_sections.emplace(name, ConfigSection());
+        if (!added)
+        {
+            problems.push_back(LineProblem(headerLine, "a section repeated"));
+            ok = ok && skipBadLines;
+        }
+        std::vector<std::string> keys;
+        section.GetKeys(keys);
+        for (const std::string& key : keys)
+            it->second.SetString(section.GetString(key), key);
     }
-    if (!ok)
-        Clear();
+    m_root.SetWhere(m_fileName);
+    for (auto& [name, section] : m_sections)
+        section.SetWhere(SectionWhere(name));
     return ok;
+}
+
+std::string Config::SectionWhere(const std::string& name) const
+{
+    return m_fileName.empty() ? std::string() : m_fileName + " [" + name + "]";
 }
 
 bool Config::Save(const std::string& path) const
@@ -298,7 +377,7 @@ const ConfigSection& Config::GetSection(const char* name) const
     const auto it = m_sections.find(name);
     if (it == m_sections.end())
         throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
-            .Format("Config::GetSection(): sectionName '%s' invalid", name);
+            .Format("%sConfig::GetSection(): sectionName '%s' invalid", Prefix(m_fileName).c_str(), name);
     return it->second;
 }
 
@@ -309,13 +388,20 @@ ConfigSection& Config::GetSection(const char* name)
 
 ConfigSection& Config::SectionForWrite(const char* name)
 {
-    return name == nullptr ? m_root : m_sections[name];
+    if (name == nullptr)
+        return m_root;
+    const auto [it, added] = m_sections.emplace(name, ConfigSection());
+    if (added)
+        it->second.SetWhere(SectionWhere(name));
+    return it->second;
 }
 
 void Config::Clear()
 {
     m_root = ConfigSection();
+    m_root.SetWhere(m_fileName);
     m_sections.clear();
+    m_loadProblem.clear();
 }
 
 int Config::GetInt(const std::string& key, const char* section) const
@@ -375,4 +461,39 @@ void Config::SetString(const std::string& value, const std::string& key, const c
 void Config::GetKeys(std::vector<std::string>& out, const char* section) const
 {
     GetSection(section).GetKeys(out);
+}
+
+void FailConfigValue(const ConfigSection& section, const std::string& key, const std::string& problem)
+{
+    throw FormattedException("%s%s %s", Prefix(section.GetWhere()).c_str(), key.c_str(), problem.c_str());
+}
+
+int GetIntInRange(const ConfigSection& section, const std::string& key, int least, int greatest)
+{
+    const int value = section.GetInt(key);
+    if (value < least || value > greatest)
+        FailConfigValue(section, key, Formatted("must be from %d to %d, not %d", least, greatest, value));
+    return value;
+}
+
+float GetFloatInRange(const ConfigSection& section, const std::string& key, float least, float greatest)
+{
+    const float value = section.GetFloat(key);
+    if (!(value >= least && value <= greatest))
+        FailConfigValue(section, key, Formatted("must be from %g to %g, not %g", least, greatest, value));
+    return value;
+}
+
+float GetDuration(const ConfigSection& section, const std::string& key)
+{
+    return GetFloatInRange(section, key, 0.0f, MAX_DURATION);
+}
+
+Vector2 GetSize(const ConfigSection& section, const std::string& key, float greatest)
+{
+    const Vector2 value = section.GetVector2(key);
+    if (!(value.x >= 1.0f && value.x <= greatest && value.y >= 1.0f && value.y <= greatest))
+        FailConfigValue(section, key,
+                        Formatted("must be from 1 to %g on each side, not %g %g", greatest, value.x, value.y));
+    return value;
 }

@@ -9,10 +9,15 @@
 #include <vector>
 
 // One section of a configuration text: keys with raw values, in byte order.
-// The getters throw on a missing key or a malformed value.
+// The getters throw on a missing key or a malformed value, naming the file and
+// section they come from when the section knows them.
 class ConfigSection
 {
 public:
+    // Where the section comes from, as errors name it: "levels.cfg [Level2]"; empty when unknown.
+    const std::string& GetWhere() const { return m_where; }
+    void SetWhere(const std::string& where) { m_where = where; }
+
     // The raw value; a missing key throws.
     const std::string& _GetRawStr(const std::string& key) const;
     int GetInt(const std::string& key) const;
@@ -41,6 +46,10 @@ public:
     // name goes to nextSection, or the end (nextSection empty). On a bad line the
     // section is left empty and the result is false.
     bool Parse(std::string_view& text, std::string& nextSection);
+    // As Parse, counting lines on from line and describing each bad line in problems;
+    // with skipBadLines a bad line is left out instead of failing the section.
+    bool Parse(std::string_view& text, std::string& nextSection, int& line, std::vector<std::string>& problems,
+               bool skipBadLines);
     // Appends "key = value" lines and one empty line; false when a key or value
     // could not be read back as written.
     bool Write(std::string& out) const;
@@ -48,9 +57,25 @@ public:
 private:
     // Empties the section after a bad line; always false.
     bool Fail();
+    // Throws the getter's message about the key, the section's place in front.
+    [[noreturn]] void ThrowBadValue(const char* message, const std::string& key) const;
 
     std::map<std::string, std::string> m_values;
+    std::string m_where;
 };
+
+// Checked reads of numbers a frame loop, a timer or an allocation depends on. Each reads
+// the key as its getter does and throws "<where>: <key> <problem>" for a value out of range.
+[[noreturn]] void FailConfigValue(const ConfigSection& section, const std::string& key, const std::string& problem);
+int GetIntInRange(const ConfigSection& section, const std::string& key, int least, int greatest);
+float GetFloatInRange(const ConfigSection& section, const std::string& key, float least, float greatest);
+// A length of time in seconds: 0 to MAX_DURATION.
+float GetDuration(const ConfigSection& section, const std::string& key);
+// Two sizes, each from 1 to greatest.
+Vector2 GetSize(const ConfigSection& section, const std::string& key, float greatest);
+
+// The longest fade, pop-up or pause a data file may ask for, in seconds.
+constexpr float MAX_DURATION = 60.0f;
 
 // A configuration file in memory: the keys before any header form the root
 // section, then named sections.
@@ -60,10 +85,17 @@ public:
     // Without the file server the file is read from and written to disk as named; only then may it be saved.
     explicit Config(bool noFileServer = false);
 
-    // Reads and parses the file; false for a missing, empty or malformed file, which leaves the config empty.
+    // Reads and parses the file; false for a missing, empty or malformed file, which leaves the
+    // config empty. Errors of its getters name the file from then on.
     bool Load(const std::string& name);
     // Parses the text; false for an empty or malformed one, which leaves the config empty.
-    bool LoadFromString(const std::string& text);
+    // fileName, when given, is the name errors show.
+    bool LoadFromString(const std::string& text, const std::string& fileName = std::string());
+    // Parses what it can of the text: a bad line is skipped and described in problems, a
+    // repeated section adds to the first. False only for an empty text.
+    bool LoadLeniently(const std::string& text, std::vector<std::string>& problems);
+    // Why the last Load or LoadFromString failed: "'sysconfig.cfg' is missing" and the like.
+    const std::string& GetLoadProblem() const { return m_loadProblem; }
     // Writes the whole config to the path; false when it cannot be written completely.
     bool Save(const std::string& path) const;
     // The file's text; false when some key or value could not be read back as written.
@@ -95,8 +127,13 @@ public:
 private:
     void Clear();
     ConfigSection& SectionForWrite(const char* name);
+    // Parses the text into the sections; problems and skipBadLines as for ConfigSection::Parse.
+    bool ParseText(const std::string& text, std::vector<std::string>& problems, bool skipBadLines);
+    std::string SectionWhere(const std::string& name) const;
 
     ConfigSection m_root;
     std::map<std::string, ConfigSection> m_sections;
-    bool m_noFileServer; // the profile and settings: plain disk files, writable
+    bool m_noFileServer;    // the profile and settings: plain disk files, writable
+    std::string m_fileName; // as errors name it; empty when unknown
+    std::string m_loadProblem;
 };

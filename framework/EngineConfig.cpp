@@ -9,6 +9,10 @@
 
 namespace
 {
+const float MAX_SCREEN_SIDE = 16384.0f;
+const int MAX_FPS = 1000;
+const float MAX_TIME_SCALE = 100.0f;
+
 Vector2 Inverse(const Vector2& v)
 {
     return Vector2(1.0f / v.x, 1.0f / v.y);
@@ -32,10 +36,11 @@ Vector2 FitAspect(const Vector2& area, const Vector2& design)
 EngineConfig::EngineConfig(const char* fileName) : m_config(std::make_unique<Config>())
 {
     if (!m_config->Load(fileName))
-        throw std::runtime_error("Cannot load system configuration");
-    m_defaultScreenSize = m_config->GetVector2("DefaultScreenSize");
+        throw std::runtime_error("Cannot load system configuration: " + m_config->GetLoadProblem());
+    const ConfigSection& root = m_config->GetSection(nullptr);
+    m_defaultScreenSize = GetSize(root, "DefaultScreenSize", MAX_SCREEN_SIDE);
     m_defaultScreenCentre = m_defaultScreenSize * 0.5f;
-    m_windowedScreenSize = m_config->GetVector2("ScreenSize");
+    m_windowedScreenSize = GetSize(root, "ScreenSize", MAX_SCREEN_SIDE);
     // Full screen shows the design's aspect on the desktop with bars beside it, so the mouse,
     // mapped per axis, stays on what is drawn.
     m_desktopScreenSize = FitAspect(DesktopSize(m_windowedScreenSize), m_defaultScreenSize);
@@ -48,12 +53,17 @@ EngineConfig::EngineConfig(const char* fileName) : m_config(std::make_unique<Con
     m_fullScreenScale =
         Vector2(m_desktopScreenSize.x / m_defaultScreenSize.x, m_desktopScreenSize.y / m_defaultScreenSize.y);
     m_fullScreenInvScale = Inverse(m_fullScreenScale);
-    m_fullScreenByDefault = m_config->GetBool("FullScreenByDefault");
-    m_maxFps = m_config->GetInt("MaxFps");
-    m_fadeTime = m_config->GetFloat("FadeTime");
-    m_windowMaterializeTime = m_config->GetFloat("WindowMaterializeTime");
-    m_windowDematerializeTime = m_config->GetFloat("WindowDematerializeTime");
-    m_timeScale = m_config->GetFloat("TimeScale");
+    m_fullScreenByDefault = root.GetBool("FullScreenByDefault");
+    // 0 is no cap at all.
+    m_maxFps = GetIntInRange(root, "MaxFps", 0, MAX_FPS);
+    m_fadeTime = GetDuration(root, "FadeTime");
+    m_windowMaterializeTime = GetDuration(root, "WindowMaterializeTime");
+    m_windowDematerializeTime = GetDuration(root, "WindowDematerializeTime");
+    m_timeScale = root.GetFloat("TimeScale");
+    // Every timer runs on the scaled step: 0 or less would stop the game, a huge one would
+    // run each frame's timers and animations through ages of steps.
+    if (!(m_timeScale > 0.0f && m_timeScale <= MAX_TIME_SCALE))
+        FailConfigValue(root, "TimeScale", "must be above 0 and at most 100");
 }
 
 EngineConfig::~EngineConfig() = default;

@@ -105,7 +105,8 @@ TEST(ApplicationTest, LoadsItsConfigurationAndStartsInTheDefaultMode)
 {
     HeadlessEngine engine;
     engine.StartFileServer();
-    EXPECT_EQ(ThrownMessage([&] { Application app(engine.Hge()); }), "Cannot load system configuration");
+    EXPECT_EQ(ThrownMessage([&] { Application app(engine.Hge()); }),
+              "Cannot load system configuration: 'sysconfig.cfg' is missing or cannot be read");
     engine.WriteText("sysconfig.cfg",
                      "DefaultScreenSize = 1024 768\nScreenSize = 800 600\nFullScreenByDefault = 1\nMaxFps = 0\n"
                      "FadeTime = 0.5\nWindowMaterializeTime = 0.3\nWindowDematerializeTime = 0.3\nTimeScale = 1\n");

@@ -2,6 +2,7 @@
 #include "base/FormattedException.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,49 @@ TEST(ConfigTest, SaveReportsFailuresAndNeedsDiskMode)
     }
     EXPECT_THROW(Config(false).Save(path), FormattedException);
     EXPECT_FALSE(back.Load(folder / "none"));
+}
+
+TEST(ConfigTest, ErrorsNameTheFileAndSection)
+{
+    Config config(true);
+    ASSERT_TRUE(config.LoadFromString("k = x\n[Level2]\nn = 1\n", "levels.cfg"));
+    EXPECT_EQ(Message([&] { config.GetInt("k"); }), "levels.cfg: Config::GetInt(): param value is not int for k");
+    EXPECT_EQ(Message([&] { config.GetInt("m", "Level2"); }),
+              "levels.cfg [Level2]: ConfigSection::_GetRawStr(): invalid param m");
+    EXPECT_EQ(Message([&] { config.GetSection("Level3"); }),
+              "levels.cfg: Config::GetSection(): sectionName 'Level3' invalid");
+    EXPECT_EQ(ThrownMessage([&] { GetIntInRange(config.GetSection("Level2"), "n", 2, 9); }),
+              "levels.cfg [Level2]: n must be from 2 to 9, not 1");
+
+    struct Case
+    {
+        std::string text;
+        std::string problem;
+    };
+    const Case failures[] = {
+        {"", "'f.cfg' is empty"},
+        {"a = 1\n\njunk\n", "'f.cfg', line 3: not a key, a section or blank"},
+        {"a = 1\n = 2\n", "'f.cfg', line 2: no key before the '='"},
+        {"[S]\n[T]\n[S]\n", "'f.cfg', line 3: a section repeated"},
+    };
+    for (const Case& c : failures)
+    {
+        EXPECT_FALSE(config.LoadFromString(c.text, "f.cfg"));
+        EXPECT_EQ(config.GetLoadProblem(), c.problem) << c.text;
+    }
+}
+
+TEST(ConfigTest, LenientLoadKeepsEveryLineItCanRead)
+{
+    Config config(true);
+    std::vector<std::string> problems;
+    ASSERT_TRUE(config.LoadLeniently("a = 1\nGlobalSc\nb = 2\n= 3\n[S]\nc = 4\n[S]\nd = 5\n", problems));
+    EXPECT_EQ(ReadAs("a = 1\nb = 2\n[S]\nc = 4\nd = 5\n"), [&] {
+        std::string text;
+        config.WriteToString(text);
+        return text;
+    }());
+    EXPECT_EQ(problems, (std::vector<std::string>{"line 2: not a key, a section or blank",
+                                                  "line 4: no key before the '='", "line 7: a section repeated"}));
+    EXPECT_FALSE(config.LoadLeniently("", problems));
 }

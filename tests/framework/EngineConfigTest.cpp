@@ -80,7 +80,13 @@ TEST_F(EngineConfigTest, ReadsEveryKeyAndDerivesScalesAndAspects)
     EXPECT_EQ(config.GetConfig().GetInt("MaxFps"), 60);
 }
 
-TEST_F(EngineConfigTest, MissingBrokenOrIncompleteFilesAreRefused)
+// The text with the key's value replaced.
+std::string With(const std::string& text, const std::string& key, const std::string& value)
+{
+    return Without(text, key) + key + " = " + value + "\n";
+}
+
+TEST_F(EngineConfigTest, MissingBrokenIncompleteOrOutOfRangeFilesAreRefusedNamingTheFile)
 {
     struct Case
     {
@@ -88,11 +94,25 @@ TEST_F(EngineConfigTest, MissingBrokenOrIncompleteFilesAreRefused)
         std::string text;
         const char* message;
     } cases[] = {
-        {"empty", "", "Cannot load system configuration"},
-        {"not parseable", std::string(SYSCONFIG) + "no equals sign here\n", "Cannot load system configuration"},
-        {"a key missing", Without(SYSCONFIG, "MaxFps"), "ConfigSection::_GetRawStr(): invalid param MaxFps"},
-        {"a malformed size", Without(SYSCONFIG, "ScreenSize") + "ScreenSize = wide\n",
-         "Config::GetVector2(): param value is not Vector2 for ScreenSize"},
+        {"empty", "", "Cannot load system configuration: 'sysconfig.cfg' is empty"},
+        {"not parseable", std::string(SYSCONFIG) + "no equals sign here\n",
+         "Cannot load system configuration: 'sysconfig.cfg', line 9: not a key, a section or blank"},
+        {"a key missing", Without(SYSCONFIG, "MaxFps"),
+         "sysconfig.cfg: ConfigSection::_GetRawStr(): invalid param MaxFps"},
+        {"a malformed size", With(SYSCONFIG, "ScreenSize", "wide"),
+         "sysconfig.cfg: Config::GetVector2(): param value is not Vector2 for ScreenSize"},
+        {"no window", With(SYSCONFIG, "ScreenSize", "0 0"),
+         "sysconfig.cfg: ScreenSize must be from 1 to 16384 on each side, not 0 0"},
+        {"no design", With(SYSCONFIG, "DefaultScreenSize", "1024 -768"), "sysconfig.cfg: DefaultScreenSize must be"},
+        {"a negative cap", With(SYSCONFIG, "MaxFps", "-5"), "sysconfig.cfg: MaxFps must be from 0 to 1000, not -5"},
+        {"a negative fade", With(SYSCONFIG, "FadeTime", "-1"), "sysconfig.cfg: FadeTime must be from 0 to 60, not -1"},
+        {"an endless fade", With(SYSCONFIG, "WindowMaterializeTime", "1e30"),
+         "sysconfig.cfg: WindowMaterializeTime must be from 0 to 60"},
+        {"a fade of no number", With(SYSCONFIG, "WindowDematerializeTime", "nan"),
+         "sysconfig.cfg: WindowDematerializeTime must be from 0 to 60"},
+        {"time stopped", With(SYSCONFIG, "TimeScale", "0"), "sysconfig.cfg: TimeScale must be above 0 and at most 100"},
+        {"time reversed", With(SYSCONFIG, "TimeScale", "-1"), "sysconfig.cfg: TimeScale must be above 0"},
+        {"time racing", With(SYSCONFIG, "TimeScale", "1e30"), "sysconfig.cfg: TimeScale must be above 0"},
     };
     for (const Case& c : cases)
     {
@@ -103,7 +123,13 @@ TEST_F(EngineConfigTest, MissingBrokenOrIncompleteFilesAreRefused)
     m_engine.StopFileServer();
     std::filesystem::remove(m_engine.DataDir() / "sysconfig.cfg");
     m_engine.StartFileServer();
-    EXPECT_EQ(LoadError(), "Cannot load system configuration");
+    EXPECT_EQ(LoadError(), "Cannot load system configuration: 'sysconfig.cfg' is missing or cannot be read");
+}
+
+TEST_F(EngineConfigTest, NoFrameCapIsAllowed)
+{
+    UseSysconfig(With(SYSCONFIG, "MaxFps", "0"));
+    EXPECT_EQ(EngineConfig("sysconfig.cfg").GetMaxFps(), 0);
 }
 
 TEST_F(EngineConfigTest, ScreenOptionsPickTheValuesOfTheChosenMode)
