@@ -13,19 +13,22 @@ namespace
 {
 const char BLOCK_BEGIN[] = "[AnimatedModel]";
 const char BLOCK_END[] = "[/AnimatedModel]";
+// The check of a model's name, with the spacing the game's messages have always had.
+const char UNIQUE_NAME_CHECK[] = "m_nameToIndex.find( m_models.back()->GetName() ) == m_nameToIndex.end()";
 // Longer lines are read in pieces of this many bytes, as the configuration reader does.
 const size_t MAX_LINE = 999;
 
 // The next line of the text with its line break; false at the end of the text.
-bool ReadLine(const char*& text, std::string& line)
+bool ReadLine(AnimationsText& text, std::string& line)
 {
     line.clear();
-    if (!*text)
+    if (!*text.rest)
         return false;
-    while (*text && line.size() < MAX_LINE)
+    ++text.line;
+    while (*text.rest && line.size() < MAX_LINE)
     {
-        line += *text;
-        if (*text++ == '\n')
+        line += *text.rest;
+        if (*text.rest++ == '\n')
             break;
     }
     return true;
@@ -43,6 +46,21 @@ template <typename T> void ScanField(std::istringstream& in, T& field)
     T value;
     if (in >> value)
         field = value;
+}
+
+// The frame loop of a layer steps by 1 / fps and the frames index the texture: each
+// number is refused outside what a picture and a frame can be.
+void CheckAnimationValues(int frames, float width, float height, float fps)
+{
+    const int MAX_FRAMES = 1024;
+    const float MAX_SIDE = 8192.0f;
+    const float MAX_FPS = 1000.0f;
+    if (frames < 1 || frames > MAX_FRAMES)
+        throw FormattedException("frames must be from 1 to %d, not %d", MAX_FRAMES, frames);
+    if (!(width > 0.0f && width <= MAX_SIDE && height > 0.0f && height <= MAX_SIDE))
+        throw FormattedException("the frame size must be above 0 and at most %g, not %g %g", MAX_SIDE, width, height);
+    if (!(fps > 0.0f && fps <= MAX_FPS))
+        throw FormattedException("frames per second must be above 0 and at most %g, not %g", MAX_FPS, fps);
 }
 } // namespace
 
@@ -104,7 +122,7 @@ AnimatedModel::AnimatedModel(AnimationsServer* animationsServer)
     m_animationsServer = animationsServer;
 }
 
-void AnimatedModel::Load(const char*& text, const char* fileName)
+void AnimatedModel::Load(AnimationsText& text, const char* fileName)
 {
     std::string line;
     if (ReadLine(text, line))
@@ -114,22 +132,35 @@ void AnimatedModel::Load(const char*& text, const char* fileName)
             .Format("%s: an animated model without a name", fileName);
     while (ReadLine(text, line) && !BeginsWith(line, BLOCK_END))
     {
-        std::istringstream in(line);
-        std::string texture;
-        if (!(in >> texture))
-            continue; // a blank line would otherwise repeat the texture before it
-        int frames = 1;
-        float width = 256.0f;
-        float height = -1.0f;
-        float fps = 24.0f;
-        ScanField(in, frames);
-        ScanField(in, width);
-        ScanField(in, height);
-        ScanField(in, fps);
-        if (height < 0.0f)
-            height = width;
-        m_animations.push_back(m_animationsServer->AddAnimation(texture, frames, fps, width, height));
+        try
+        {
+            LoadAnimation(line);
+        }
+        catch (const std::exception& e)
+        {
+            throw FormattedException("%s, line %d: %s", fileName, text.line, e.what());
+        }
     }
+}
+
+void AnimatedModel::LoadAnimation(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string texture;
+    if (!(in >> texture))
+        return; // a blank line would otherwise repeat the texture before it
+    int frames = 1;
+    float width = 256.0f;
+    float height = -1.0f;
+    float fps = 24.0f;
+    ScanField(in, frames);
+    ScanField(in, width);
+    ScanField(in, height);
+    ScanField(in, fps);
+    if (height < 0.0f)
+        height = width;
+    CheckAnimationValues(frames, width, height, fps);
+    m_animations.push_back(m_animationsServer->AddAnimation(texture, frames, fps, width, height));
 }
 
 hgeAnimation* AnimatedModel::GetAnimation(unsigned animIndex) const
@@ -145,25 +176,40 @@ AnimatedModelsServer::~AnimatedModelsServer() = default;
 void AnimatedModelsServer::Load(const char* fileName)
 {
     std::string text;
-    g_fileServer->ReadFile(fileName, text);
+    if (!g_fileServer->ReadFile(fileName, text))
+        throw FormattedException("%s: the animated models cannot be read", fileName);
     Parse(text.c_str(), fileName);
+    if (m_models.empty())
+        throw FormattedException("%s: holds no animated model", fileName);
 }
 
 void AnimatedModelsServer::Parse(const char* text, const char* fileName)
 {
+    m_fileName = fileName;
+    AnimationsText rest{text};
     std::string line;
-    while (ReadLine(text, line))
+    while (ReadLine(rest, line))
     {
         if (!BeginsWith(line, BLOCK_BEGIN))
             continue;
         m_models.push_back(std::make_unique<AnimatedModel>(m_animationsServer));
-        m_models.back()->Load(text, fileName);
-        // The assertion text keeps the spacing of the original condition.
-        // clang-format off
-        ASSERT(m_nameToIndex.find( m_models.back()->GetName() ) == m_nameToIndex.end());
-        // clang-format on
+        const int nameLine = rest.line + 1;
+        m_models.back()->Load(rest, fileName);
+        if (m_nameToIndex.find(m_models.back()->GetName()) != m_nameToIndex.end())
+            throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+                .Format("%s, line %d: Debug assertion failed: %s", fileName, nameLine, UNIQUE_NAME_CHECK);
         m_nameToIndex[m_models.back()->GetName()] = m_models.size() - 1;
     }
+}
+
+void AnimatedModelsServer::CheckModel(const char* name, unsigned numAnimations) const
+{
+    const AnimatedModel* model = GetModel(name);
+    if (model == nullptr)
+        throw FormattedException("%s: the animated model '%s' is missing", m_fileName.c_str(), name);
+    if (model->GetNumAnimations() < numAnimations)
+        throw FormattedException("%s: the animated model '%s' holds %zu animations, %u needed", m_fileName.c_str(),
+                                 name, model->GetNumAnimations(), numAnimations);
 }
 
 AnimatedModel* AnimatedModelsServer::GetModel(const char* name) const

@@ -19,6 +19,13 @@ class SpritesServer;
 
 const int MAX_ANIMATIONS = 1024;
 
+// A place in an animations text: what is left of it and the number of the line read last.
+struct AnimationsText
+{
+    const char* rest;
+    int line = 0;
+};
+
 class AnimationsServer
 {
 public:
@@ -57,14 +64,19 @@ public:
 
     // Reads one block after its "[AnimatedModel]" line: the name line, then one
     // animation per line up to "[/AnimatedModel]" or the end of the text.
-    // The text pointer is left after the block. fileName names the file in errors.
-    void Load(const char*& text, const char* fileName);
+    // The text is left after the block. fileName names the file in errors, which
+    // also give the line: a bad value, or a texture that cannot be loaded.
+    void Load(AnimationsText& text, const char* fileName);
     const std::string& GetName() const { return m_name; }
+    size_t GetNumAnimations() const { return m_animations.size(); }
     // The template of the model's animation index.
     hgeAnimation* GetAnimation(unsigned animIndex) const;
 
 private:
     friend class AnimationsServer; // forgets itself here when it goes
+
+    // Reads one animation line into the model.
+    void LoadAnimation(const std::string& line);
 
     std::string m_name;
     std::vector<int> m_animations;               // AnimationsServer ids, index = animation index
@@ -77,15 +89,19 @@ public:
     explicit AnimatedModelsServer(AnimationsServer* animationsServer);
     ~AnimatedModelsServer();
 
-    // Reads every model of the file (through the file server); a missing file gives no models.
+    // Reads every model of the file (through the file server); a missing file, or one
+    // that holds no model, throws naming it.
     void Load(const char* fileName);
     // Reads every model of an animations text; fileName names it in errors.
     void Parse(const char* text, const char* fileName);
     // The model of this exact name, null when there is none.
     AnimatedModel* GetModel(const char* name) const;
+    // Throws, naming the file read, unless the model is there with at least that many animations.
+    void CheckModel(const char* name, unsigned numAnimations) const;
 
 private:
     std::vector<std::unique_ptr<AnimatedModel>> m_models; // in file order
     std::map<std::string, size_t> m_nameToIndex;
     AnimationsServer* m_animationsServer;
+    std::string m_fileName; // the file read last, as errors name it
 };

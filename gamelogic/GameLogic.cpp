@@ -1,5 +1,6 @@
 #include "gamelogic/GameLogic.h"
 
+#include "framework/AnimationsServer.h"
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
 #include "framework/FontServer.h"
@@ -9,8 +10,10 @@
 #include "framework/ScreenOptions.h"
 #include "gamelogic/BigScoreObj.h"
 #include "gamelogic/BonusGame1Fishka.h"
-#include "gamelogic/BonusGame1Fishka.h"
 #include "gamelogic/Fishka.h"
+#include "gamelogic/Piggie.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdlib>
@@ -94,6 +97,7 @@ void GameLogic::LoadResources()
 {
     if (!g_app)
         return;
+    CheckAnimatedModels();
     FontServer* fontServer = g_app->GetFontServer();
     AddFont(fontServer, "fonts/font.fnt", FONT_SCORE, 71, "fontId == FONT_SCORE");
     AddFont(fontServer, "fonts/font_combo.fnt", FONT_COMBO, 74, "fontId == FONT_COMBO");
@@ -101,6 +105,43 @@ void GameLogic::LoadResources()
     Fishka::LoadSounds();
     BonusGame1Fishka::LoadSounds();
     BigScoreObj::LoadSound();
+}
+
+// Every animated model the game logic plays, with as many animations as it asks of it: a
+// gap found now names "animations.cfg", where in play it would end the game.
+void GameLogic::CheckAnimatedModels() const
+{
+    int maxColor = 0;
+    const LevelPropsCollection& levels = m_player.GetLevels();
+    for (int32_t n = 1; n <= levels.GetNumLevels(); ++n)
+        maxColor = std::max(maxColor, levels.GetLevelProps(static_cast<uint32_t>(n)).GetMaxColor());
+    // A piece's look is the animation of its colour code.
+    const unsigned colors = static_cast<unsigned>(maxColor) + 1;
+    const struct
+    {
+        const char* name;
+        unsigned numAnimations;
+    } models[] = {
+        {"Fishka", colors},
+        {"FishkaWhite", colors},
+        {"FishkaOneColor", colors},
+        {"FishkaOneColorWhite", 1},
+        {"FishkaGolden", 2},     // plain and whitened
+        {"FishkaAnimations", 5}, // the effects of a piece and its wrap
+        {"ExtraFeatures", 12},   // the births, looks and deaths of the extra pieces
+        {"FishkaGroups", 1},
+        {"OnecoloredBlow", 1},
+        {"Pair", 1},
+        {"Rotator1", 1},
+        {"ShiningStar", 1},
+        {"PigLight", 1},
+        {"Piggie", Piggie::STATE_LOOP + 1},
+        {"PiggieBack", Piggie::STATE_LOOP + 1},
+        {"BonusGame1Fishka", 2}, // good and bad
+    };
+    const AnimatedModelsServer* server = g_app->GetAnimatedModelsServer();
+    for (const auto& model : models)
+        server->CheckModel(model.name, model.numAnimations);
 }
 
 void GameLogic::ApplySettings()

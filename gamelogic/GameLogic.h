@@ -37,13 +37,15 @@ public:
     // The profile folder, ending with a '/'.
     const std::string& GetProfileDir() const { return m_profileDir; }
 
-    // Loads the game's fonts and the sounds the game classes share; called once by the loader.
+    // Checks the animated models the game logic plays and loads the game's fonts and the
+    // sounds the game classes share; called once by the loader, after the animations.
     void LoadResources();
     // Carries the settings over to the engine's screen mode, the sounds and the music.
     void ApplySettings();
 
 private:
     void CheckLevelColors() const;
+    void CheckAnimatedModels() const;
     void SwitchScreenMode();
 
     GameLogicConfig m_config;

@@ -1,5 +1,7 @@
 #include "platform/hgeanim.h"
 
+#include <cmath>
+
 hgeAnimation::hgeAnimation(HTEXTURE tex, int nframes, float fps, float x, float y, float w, float h)
     : hgeSprite(tex, x, y, w, h), m_firstX(x), m_firstY(y), m_origWidth(int(m_texWidth)), m_playing(false),
       m_speed(1.0f / fps), m_sinceLastFrame(-1.0f), m_mode(HGEANIM_FWD | HGEANIM_LOOP), m_delta(1),
@@ -41,8 +43,21 @@ void hgeAnimation::Update(float fDeltaTime)
         m_sinceLastFrame = 0.0f;
     else
         m_sinceLastFrame += fDeltaTime;
-    while (m_playing && m_sinceLastFrame >= m_speed)
+    // No speed never steps; a step of ages plays at most a couple of rounds and lets the
+    // rest of the time go, so no speed and no step can keep this loop running.
+    if (!(m_speed > 0.0f) || !std::isfinite(m_sinceLastFrame))
     {
+        m_sinceLastFrame = 0.0f;
+        return;
+    }
+    const int maxSteps = 2 * m_frames + 2;
+    for (int steps = 0; m_playing && m_sinceLastFrame >= m_speed; ++steps)
+    {
+        if (steps == maxSteps)
+        {
+            m_sinceLastFrame = std::fmod(m_sinceLastFrame, m_speed);
+            break;
+        }
         m_sinceLastFrame -= m_speed;
         Step();
     }

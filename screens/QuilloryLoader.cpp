@@ -1,5 +1,6 @@
 #include "screens/QuilloryLoader.h"
 
+#include "framework/AnimationsServer.h"
 #include "framework/Application.h"
 #include "framework/GameGui.h"
 #include "framework/Log.h"
@@ -51,12 +52,33 @@ void QuilloryLoader::ShowLoadingScreen()
 void QuilloryLoader::Load()
 {
     g_app->LoadAnimations();
+    CheckAnimatedModels();
     g_gameLogic->LoadResources();
     CreateWindows();
     const int cursorId = g_app->GetSpritesServer()->CreateSprite(GameCfg().CursorPath);
     g_gui->SetCursor(cursorId);
     LOG("Loading finished");
     g_gui->PushWindow(WND_MAIN_MENU, false, false);
+}
+
+// The models the screens play, with as many animations as they ask of each.
+void QuilloryLoader::CheckAnimatedModels()
+{
+    const unsigned numLevels = static_cast<unsigned>(ThePlayer().GetNumLevels());
+    const struct
+    {
+        const char* name;
+        unsigned numAnimations;
+    } models[] = {
+        {"HintDisplayer", 7}, // a turn of -3 to 3 steps
+        {"Tutorial", TUTORIAL_NUM_TYPES},
+        {"MainMenuTitle", 1},
+        {"MinigamePersAnims", numLevels},
+        {"MinigameText", numLevels},
+        {"MinigameEndText", numLevels},
+    };
+    for (const auto& model : models)
+        g_app->GetAnimatedModelsServer()->CheckModel(model.name, model.numAnimations);
 }
 
 void QuilloryLoader::CreateWindows()

@@ -12,4 +12,6 @@ public:
 private:
     // Creates and registers the game windows in their fixed order.
     void CreateWindows();
+    // Throws, naming "animations.cfg", when a model the screens play is missing or short.
+    static void CheckAnimatedModels();
 };

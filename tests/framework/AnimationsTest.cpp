@@ -146,15 +146,26 @@ TEST_F(AnimationsTest, BrokenFilesAreRefusedWithTheFileNamed)
         {"block closed at once", "[AnimatedModel]\n[/AnimatedModel]\n",
          "animations.cfg: an animated model without a name"},
         {"two blocks of one name", "[AnimatedModel]\nA\n[/AnimatedModel]\n[AnimatedModel]\nA\n[/AnimatedModel]\n",
-         "Debug assertion failed: m_nameToIndex.find( m_models.back()->GetName() ) == m_nameToIndex.end()"},
+         "animations.cfg, line 5: Debug assertion failed: m_nameToIndex.find( m_models.back()->GetName() ) == "
+         "m_nameToIndex.end()"},
         {"missing texture", "[AnimatedModel]\nA\nanim/none.png 2\n[/AnimatedModel]\n",
-         "Invalid path for texture: anim/none.png"},
+         "animations.cfg, line 3: SpritesServer:34: Invalid path for texture: anim/none.png"},
+        {"no frames", "[AnimatedModel]\nA\nanim/strip.png 0 4\n", "animations.cfg, line 3: frames must be from 1"},
+        {"frames past any picture", "[AnimatedModel]\nA\n\nanim/strip.png 100000 4\n",
+         "animations.cfg, line 4: frames must be from 1 to 1024, not 100000"},
+        {"backwards", "[AnimatedModel]\nA\nanim/strip.png 3 4 4 -24\n",
+         "animations.cfg, line 3: frames per second must be above 0"},
+        {"no speed", "[AnimatedModel]\nA\nanim/strip.png 3 4 4 0\n", "frames per second must be above 0"},
+        {"racing", "[AnimatedModel]\nA\nanim/strip.png 3 4 4 1e30\n", "frames per second must be above 0"},
+        {"no frame", "[AnimatedModel]\nA\nanim/strip.png 3 0\n", "animations.cfg, line 3: the frame size must be"},
+        {"a huge frame", "[AnimatedModel]\nA\nanim/strip.png 3 4 1e9\n", "the frame size must be above 0"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         AnimatedModelsServer models(m_animations.get());
-        EXPECT_NE(ThrownMessage([&] { models.Parse(c.text, "animations.cfg"); }).find(c.message), std::string::npos);
+        const std::string message = ThrownMessage([&] { models.Parse(c.text, "animations.cfg"); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
 }
 
@@ -170,72 +181,23 @@ TEST_F(AnimationsTest, TheTableLimitIsCheckedBeforeAnythingIsWritten)
     EXPECT_THROW(m_animations->GetAnimation(added - 1), std::out_of_range);
 }
 
-TEST_F(AnimationsTest, LoadReadsThroughTheFileServer)
+TEST_F(AnimationsTest, LoadReadsThroughTheFileServerAndNeedsModels)
 {
     m_models->Load("animations.cfg");
     ASSERT_NE(m_models->GetModel("FromFile"), nullptr);
     AnimatedModelsServer none(m_animations.get());
-    none.Load("nothere.cfg");
-    EXPECT_EQ(none.GetModel("FromFile"), nullptr);
+    EXPECT_EQ(ThrownMessage([&] { none.Load("nothere.cfg"); }), "nothere.cfg: the animated models cannot be read");
+    s_engine->WriteText("garbage.cfg", "no block at all\n");
+    s_engine->StartFileServer();
+    EXPECT_EQ(ThrownMessage([&] { none.Load("garbage.cfg"); }), "garbage.cfg: holds no animated model");
 }
 
-TEST_F(AnimationsTest, ModelsOfTwoServersAtOnceAreRefused)
+TEST_F(AnimationsTest, ModelsTheGameNeedsAreChecked)
 {
-    SpritesServer sprites(s_engine->Hge());
-    AnimationsServer other(s_engine->Hge(), &sprites);
-    AnimatedModel first(m_animations.get());
-    EXPECT_NE(ThrownMessage([&] {
-                  AnimatedModel second(&other);
-              }).find("!m_animationsServer || m_animationsServer == animationsServer"),
-              std::string::npos);
-    EXPECT_NE(ThrownMessage([&] { AnimatedModel none(nullptr); }).find("Debug assertion failed: animationsServer"),
-              std::string::npos);
-}
-
-TEST_F(AnimationsTest, RenderAnimationDrawsTheCurrentFrameCentredAndTinted)
-{
-    const int id = m_animations->AddAnimation("anim/strip.png", 3, 10.0f, 4.0f, 4.0f);
-    hgeAnimation layer(*m_animations->GetAnimation(id));
-    layer.SetFrame(1);
-    s_engine->BeginFrame();
-    m_animations->RenderAnimation(&layer, Vector2(16.0f, 16.0f), 0.0f, 2.0f, 2.0f);
-    layer.SetFrame(0);
-    m_animations->RenderAnimation(&layer, Vector2(40.0f, 40.0f), 0.0f, 3.0f, 1.0f, RED);
-    s_engine->EndFrame();
-    EXPECT_EQ(HeadlessEngine::Pixel(13, 13), GREEN & 0xFFFFFF);
-    EXPECT_EQ(HeadlessEngine::Pixel(18, 18), GREEN & 0xFFFFFF);
-    EXPECT_EQ(HeadlessEngine::Pixel(11, 16), 0u);
-    // The white first frame tinted red, 12 wide and 4 high around (40, 40).
-    EXPECT_EQ(HeadlessEngine::Pixel(35, 39), RED & 0xFFFFFF);
-    EXPECT_EQ(HeadlessEngine::Pixel(45, 41), RED & 0xFFFFFF);
-    EXPECT_EQ(HeadlessEngine::Pixel(40, 43), 0u);
-    EXPECT_EQ(layer.GetColor(), 0xFFFFFFFF);
-}
-
-// The game's own file: every model reads and every picture it names exists.
-TEST(GameAnimationsTest, TheShippedModelsLoad)
-{
-    HeadlessEngine engine;
-    ASSERT_TRUE(engine.IsStarted());
-    engine.StartFileServer(GAME_DATA_DIR);
-    SpritesServer sprites(engine.Hge());
-    AnimationsServer animations(engine.Hge(), &sprites);
-    AnimatedModelsServer models(&animations);
-    ASSERT_NO_THROW(models.Load("animations.cfg"));
-    struct Case
-    {
-        const char* name;
-        unsigned animations;
-    } cases[] = {
-        {"Fishka", 13},      {"FishkaWhite", 13}, {"FishkaOneColor", 13}, {"FishkaOneColorWhite", 1},
-        {"FishkaGolden", 2}, {"Rotator1", 1},     {"ShiningStar", 1},     {"PigLight", 1},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const AnimatedModel* model = models.GetModel(c.name);
-        ASSERT_NE(model, nullptr);
-        EXPECT_NO_THROW(model->GetAnimation(c.animations - 1));
-        EXPECT_THROW(model->GetAnimation(c.animations), std::exception);
-    }
+    m_models->Parse("[AnimatedModel]\nTwo\nanim/strip.png 3 4\nanim/strip.png 3 4\n", "animations.cfg");
+    EXPECT_EQ(ThrownMessage([&] { m_models->CheckModel("Two", 2); }), "");
+    EXPECT_EQ(ThrownMessage([&] { m_models->CheckModel("Two", 3); }),
+              "animations.cfg: the animated model 'Two' holds 2 animations, 3 needed");
+    EXPECT_EQ(ThrownMessage([&] { m_models->CheckModel("Three", 1); }),
+              "animations.cfg: the animated model 'Three' is missing");
 }

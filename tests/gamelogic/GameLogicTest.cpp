@@ -1,5 +1,6 @@
 #include "gamelogic/GameLogic.h"
 
+#include "framework/AnimationsServer.h"
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
 #include "framework/FileUtil.h"
@@ -224,12 +225,36 @@ TEST_F(GameLogicEngineTest, LaterApplySwitchesOnlyOnAChange)
     EXPECT_NEAR(Mouse().y, 200.0f * Engine().GetFullScreenScale().y, 0.01f);
 }
 
+// The built data behind g_fileServer for as long as it lives: fonts, pictures and models.
+class BuiltData
+{
+public:
+    explicit BuiltData(HGE* hge) : m_server(hge, GAME_DATA_DIR), m_before(g_fileServer) { g_fileServer = &m_server; }
+    ~BuiltData() { g_fileServer = m_before; }
+
+private:
+    FileServer m_server;
+    FileServer* m_before;
+};
+
 TEST_F(GameLogicEngineTest, FontsTakeTheirFixedIds)
 {
     StartLogic(false, Vector2(0.0f, 0.0f));
+    const BuiltData data(m_hge);
+    g_app->LoadAnimations();
     EXPECT_NO_THROW(m_logic->LoadResources());
     // A second load would hand out ids 3 to 5.
     EXPECT_EQ(ThrownMessage([this] { m_logic->LoadResources(); }),
               "GameLogic:71: Debug assertion failed: fontId == FONT_SCORE");
+}
+
+TEST_F(GameLogicEngineTest, TheAnimatedModelsOfPlayAreCheckedAtLoading)
+{
+    StartLogic(false, Vector2(0.0f, 0.0f));
+    const BuiltData data(m_hge);
+    g_app->GetAnimatedModelsServer()->Parse("[AnimatedModel]\nFishka\ngfx/cursor.png 1 16\n[/AnimatedModel]\n",
+                                            "animations.cfg");
+    EXPECT_THAT(ThrownMessage([this] { m_logic->LoadResources(); }),
+                testing::MatchesRegex("animations.cfg: the animated model 'Fishka' holds 1 animations, [0-9]+ needed"));
 }
 } // namespace

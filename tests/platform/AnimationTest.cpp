@@ -1,6 +1,9 @@
 #include "EngineFixture.h"
 #include "platform/hgeanim.h"
 
+#include <cmath>
+#include <limits>
+
 using AnimationTest = EngineFixture;
 
 TEST_F(AnimationTest, FramesRunRightThenWrapToTheNextRow)
@@ -72,4 +75,27 @@ TEST_F(AnimationTest, LongStepsSkipFramesAndStopHolds)
     hgeAnimation copy(anim);
     EXPECT_EQ(copy.GetFrame(), 3);
     EXPECT_TRUE(copy.IsPlaying());
+}
+
+TEST_F(AnimationTest, NoSpeedAndNoStepKeepsAnUpdateGoing)
+{
+    struct Case
+    {
+        float fps;
+        float step;
+    };
+    const float INF = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{-24.0f, 0.1f}, {0.0f, 0.1f}, {1e30f, 0.1f},   {INF, 0.1f},    {24.0f, 1e30f},
+                          {24.0f, INF},   {24.0f, NAN}, {24.0f, -1e30f}, {1e-30f, 1e30f}};
+    for (const Case& c : cases)
+    {
+        hgeAnimation anim(0, 5, c.fps, 0, 0, 4, 4);
+        anim.SetMode(HGEANIM_LOOP | HGEANIM_PINGPONG);
+        anim.Play();
+        anim.Update(0);
+        anim.Update(c.step);
+        anim.Update(0.1f);
+        EXPECT_GE(anim.GetFrame(), 0) << c.fps << " fps, step " << c.step;
+        EXPECT_LT(anim.GetFrame(), 5) << c.fps << " fps, step " << c.step;
+    }
 }

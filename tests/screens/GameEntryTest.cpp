@@ -164,8 +164,9 @@ TEST_F(GameEntryTest, AMissingSystemConfigurationEndsTheRunWithAFailure)
     const Outcome outcome = folder.Run("");
     ASSERT_TRUE(outcome.exited);
     EXPECT_NE(outcome.status, 0);
-    EXPECT_NE(outcome.errors.find("Cannot load system configuration"), std::string::npos) << outcome.errors;
-    const std::string last = "Exception: Cannot load system configuration\n";
+    const std::string message = "Cannot load system configuration: 'sysconfig.cfg' is missing or cannot be read";
+    EXPECT_NE(outcome.errors.find(message), std::string::npos) << outcome.errors;
+    const std::string last = "Exception: " + message + "\n";
     ASSERT_GE(outcome.log.size(), last.size());
     EXPECT_EQ(outcome.log.substr(outcome.log.size() - last.size()), last) << outcome.log;
     EXPECT_FALSE(fs::exists(folder.Profile()));
