@@ -96,7 +96,15 @@ uintptr_t FileServer::LoadHandle(const std::string& name, uintptr_t (*load)(HGE*
     std::vector<char> data;
     if (package == nullptr || !package->ReadFileToBuffer(name, data) || data.empty())
         return 0;
-    return load(m_hge, data.data(), static_cast<DWORD>(data.size()), mipmap);
+    try
+    {
+        return load(m_hge, data.data(), static_cast<DWORD>(data.size()), mipmap);
+    }
+    catch (const std::exception& e)
+    {
+        // The engine saw only bytes; say which file they were.
+        throw FormattedException("%s (the packed file '%s')", e.what(), name.c_str());
+    }
 }
 
 HSTREAM FileServer::LoadStream(const std::string& name)

@@ -19,6 +19,14 @@ uint32_t PackArgb(const unsigned char* rgba)
 }
 } // namespace
 
+bool ImageCodec::ReadSize(const void* data, size_t size, int* width, int* height)
+{
+    if (!data || size == 0 || size > size_t(INT_MAX))
+        return false;
+    int channels = 0;
+    return stbi_info_from_memory(static_cast<const stbi_uc*>(data), int(size), width, height, &channels) != 0;
+}
+
 bool ImageCodec::Decode(const void* data, size_t size, Image* image)
 {
     if (!data || size == 0 || size > size_t(INT_MAX))

@@ -16,6 +16,8 @@ struct Image
     std::vector<uint32_t> pixels;
 };
 
+// The size a picture's header gives, without decoding it; false when it is no picture.
+bool ReadSize(const void* data, size_t size, int* width, int* height);
 // Decodes any picture format stb_image knows; false when the data is none of them.
 bool Decode(const void* data, size_t size, Image* image);
 // Writes 0xAARRGGBB pixels as a PNG file; false on a write error.

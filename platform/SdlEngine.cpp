@@ -834,6 +834,15 @@ HTEXTURE SdlEngine::Texture_Load(const char* filename, DWORD size, bool)
     LoadSource source;
     if (!ReadSource(filename, size, &source))
         throw GRAPHICS_ERROR.Format("No texture: '%s'", shown);
+    // The header is read first: a few bytes may ask for the memory of a huge picture.
+    int width = 0, height = 0;
+    const int maxSide = m_gfx.GetMaxTextureSide();
+    if (ImageCodec::ReadSize(source.data, source.size, &width, &height) && (width > maxSide || height > maxSide))
+    {
+        m_error = "Can't create texture";
+        throw GRAPHICS_ERROR.Format("Can't create texture: '%s' is %dx%d pixels, more than %d on a side", shown, width,
+                                    height, maxSide);
+    }
     ImageCodec::Image image;
     if (!ImageCodec::Decode(source.data, source.size, &image))
     {

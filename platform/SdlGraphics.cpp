@@ -140,7 +140,10 @@ bool SdlGraphics::IsSoftwareRasteriser(SDL_Renderer* renderer)
 bool SdlGraphics::OpenRenderer()
 {
     SDL_RendererInfo info;
-    m_rendererName = SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name ? info.name : "";
+    const bool known = SDL_GetRendererInfo(m_renderer, &info) == 0;
+    m_rendererName = known && info.name ? info.name : "";
+    if (known && info.max_texture_width > 0 && info.max_texture_height > 0)
+        m_maxTextureSide = std::min({MAX_TEXTURE_SIDE, info.max_texture_width, info.max_texture_height});
     m_white = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const uint32_t white = 0xFFFFFFFF;
     if (!m_white || SDL_UpdateTexture(m_white, nullptr, &white, 4) != 0)
@@ -189,6 +192,7 @@ void SdlGraphics::Close()
     m_renderer = nullptr;
     m_software = false;
     m_rendererName.clear();
+    m_maxTextureSide = MAX_TEXTURE_SIDE;
     m_screen = Raster::Surface();
     m_screenIsWindow = false;
     m_screenValid = false;

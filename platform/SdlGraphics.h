@@ -59,6 +59,10 @@ public:
     HTEXTURE CreateTexture(int width, int height);
     // Takes over decoded pixels; 0 when the renderer refuses the texture.
     HTEXTURE AddTexture(ImageCodec::Image&& image);
+    // The widest and highest texture there may be: the renderer's limit, and never above
+    // MAX_TEXTURE_SIDE, so that no picture file can ask for the memory of a huge one.
+    int GetMaxTextureSide() const { return m_maxTextureSide; }
+    static constexpr int MAX_TEXTURE_SIDE = 8192;
     void FreeTexture(HTEXTURE tex);
     int GetTextureWidth(HTEXTURE tex) const;
     int GetTextureHeight(HTEXTURE tex) const;
@@ -121,6 +125,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     bool m_software = false;
     std::string m_rendererName;
+    int m_maxTextureSide = MAX_TEXTURE_SIDE;
     SDL_Texture* m_white = nullptr; // the texel of untextured quads on the renderer
     char m_error[256] = "";
     std::unordered_map<HTEXTURE, Texture> m_textures;

@@ -4,6 +4,7 @@
 #include "framework/FileUtil.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ThrownMessage.h"
 #include "base/FormattedException.h"
 #include "platform/hgefont.h"
 
@@ -145,8 +146,10 @@ TEST(FileServerEngineTest, TexturesFromLooseFilesAndPackedBytes)
     HeadlessEngine engine;
     ASSERT_TRUE(engine.IsStarted());
     const std::string png = PictureBytes(engine, "pics/loose.png", 4, 2, 0xFF00FF00);
-    engine.WriteText("gfx.pak", PackageBytes::Build({{"packed.png", png}, {"empty.png", ""}}));
+    engine.WriteText("gfx.pak", PackageBytes::Build({{"packed.png", png}, {"empty.png", ""}, {"bad.png", "garbage"}}));
     engine.StartFileServer();
+    const std::string bad = ThrownMessage([] { FileServer::TextureLoadHook("bad.png", false); });
+    EXPECT_NE(bad.find("Can't create texture: '<memory>' (the packed file 'bad.png')"), std::string::npos) << bad;
 
     struct Case
     {
