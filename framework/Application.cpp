@@ -33,6 +33,8 @@ Application::Application(HGE* hge)
       m_musicServer(std::make_unique<MusicServer>(hge)),
       m_screenOptions(std::make_unique<ScreenOptions>(m_engineConfig.get())), m_minFrameTime(-1.0f)
 {
+    if (m_hge)
+        m_hge->System_SetLogFunc(&EngineLogFunc);
 }
 
 Application::~Application() = default;
@@ -139,6 +141,11 @@ bool Application::RenderFunc()
 {
     g_app->Render();
     return false;
+}
+
+void Application::EngineLogFunc(const char* line)
+{
+    Log("engine", 0, "%s", line);
 }
 
 bool Application::FocusGainFunc()

@@ -61,6 +61,8 @@ public:
     static bool RenderFunc();
     static bool FocusGainFunc();
     static bool FocusLostFunc();
+    // Takes the engine's own log lines (a font it cannot read, an icon, a missing file) into the game's log.
+    static void EngineLogFunc(const char* line);
 
     // The letterbox of a design of designSize on a screen of screenSize and screenAspect.
     static void ComputeScreenTransform(const Vector2& screenSize, float screenAspect, const Vector2& designSize,

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/FormattedException.h"
 #include "framework/FileServer.h"
 #include "framework/SpritesServer.h"
 #include "platform/hgefont.h"
@@ -10,9 +11,28 @@ FontServer::FontServer() = default;
 
 FontServer::~FontServer() = default;
 
+namespace
+{
+bool HasLetters(const hgeFont& font)
+{
+    if (!font.IsLoaded())
+        return false;
+    for (int c = 0; c < 256; ++c)
+        if (font.GetSprite(static_cast<char>(c)))
+            return true;
+    return false;
+}
+} // namespace
+
 int FontServer::AddFont(const char* fileName)
 {
-    m_fonts.push_back(g_fileServer->LoadFont(fileName));
+    // The file server makes it, so packages serve its description and picture too.
+    std::unique_ptr<hgeFont> font = g_fileServer->LoadFont(fileName);
+    // An empty font would draw every score and banner as nothing; the log tells why.
+    if (!HasLetters(*font))
+        throw FormattedException("%s: the font cannot be read: its description or picture is missing or broken",
+                                 fileName);
+    m_fonts.push_back(std::move(font));
     return int(m_fonts.size()) - 1;
 }
 

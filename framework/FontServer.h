@@ -15,8 +15,8 @@ public:
     FontServer();
     ~FontServer();
 
-    // Loads a font description (path in the data folder) and returns its id;
-    // a missing or broken description still takes an id and draws nothing.
+    // Loads a font description (path in the data folder) and returns its id; a missing or
+    // broken description, or one whose picture is missing or holds no letter, throws naming it.
     int AddFont(const char* fileName);
     // The font of the id; a bad id throws.
     hgeFont* GetFont(int fontId) const;

@@ -98,6 +98,7 @@ void SdlEngine::ResetState()
     m_logFile.clear();
     m_textureLoadFunc = nullptr;
     m_textLoadFunc = nullptr;
+    m_logFunc = nullptr;
     s_fixedStep = 0.0f;
     m_time = 0.0;
     m_delta = 0.0f;
@@ -179,8 +180,12 @@ void SdlEngine::ApplyIcon()
         return;
     DWORD size = 0;
     std::unique_ptr<void, void (*)(void*)> data(Resource_Load(m_icon.c_str(), &size), &std::free);
+    // An icon is small; a header that claims more is refused before decoding.
+    const int MAX_ICON_SIDE = 1024;
+    int width = 0, height = 0;
     ImageCodec::Image image;
-    if (!data || !ImageCodec::Decode(data.get(), size, &image))
+    if (!data || !ImageCodec::ReadSize(data.get(), size, &width, &height) || width > MAX_ICON_SIDE ||
+        height > MAX_ICON_SIDE || !ImageCodec::Decode(data.get(), size, &image))
     {
         System_Log("Can't load icon: %s", m_icon.c_str());
         return;
@@ -539,13 +544,17 @@ void SdlEngine::AdvanceTimer()
 
 void SdlEngine::System_Log(const char* format, ...)
 {
-    if (m_logFile.empty())
+    if (!m_logFunc && m_logFile.empty())
         return;
+    char line[1024];
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    std::vsnprintf(line, sizeof(line), format, args);
     va_end(args);
-    std::fputc('\n', stderr);
+    if (m_logFunc)
+        m_logFunc(line);
+    else
+        std::fprintf(stderr, "%s\n", line);
 }
 
 bool SdlEngine::System_Launch(const char* url)

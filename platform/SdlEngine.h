@@ -40,6 +40,7 @@ public:
     bool System_Start() override;
     const char* System_GetErrorMessage() override { return m_error.c_str(); }
     void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    void System_SetLogFunc(hgeLogFunc func) override { m_logFunc = func; }
     bool System_Launch(const char* url) override;
     void System_SetState(hgeBoolState state, bool value) override;
     void System_SetState(hgeFuncState state, hgeCallback value) override;
@@ -191,6 +192,7 @@ private:
     std::string m_icon, m_title, m_iniFile, m_logFile;
     hgeTextureLoadFunc m_textureLoadFunc;
     hgeTextLoadFunc m_textLoadFunc;
+    hgeLogFunc m_logFunc;
     bool m_initiated = false;
 
     SDL_Window* m_window = nullptr;

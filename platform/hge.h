@@ -93,6 +93,8 @@ typedef bool (*hgeCallback)();
 // Load hooks: the game routes the engine's own file reads through these.
 typedef HTEXTURE (*hgeTextureLoadFunc)(const char* filename, bool mipmap);
 typedef void (*hgeTextLoadFunc)(const char* filename, char** text);
+// Where the engine's own log lines go, one line a call without its line break.
+typedef void (*hgeLogFunc)(const char* line);
 
 // Key codes (the mouse buttons share the table).
 enum
@@ -155,8 +157,11 @@ public:
     // closes or SIGINT/SIGTERM arrives; no frame calls while the window has no focus.
     virtual bool System_Start() = 0;
     virtual const char* System_GetErrorMessage() = 0;
-    // Writes a line to standard error, only while HGE_LOGFILE is set.
+    // Hands a line to the log function; without one, writes it to standard error while
+    // HGE_LOGFILE is set.
     virtual void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
+    // The function that takes the engine's log lines; null gives the default above.
+    virtual void System_SetLogFunc(hgeLogFunc func) = 0;
     // Opens a URL or file with the desktop's handler.
     virtual bool System_Launch(const char* url) = 0;
     virtual void System_SetState(hgeBoolState state, bool value) = 0;

@@ -59,6 +59,7 @@ int RunGame()
     }
     else
     {
+        LOG("The engine did not start: %s", hge->System_GetErrorMessage());
         ShowError(hge->System_GetErrorMessage());
         status = EXIT_FAILURE;
     }

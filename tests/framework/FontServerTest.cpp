@@ -25,6 +25,8 @@ protected:
             engine.WriteText("fonts/blank_after.fnt", std::string("[HGEFONT] \n") + GLYPHS);
             engine.WriteText("fonts/blank_before.fnt", std::string(" [HGEFONT]\n") + GLYPHS);
             engine.WriteText("fonts/no_header.fnt", GLYPHS);
+            engine.WriteText("fonts/no_bitmap.fnt", "[HGEFONT]\nBitmap = gone.png\nChar=\"A\",0,0,4,6,0,0\n");
+            engine.WriteText("fonts/no_letters.fnt", "[HGEFONT]\nBitmap = glyphs.png\nChar=zz\n");
         });
     }
 
@@ -40,17 +42,25 @@ TEST_F(FontServerTest, OnlyADescriptionStartingExactlyWithTheHeaderLoads)
         const char* file;
         bool loads;
     } cases[] = {
-        {"fonts/good.fnt", true},          {"fonts/lower.fnt", false},     {"fonts/blank_after.fnt", false},
-        {"fonts/blank_before.fnt", false}, {"fonts/no_header.fnt", false}, {"fonts/missing.fnt", false},
+        {"fonts/good.fnt", true},          {"fonts/lower.fnt", false},      {"fonts/blank_after.fnt", false},
+        {"fonts/blank_before.fnt", false}, {"fonts/no_header.fnt", false},  {"fonts/missing.fnt", false},
+        {"fonts/no_bitmap.fnt", false},    {"fonts/no_letters.fnt", false},
     };
+    int next = 0;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
-        const int id = m_fonts.AddFont(c.file);
-        EXPECT_EQ(id, &c - cases); // every font takes the next id, loaded or not
-        EXPECT_EQ(m_fonts.GetFont(id)->IsLoaded(), c.loads);
-        EXPECT_EQ(m_fonts.GetTextSize(id, "AB").x > 0.0f, c.loads);
+        const std::string error = ThrownMessage([&] { EXPECT_EQ(m_fonts.AddFont(c.file), next); });
+        if (c.loads)
+        {
+            EXPECT_EQ(error, "");
+            EXPECT_GT(m_fonts.GetTextSize(next++, "AB").x, 0.0f);
+        }
+        else
+            EXPECT_EQ(error, std::string(c.file) +
+                                 ": the font cannot be read: its description or picture is missing or broken");
     }
+    EXPECT_THROW(m_fonts.GetFont(next), std::out_of_range);
 }
 
 TEST_F(FontServerTest, BadIdsAreRefused)

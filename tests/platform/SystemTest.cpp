@@ -35,7 +35,13 @@ TEST_F(SystemTest, TitleAndIconApplyToTheOpenWindow)
     EXPECT_STREQ(SDL_GetWindowTitle(window), "kestrun's Quillory Game v.1.0.3");
 }
 
-TEST_F(SystemTest, LogWritesOnlyWithALogFile)
+std::vector<std::string> g_logged;
+void KeepLine(const char* line)
+{
+    g_logged.push_back(line);
+}
+
+TEST_F(SystemTest, LogGoesToTheLogFunctionOrWithALogFileToStandardError)
 {
     testing::internal::CaptureStderr();
     m_hge->System_Log("first %d", 1);
@@ -43,6 +49,21 @@ TEST_F(SystemTest, LogWritesOnlyWithALogFile)
     m_hge->System_Log("second %d", 2);
     m_hge->System_SetState(HGE_LOGFILE, static_cast<const char*>(nullptr));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "second 2\n");
+
+    g_logged.clear();
+    m_hge->System_SetLogFunc(&KeepLine);
+    m_hge->System_Log("third %d", 3);
+    // A broken icon is a log line, and the window goes on without one.
+    const std::string broken = TempPath("broken.png");
+    WriteFile(broken, "not a picture");
+    m_hge->System_SetState(HGE_ICON, broken.c_str());
+    const std::string huge = TempPath("huge.gif");
+    WriteFile(huge, std::string("GIF89a\x7D\x06\xFF\xFF\0\0\0\0\0\0\0", 17));
+    m_hge->System_SetState(HGE_ICON, huge.c_str());
+    m_hge->System_SetLogFunc(nullptr);
+    m_hge->System_Log("not kept");
+    EXPECT_EQ(g_logged,
+              (std::vector<std::string>{"third 3", "Can't load icon: " + broken, "Can't load icon: " + huge}));
 }
 
 TEST_F(SystemTest, ResourcesLoadRelativeToTheWorkingFolder)

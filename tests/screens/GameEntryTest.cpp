@@ -237,6 +237,7 @@ TEST_F(GameEntryTest, AnEngineThatCannotStartShutsDownNormallyButFails)
     EXPECT_NE(outcome.status, 0);
     EXPECT_NE(outcome.errors.find("Error: "), std::string::npos) << outcome.errors;
     EXPECT_EQ(outcome.log.find("BPP = "), std::string::npos) << outcome.log;
+    EXPECT_NE(outcome.log.find("The engine did not start: "), std::string::npos) << outcome.log;
     EXPECT_EQ(outcome.log.find("Exception"), std::string::npos) << outcome.log;
     EXPECT_TRUE(fs::exists(folder.Profile()));
 }
