@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/FormattedException.h"
 #include "framework/Pointi.h"
 #include "framework/Vector2.h"
 
+#include <exception>
 #include <map>
 #include <string>
 #include <string_view>
@@ -73,6 +75,23 @@ float GetFloatInRange(const ConfigSection& section, const std::string& key, floa
 float GetDuration(const ConfigSection& section, const std::string& key);
 // Two sizes, each from 1 to greatest.
 Vector2 GetSize(const ConfigSection& section, const std::string& key, float greatest);
+
+// Runs read; an error it throws that does not name where it comes from yet (a check of
+// its own, an assertion) is thrown again with "<where>: " in front. The getters' errors
+// name their file and section already.
+template <typename ReadFn> void ReadNamingFile(const std::string& where, ReadFn read)
+{
+    try
+    {
+        read();
+    }
+    catch (const std::exception& e)
+    {
+        if (std::string_view(e.what()).find(where) != std::string_view::npos)
+            throw;
+        throw FormattedException("%s: %s", where.c_str(), e.what());
+    }
+}
 
 // The longest fade, pop-up or pause a data file may ask for, in seconds.
 constexpr float MAX_DURATION = 60.0f;

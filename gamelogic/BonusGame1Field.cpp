@@ -23,6 +23,16 @@ const Vector2 SCORE_BANNER_OFFSET(-5.0f, -30.0f);
 const int BANNER_SCORE = 0;
 const int BANNER_COMBO_NUMBER = 1;
 
+// A point or direction of the file: two numbers, each finite and on or near the screen.
+Vector2 GetPoint(const ConfigSection& section, const char* key)
+{
+    const float MAX_COORDINATE = 100000.0f;
+    const Vector2 value = section.GetVector2(key);
+    if (!(std::fabs(value.x) <= MAX_COORDINATE && std::fabs(value.y) <= MAX_COORDINATE))
+        FailConfigValue(section, key, "must hold two numbers from -100000 to 100000");
+    return value;
+}
+
 float SpacingDistance(const Vector2& a, const Vector2& b, bool horizontal)
 {
     return horizontal ? std::fabs(a.y - b.y) : std::fabs(a.x - b.x);
@@ -32,18 +42,10 @@ float SpacingDistance(const Vector2& a, const Vector2& b, bool horizontal)
 BonusGame1Field::BonusGame1Field(FieldStats* stats, const LevelProps& level)
     : m_stats(stats), m_level(level), m_remaining(level.BonusGame1NumFishkas)
 {
-    if (!m_config.Load(CONFIG_FILE))
-        throw FormattedExceptionWithFileLineInfo("BonusGame1Field", 14).Format("Cannot load configuration");
+    LoadConfig(m_config);
     for (int side = 0; side < NUM_SIDES; ++side)
     {
-        try
-        {
-            m_sides[side] = LoadSpawnSide(m_config.GetSection(SIDE_SECTIONS[side]));
-        }
-        catch (const std::exception& e)
-        {
-            throw FormattedException("%s [%s]: %s", CONFIG_FILE, SIDE_SECTIONS[side], e.what());
-        }
+        m_sides[side] = LoadSpawnSide(m_config.GetSection(SIDE_SECTIONS[side]));
         const bool horizontal = IsHorizontalDirection(side);
         m_sides[side].lifeTime = horizontal ? level.BonusGame1FishkaLifeTime.x : level.BonusGame1FishkaLifeTime.y;
         m_sides[side].spread = horizontal ? level.BonusGame1Angles.x : level.BonusGame1Angles.y;
@@ -71,12 +73,30 @@ const BonusGame1Field::SpawnSide& BonusGame1Field::GetSpawnSide(int side) const
     return m_sides[side];
 }
 
+void BonusGame1Field::LoadConfig(Config& config)
+{
+    if (!config.Load(CONFIG_FILE))
+        throw FormattedExceptionWithFileLineInfo("BonusGame1Field", 14)
+            .Format("Cannot load configuration: %s", config.GetLoadProblem().c_str());
+}
+
+void BonusGame1Field::CheckConfig()
+{
+    Config config;
+    LoadConfig(config);
+    for (const char* name : SIDE_SECTIONS)
+        LoadSpawnSide(config.GetSection(name));
+}
+
 BonusGame1Field::SpawnSide BonusGame1Field::LoadSpawnSide(const ConfigSection& section)
 {
     SpawnSide side;
-    side.spawnPoint1 = section.GetVector2("SpawnPoint1");
-    side.spawnPoint2 = section.GetVector2("SpawnPoint2");
-    side.direction = section.GetVector2("Direction").Normalized();
+    side.spawnPoint1 = GetPoint(section, "SpawnPoint1");
+    side.spawnPoint2 = GetPoint(section, "SpawnPoint2");
+    side.direction = GetPoint(section, "Direction").Normalized();
+    // Pieces that do not move would stand on the edge of the screen until their time is up.
+    if (side.direction.x == 0.0f && side.direction.y == 0.0f)
+        FailConfigValue(section, "Direction", "must not be 0 0");
     return side;
 }
 

@@ -73,6 +73,9 @@ public:
     static int ClickFishkas(ObjContainer& container, const Vector2& point);
     // One side's three keys, the direction normalised.
     static SpawnSide LoadSpawnSide(const ConfigSection& section);
+    // Reads "bonusgame1.cfg" and its four sides, throwing as the game would at a bonus game's
+    // start: the loader calls it so a broken file is named at start-up, not in play.
+    static void CheckConfig();
     // Top and bottom swap, left and right swap; -1 for anything else.
     static int OppositeDirection(int side);
     // Left and right: pieces that fly across, spaced along y.
@@ -84,6 +87,8 @@ private:
     bool HasScoresInFlight() const;
     bool IsDirectionAllowed(int side) const;
     // A point of the side's segment far enough from the reference, in a bounded number of draws.
+    // Loads "bonusgame1.cfg"; throws "Cannot load configuration" with the reason.
+    static void LoadConfig(Config& config);
     Vector2 DrawSpawnPos(const SpawnSide& side, bool horizontal, const Vector2& reference) const;
     void CheckLevel() const;
     void AddBanner(int value, int kind, const Vector2& pos);

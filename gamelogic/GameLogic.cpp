@@ -9,6 +9,7 @@
 #include "framework/SoundsServer.h"
 #include "framework/ScreenOptions.h"
 #include "gamelogic/BigScoreObj.h"
+#include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
 #include "gamelogic/Fishka.h"
 #include "gamelogic/Piggie.h"
@@ -103,6 +104,7 @@ void GameLogic::LoadResources()
     AddFont(fontServer, "fonts/font_combo.fnt", FONT_COMBO, 74, "fontId == FONT_COMBO");
     AddFont(fontServer, "fonts/font_big.fnt", FONT_BIG, 77, "fontId == FONT_BIG");
     Fishka::LoadSounds();
+    BonusGame1Field::CheckConfig();
     BonusGame1Fishka::LoadSounds();
     BigScoreObj::LoadSound();
 }

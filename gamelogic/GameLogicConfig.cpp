@@ -19,15 +19,9 @@ const size_t MIN_COLORS = 8;
 GameLogicConfig::GameLogicConfig(const char* fileName) : m_fileName(fileName), m_config(false)
 {
     if (!m_config.Load(fileName))
-        throw FormattedExceptionWithFileLineInfo("GameLogicConfig", 16).Format("Cannot load configuration");
-    try
-    {
-        ReadKeys();
-    }
-    catch (const std::exception& e)
-    {
-        throw FormattedException("%s: %s", m_fileName.c_str(), e.what());
-    }
+        throw FormattedExceptionWithFileLineInfo("GameLogicConfig", 16)
+            .Format("Cannot load configuration: %s", m_config.GetLoadProblem().c_str());
+    ReadNamingFile(m_fileName, [this] { ReadKeys(); });
     CheckValues();
 }
 

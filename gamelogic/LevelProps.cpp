@@ -11,6 +11,7 @@ namespace
 const char* const LEVELS_FILE = "levels.cfg";
 const int32_t MAX_COLOR = 30;
 const float MAX_VERTICAL_DISPERSION = 128.0f;
+const int32_t MAX_LEVELS = 1000;
 
 [[noreturn]] void FailValue(const char* key, const char* problem)
 {
@@ -121,19 +122,14 @@ void LevelProps::CheckBonusGameValues() const
 LevelPropsCollection::LevelPropsCollection() : m_config(false)
 {
     if (!m_config.Load(LEVELS_FILE))
-        throw std::runtime_error("Cannot load levels configuration");
-    const int32_t numLevels = m_config.GetInt("NumLevels");
+        throw std::runtime_error("Cannot load levels configuration: " + m_config.GetLoadProblem());
+    // Each level has a section, so "NumLevels" is bounded by the file itself.
+    const int32_t numLevels = GetIntInRange(m_config.GetSection(nullptr), "NumLevels", 1, MAX_LEVELS);
     for (int32_t n = 1; n <= numLevels; ++n)
     {
         const std::string name = "Level" + std::to_string(n);
-        try
-        {
-            m_levels.push_back(LevelProps(m_config.GetSection(name.c_str())));
-        }
-        catch (const std::exception& e)
-        {
-            throw FormattedException("%s, %s: %s", LEVELS_FILE, name.c_str(), e.what());
-        }
+        const ConfigSection& section = m_config.GetSection(name.c_str());
+        ReadNamingFile(section.GetWhere(), [&] { m_levels.push_back(LevelProps(section)); });
     }
 }
 

@@ -25,6 +25,7 @@
 #include "gamelogic/FishkaScene.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/InGameWorld.h"
+#include "tests/support/ThrownMessage.h"
 #include "tests/support/GameWorld.h"
 
 namespace
@@ -196,12 +197,20 @@ TEST_F(BonusGame1Test, ABrokenSidesFileIsNamedWithItsSideAndKey)
         std::string text; // none: no file at all
         std::vector<std::string> named;
     } CASES[] = {
-        {"missing", "", {"BonusGame1Field:14: Cannot load configuration"}},
-        {"not the format", "a line without an equals sign\n", {"BonusGame1Field:14: Cannot load configuration"}},
+        {"missing", "", {"BonusGame1Field:14: Cannot load configuration: 'bonusgame1.cfg' is missing"}},
+        {"not the format",
+         "a line without an equals sign\n",
+         {"BonusGame1Field:14: Cannot load configuration: 'bonusgame1.cfg', line 1"}},
         {"a side missing", sides, {"bonusgame1.cfg", "Right"}},
         {"a key missing",
          sides + "[Right]\nSpawnPoint1 = 1064 0\nSpawnPoint2 = 1064 700\n",
-         {"bonusgame1.cfg", "Right", "Direction"}},
+         {"bonusgame1.cfg [Right]: ", "Direction"}},
+        {"pieces that stand still",
+         sides + "[Right]\nSpawnPoint1 = 1064 0\nSpawnPoint2 = 1064 700\nDirection = 0 0\n",
+         {"bonusgame1.cfg [Right]: Direction must not be 0 0"}},
+        {"a side far away",
+         sides + "[Right]\nSpawnPoint1 = 1e30 0\nSpawnPoint2 = 1064 700\nDirection = -1 0\n",
+         {"bonusgame1.cfg [Right]: SpawnPoint1 must hold two numbers"}},
     };
     const std::string folder = Root() + "/data";
     std::filesystem::create_directories(folder);
@@ -221,6 +230,8 @@ TEST_F(BonusGame1Test, ABrokenSidesFileIsNamedWithItsSideAndKey)
         {
             message = e.what();
         }
+        // Loading finds the same fault before any bonus game starts.
+        EXPECT_EQ(ThrownMessage(BonusGame1Field::CheckConfig), message) << c.name;
         delete g_fileServer;
         g_fileServer = shipped;
         for (const std::string& part : c.named)

@@ -81,7 +81,7 @@ TEST_P(GameLogicConfigBadValueTest, IsRefusedAtLoadNamingTheKey)
     const BadKeyCase& c = GetParam();
     EditDataKey("config.cfg", c.key, c.value);
     const std::string message = ThrownMessage([this] { Load(); });
-    EXPECT_THAT(message, ::testing::StartsWith("config.cfg: "));
+    EXPECT_THAT(message, HasSubstr("config.cfg: "));
     EXPECT_THAT(message, HasSubstr(c.message));
 }
 
@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, GameLogicConfigBadValueTest, ::testing::ValuesIn(
 TEST_F(GameLogicConfigTest, MissingFileIsRefused)
 {
     std::filesystem::remove(DataDir() + "/config.cfg");
-    EXPECT_THAT(ThrownMessage([this] { Load(); }), HasSubstr("GameLogicConfig:16: Cannot load configuration"));
+    EXPECT_EQ(ThrownMessage([this] { Load(); }),
+              "GameLogicConfig:16: Cannot load configuration: 'config.cfg' is missing or cannot be read");
 }
 
 TEST_F(GameLogicConfigTest, ColourCheckNamesTheLevel)

@@ -80,20 +80,25 @@ TEST_F(LevelPropsTest, ReadsEveryKeyOfALevel)
 
 TEST_F(LevelPropsTest, LevelNumbersOutsideTheFileAreRefused)
 {
-    WriteLevels(0);
+    WriteLevels(1);
     const LevelPropsCollection levels = Load();
-    EXPECT_EQ(levels.GetNumLevels(), 0);
-    for (uint32_t n : {0u, 1u, static_cast<uint32_t>(-1)})
+    EXPECT_EQ(levels.GetNumLevels(), 1);
+    for (uint32_t n : {0u, 2u, static_cast<uint32_t>(-1)})
         EXPECT_EQ(ThrownMessage([&] { levels.GetLevelProps(n); }),
                   "LevelPropsCollection::GetLevelProps(): levelNum invalid");
 }
 
-TEST_F(LevelPropsTest, MissingOrBrokenFileIsRefused)
+TEST_F(LevelPropsTest, MissingBrokenOrEmptyFileIsRefusedNamingIt)
 {
     WriteFile(DataDir() + "/levels.cfg", "NumLevels = 1\nnot a key line\n");
-    EXPECT_EQ(ThrownMessage([this] { Load(); }), "Cannot load levels configuration");
+    EXPECT_EQ(ThrownMessage([this] { Load(); }),
+              "Cannot load levels configuration: 'levels.cfg', line 2: not a key, a section or blank");
     WriteFile(DataDir() + "/levels.cfg", "NumLevels = 2\n[Level1]" + std::string(LEVEL_TEXT));
-    EXPECT_THAT(ThrownMessage([this] { Load(); }), HasSubstr("Config::GetSection(): sectionName 'Level2' invalid"));
+    EXPECT_THAT(ThrownMessage([this] { Load(); }),
+                HasSubstr("levels.cfg: Config::GetSection(): sectionName 'Level2' invalid"));
+    // No level at all would open on an empty screen.
+    WriteLevels(0);
+    EXPECT_EQ(ThrownMessage([this] { Load(); }), "levels.cfg: NumLevels must be from 1 to 1000, not 0");
 }
 
 class LevelPropsBadValueTest : public LevelPropsTest, public ::testing::WithParamInterface<BadKeyCase>
@@ -106,7 +111,7 @@ TEST_P(LevelPropsBadValueTest, IsRefusedAtLoadNamingLevelAndKey)
     WriteLevels(2);
     EditDataKey("levels.cfg", c.key, c.value, "Level2");
     const std::string message = ThrownMessage([this] { Load(); });
-    EXPECT_THAT(message, HasSubstr("levels.cfg, Level2: "));
+    EXPECT_THAT(message, HasSubstr("levels.cfg [Level2]: "));
     EXPECT_THAT(message, HasSubstr(c.message));
 }
 
