@@ -6,12 +6,18 @@
 #include "framework/Obj.h"
 #include "framework/Wnd.h"
 
-AppearDisappearPhases::AppearDisappearPhases(ConfigSection* section)
-    : m_section(section), m_appearTime(section->GetFloat("AppearTime")),
-      m_disappearTime(section->GetFloat("DisappearTime")), m_disappearScale(section->GetFloat("DisappearScale"))
+namespace
 {
-    // A missing key would otherwise stop the game in the middle of play.
-    section->GetFloat("LifeTime");
+const float MAX_SCALE = 100.0f;
+} // namespace
+
+AppearDisappearPhases::AppearDisappearPhases(ConfigSection* section)
+    : m_section(section), m_appearTime(GetDuration(*section, "AppearTime")),
+      m_disappearTime(GetDuration(*section, "DisappearTime")),
+      m_disappearScale(GetFloatInRange(*section, "DisappearScale", 0.0f, MAX_SCALE))
+{
+    // A missing or endless one would otherwise stop the game in the middle of play.
+    GetDuration(*section, "LifeTime");
 }
 
 void AppearDisappearPhases::Start(StaticSpriteObj* image)

@@ -21,7 +21,7 @@ GameGui* g_gui = nullptr;
 GameGui::GameGui(IKeyListener* keyListener) : m_keyListener(keyListener)
 {
     if (!m_config.Load("gui.cfg"))
-        throw std::runtime_error("Cannot load GUI configuration");
+        throw std::runtime_error("Cannot load GUI configuration: " + m_config.GetLoadProblem());
     m_gui = std::make_unique<hgeGUI>();
     m_gui->Enter();
     const Vector2 invScale = g_app->GetScreenOptions()->GetInvScale();
@@ -56,8 +56,10 @@ void GameGui::CreateRootWindow(ILoader* loader)
 
 void GameGui::AddWindow(int id, Wnd* wnd)
 {
+    // The window is ours from here on, also when it is refused.
+    std::unique_ptr<Wnd> owned(wnd);
     ASSERT(m_windows.find(id) == m_windows.end());
-    m_windows[id] = wnd;
+    m_windows[id] = owned.release();
     wnd->id = id;
 }
 

@@ -37,7 +37,15 @@ Wnd::Wnd(const char* section, bool materialize)
         {
             // Both keys are optional: the defaults stay.
         }
+        CheckFadeTime("MaterializeTime", m_materializeTime);
+        CheckFadeTime("DematerializeTime", m_dematerializeTime);
     }
+}
+
+void Wnd::CheckFadeTime(const char* key, float time) const
+{
+    if (!(time >= 0.0f && time <= MAX_DURATION))
+        FailConfigValue(*m_section, key, "must be from 0 to 60");
 }
 
 Wnd::~Wnd() = default;

@@ -89,6 +89,8 @@ private:
     };
     // Deletes the objects killed since the last call.
     void ProcessRemovals();
+    // A fade the window's section asks for must end: from 0 to 60 seconds.
+    void CheckFadeTime(const char* key, float time) const;
     static ObjRef MakeRef(Obj* o);
     static Obj* Resolve(const ObjRef& ref);
 

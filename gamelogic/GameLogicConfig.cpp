@@ -87,6 +87,9 @@ void GameLogicConfig::CheckValues() const
     CheckPositive("MinigamePieceFlyToCompleteTime", MinigamePieceFlyToCompleteTime);
     if (BonusGame1NumFishkasForAddCombo < 1)
         FailValue("BonusGame1NumFishkasForAddCombo", "must be at least 1");
+    // The statistics window divides the combo by it to fill the idea meter.
+    if (ComboForInnovative < 1)
+        FailValue("ComboForInnovative", "must be at least 1");
     CheckColorsCover(0, static_cast<int>(MIN_COLORS));
     CheckTrophyImgPattern();
 }

@@ -33,27 +33,25 @@ LevelStatsWnd::LevelStatsWnd()
       m_levelComboPos(_ConfigSection()->GetVector2("LevelComboPos")),
       m_ideaQualityPos(_ConfigSection()->GetVector2("IdeaQualityPos")),
       m_comboForInnovative(static_cast<float>(GameCfg().ComboForInnovative)),
-      m_okButton(new Button(GameCfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), BUTTON_Z, true)),
-      m_ideameter(new Ideameter(g_app->GetHge(), _ConfigSection()->GetString("IdeameterImg"))),
       m_statisticsSound(g_app->GetSoundsServer()->LoadSound("statistics.ogg")),
       m_ideameterSound(g_app->GetSoundsServer()->LoadSound("ideametr.ogg"))
 {
-    // The combo is divided by it when the meter runs, long after start-up.
-    if (!(m_comboForInnovative > 0.0f))
-        throw FormattedException("config.cfg: ComboForInnovative must be above 0");
     CheckIdeaQualityPictures();
 
+    // Each object joins the container as soon as it is made, so a failure further on frees it.
     const Vector2& screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
     AddObj(new StaticSpriteObj(GameCfg().MiddlefonPath, ZERO_VECTOR, screen));
     auto* panel = new StaticSpriteObj(_ConfigSection()->GetString("Image"), screen * 0.5f);
     panel->SetZ(PANEL_Z);
     AddObj(panel);
+    m_okButton = new Button(GameCfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), BUTTON_Z, true);
     AddControl(m_okButton);
     SetDefaultControl(m_okButton);
     SetCancelControl(m_okButton);
+    m_ideameter = new Ideameter(g_app->GetHge(), _ConfigSection()->GetString("IdeameterImg"));
+    AddObj(m_ideameter);
     m_ideameter->SetPos(_ConfigSection()->GetVector2("IdeameterPos"));
     m_ideameter->SetZ(SHOWN_Z);
-    AddObj(m_ideameter);
 }
 
 LevelStatsWnd::~LevelStatsWnd() = default;

@@ -83,8 +83,8 @@ private:
     Vector2 m_levelComboPos;
     Vector2 m_ideaQualityPos; // top-left corner of the picture
     float m_comboForInnovative;
-    Button* m_okButton;
-    Ideameter* m_ideameter;
+    Button* m_okButton = nullptr;
+    Ideameter* m_ideameter = nullptr;
     int m_statisticsSound;
     int m_ideameterSound;
 

@@ -20,6 +20,7 @@
 #include "framework/ScreenOptions.h"
 #include "framework/Wnd.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/ThrownMessage.h"
 
 namespace
 {
@@ -43,7 +44,11 @@ const char* GUICFG =
     "[Quick]\nMaterializeTime = 0\nDematerializeTime = 0\n"
     "[HalfIn]\nMaterializeTime = 0.25\n"
     "[Popup]\nAppearTime = 0.5\nDisappearTime = 0.5\nDisappearScale = 2\nLifeTime = 1\nImage = a.png\nPos = 100 100\n"
-    "[PopupNoLife]\nAppearTime = 0.5\nDisappearTime = 0.5\nDisappearScale = 2\nImage = a.png\nPos = 100 100\n";
+    "[PopupNoLife]\nAppearTime = 0.5\nDisappearTime = 0.5\nDisappearScale = 2\nImage = a.png\nPos = 100 100\n"
+    "[PopupForEver]\nAppearTime = 0.5\nDisappearTime = 0.5\nDisappearScale = 2\nLifeTime = 1e30\nImage = a.png\n"
+    "[PopupBackwards]\nAppearTime = -1\nDisappearTime = 0.5\nDisappearScale = 2\nLifeTime = 1\nImage = a.png\n"
+    "[PopupNoScale]\nAppearTime = 0.5\nDisappearTime = 0.5\nDisappearScale = nan\nLifeTime = 1\nImage = a.png\n"
+    "[SlowIn]\nMaterializeTime = 1e9\n";
 
 struct ControlLog
 {
@@ -245,6 +250,20 @@ TEST_F(WindowsTest, PopShowsTheNewTopWithThePoppedWindow)
     EXPECT_EQ((std::vector<int>{0, 51}), a->shownFrom);
     EXPECT_EQ(a, g_gui->GetTopWindow());
     EXPECT_EQ(Wnd::SHOWN, a->GetState());
+}
+
+TEST_F(WindowsTest, AMissingOrBrokenGuiConfigurationIsNamed)
+{
+    for (const char* text : {"", "[RootWnd]\n[RootWnd]\n"})
+    {
+        if (*text)
+            m_engine.WriteText("gui.cfg", text);
+        else
+            std::filesystem::remove(m_engine.DataDir() / "gui.cfg");
+        m_engine.StartFileServer();
+        EXPECT_NE(ThrownMessage([] { GameGui gui; }).find("Cannot load GUI configuration: 'gui.cfg'"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(WindowsTest, StackMisuseIsAnAssertion)
@@ -505,9 +524,25 @@ TEST_F(WindowsTest, PopupShownAgainAfterAModalWindowClosesCarriesOn)
     EXPECT_FLOAT_EQ(alpha, popup->GetImage()->GetAlpha());
 }
 
-TEST_F(WindowsTest, PopupWithoutLifeTimeFailsWhenBuilt)
+TEST_F(WindowsTest, PopupOrFadeTimesThatNeverEndFailWhenBuiltNamingSectionAndKey)
 {
-    EXPECT_ANY_THROW(AppearDisappearWnd("PopupNoLife"));
+    const struct
+    {
+        std::function<void()> build;
+        const char* message;
+    } cases[] = {
+        {[] { AppearDisappearWnd("PopupNoLife"); },
+         "gui.cfg [PopupNoLife]: ConfigSection::_GetRawStr(): invalid param"},
+        {[] { AppearDisappearWnd("PopupForEver"); }, "gui.cfg [PopupForEver]: LifeTime must be from 0 to 60"},
+        {[] { AppearDisappearWnd("PopupBackwards"); }, "gui.cfg [PopupBackwards]: AppearTime must be from 0 to 60"},
+        {[] { AppearDisappearWnd("PopupNoScale"); }, "gui.cfg [PopupNoScale]: DisappearScale must be from 0 to 100"},
+        {[] { TestWnd("SlowIn"); }, "gui.cfg [SlowIn]: MaterializeTime must be from 0 to 60"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string message = ThrownMessage(c.build);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
 }
 
 TEST_F(WindowsTest, StartUpWithoutLogoRunsTheLoaderAtOnce)

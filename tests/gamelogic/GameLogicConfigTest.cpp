@@ -103,6 +103,8 @@ const BadKeyCase BAD_VALUES[] = {
     {"MinigamePieceSwapTime", "0", "config.cfg: MinigamePieceSwapTime must be above 0"},
     {"MinigamePieceFlyToCompleteTime", "-0.5", "config.cfg: MinigamePieceFlyToCompleteTime must be above 0"},
     {"BonusGame1NumFishkasForAddCombo", "0", "config.cfg: BonusGame1NumFishkasForAddCombo must be at least 1"},
+    // The statistics window would fill the idea meter for ever.
+    {"ComboForInnovative", "0", "config.cfg: ComboForInnovative must be at least 1"},
     {"PigLightColors", "FFFFFFFF FFFFFFFF FFFFFFFF",
      "config.cfg: PigLightColors holds 3 colours, too few for colour 8"},
     {"TrophyImgPattern", "gfx/trophy%s.png", "config.cfg: TrophyImgPattern may hold only"},

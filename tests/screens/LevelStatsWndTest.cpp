@@ -246,8 +246,6 @@ TEST_F(LevelStatsWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)
     Tune().IdeaQualityBrilliantPath = "gfx/ideas/none.png";
     EXPECT_NE(ThrownMessage([] { delete new LevelStatsWnd(); }).find("IdeaQualityBrilliantPath"), std::string::npos);
     Tune().IdeaQualityBrilliantPath = g_gameLogic->GetConfig().IdeaQualityGoodPath;
-    Tune().ComboForInnovative = 0;
-    EXPECT_NE(ThrownMessage([] { delete new LevelStatsWnd(); }).find("ComboForInnovative"), std::string::npos);
 }
 
 // The whole game loaded, the in-game screen playing, the window pushed over it.
