@@ -107,10 +107,11 @@ uintptr_t FileServer::LoadHandle(const std::string& name, uintptr_t (*load)(HGE*
     }
 }
 
+// Only a listed file is opened: a name from "music.cfg" cannot reach outside the folder.
 HSTREAM FileServer::LoadStream(const std::string& name)
 {
     ASSERT(m_hge != nullptr);
-    const HSTREAM stream = m_hge->Stream_Load(MakePath(name).c_str(), 0);
+    const HSTREAM stream = m_looseNames.count(name) != 0 ? m_hge->Stream_Load(MakePath(name).c_str(), 0) : 0;
     if (stream == 0)
         LOG("Couldn't load stream '%s'", name.c_str());
     return stream;

@@ -33,7 +33,7 @@ public:
     HTEXTURE LoadTexture(const std::string& name, bool mipmap);
     // An engine sound effect, as LoadTexture.
     HEFFECT LoadEffect(const std::string& name);
-    // A music stream; it must be a loose file. 0 (logged) on failure.
+    // A music stream; it must be a loose file of the folder. 0 (logged) on failure.
     HSTREAM LoadStream(const std::string& name);
     // A font of the description, without mipmaps; it reads the description and its picture
     // through the engine hooks, so both may be packed. Missing or broken: an empty font.

@@ -9,6 +9,7 @@ namespace
 {
 // Fades shorter than this are no fade: the change happens at once.
 constexpr float MIN_FADE_TIME = 0.001f;
+const char MUSIC_FILE[] = "music.cfg";
 const char* const SERIES_MARK = "%d";
 
 FormattedExceptionWithFileLineInfo InvalidType(const char* file, int line, const std::string& type)
@@ -35,20 +36,30 @@ MusicServer::~MusicServer()
 void MusicServer::Init()
 {
     Config config;
-    if (!config.Load("music.cfg"))
-        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__).Format("Cannot load music configuration");
+    if (!config.Load(MUSIC_FILE))
+        throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
+            .Format("Cannot load music configuration: %s", config.GetLoadProblem().c_str());
     if (!m_hge->System_IsInitiated())
         return;
-    std::vector<std::string> types;
-    config.GetKeys(types);
-    for (const std::string& type : types)
-        LoadType(type, config.GetString(type));
-    // A type the game plays with no track left would fail only when its turn
-    // comes, deep in a game; say so while loading instead.
+    ReadNamingFile(MUSIC_FILE, [&] {
+        std::vector<std::string> types;
+        config.GetKeys(types);
+        for (const std::string& type : types)
+            LoadType(type, config.GetString(type));
+        CheckPlayedTypes();
+    });
+}
+
+// A type the game plays, missing or with no track left, would fail only when its turn
+// comes, deep in a game; say so while loading instead.
+void MusicServer::CheckPlayedTypes() const
+{
     for (const char* played : {MUSIC_MAIN_MENU, MUSIC_MAIN_GAME, MUSIC_BONUS_GAME})
     {
         const auto it = m_tracks.find(played);
-        if (it != m_tracks.end() && it->second.empty())
+        if (it == m_tracks.end())
+            throw InvalidType(__FILE__, __LINE__, played);
+        if (it->second.empty())
             throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
                 .Format("Invalid music index: %d for music '%s'", 0, played);
     }

@@ -66,6 +66,8 @@ private:
     // The index of the type's track that started last, 0 when none did.
     int GetLastTrack(const std::string& type) const;
     void LoadType(const std::string& type, const std::string& value);
+    // Throws unless every type the game plays is there with a track.
+    void CheckPlayedTypes() const;
     void ClearQueue();
 
     State m_state = STATE_STOPPED;

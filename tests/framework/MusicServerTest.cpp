@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,28 +288,34 @@ TEST_F(MusicServerTest, UnknownTypesAndIndicesThrowTheirTexts)
 
 TEST_F(MusicServerTest, LoadingRefusesBrokenConfigurations)
 {
+    const std::string PLAYED = "MainMenu = music/menu.ogg\nMainGame = music/game1.ogg\nBonusGame = music/bonus.ogg\n";
     struct Case
     {
-        const char* config; // null: no "music.cfg" at all
+        std::optional<std::string> config; // none: no "music.cfg" at all
         const char* text;
     };
     const Case cases[] = {
-        {nullptr, "Cannot load music configuration"},
-        {"MainMenu music/menu.ogg\n", "Cannot load music configuration"},
-        {"MainMenu = music/menu.ogg\nMainGame =\n", "Debug assertion failed: !rawMusicValues.empty()"},
-        {"MainMenu = music/menu.ogg\nMainGame = music/none%d.ogg\n", "Invalid music index: 0 for music 'MainGame'"},
-        {"MainMenu = music/menu.ogg\nBonusGame = music/none%d.ogg\n", "Invalid music index: 0 for music 'BonusGame'"},
+        {std::nullopt, "Cannot load music configuration: 'music.cfg' is missing or cannot be read"},
+        {"MainMenu music/menu.ogg\n",
+         "Cannot load music configuration: 'music.cfg', line 1: not a key, a section or blank"},
+        {PLAYED + "MainGame =\n", "Debug assertion failed: !rawMusicValues.empty()"},
+        {PLAYED + "MainGame = music/none%d.ogg\n", "Invalid music index: 0 for music 'MainGame'"},
+        {PLAYED + "BonusGame = music/none%d.ogg\n", "Invalid music index: 0 for music 'BonusGame'"},
+        {"MainMenu = music/menu.ogg\nBonusGame = music/bonus.ogg\n", "Invalid music type: 'MainGame'"},
         // Only the types the game plays must have a track; names are kept as written.
-        {"MainMenu = music/menu.ogg\nExtra = music/none%d.ogg\n", ""},
-        {"MainMenu = music/missing.ogg\tmusic/menu.ogg\n", ""},
+        {PLAYED + "Extra = music/none%d.ogg\n", ""},
+        {PLAYED + "MainMenu = music/missing.ogg\tmusic/menu.ogg\n", ""},
     };
     for (const Case& c : cases)
     {
-        const std::string message = InitError(c.config);
+        const std::string message = InitError(c.config ? c.config->c_str() : nullptr);
         if (*c.text == '\0')
-            EXPECT_EQ(message, "") << (c.config ? c.config : "no file");
+            EXPECT_EQ(message, "") << (c.config ? *c.config : "no file");
         else
+        {
             EXPECT_TRUE(EndsWith(message, c.text)) << message;
+            EXPECT_NE(message.find("music.cfg"), std::string::npos) << message;
+        }
     }
 }
 
@@ -327,4 +334,13 @@ TEST_F(MusicServerTest, TheGamesOwnMusicConfigurationLoads)
     }
     EXPECT_EQ(SoundTestEngine::Audio()->GetVoiceCount(), 1);
     s_engine->StartFileServer();
+}
+
+TEST_F(MusicServerTest, TracksComeOnlyFromInsideTheDataFolder)
+{
+    s_engine->WriteTone("../outside.ogg", 0.5f);
+    s_engine->StartFileServer();
+    EXPECT_EQ(g_fileServer->LoadStream("../outside.ogg"), 0u);
+    EXPECT_EQ(g_fileServer->LoadStream("music/../music/menu.ogg"), 0u);
+    EXPECT_NE(g_fileServer->LoadStream("music/menu.ogg"), 0u);
 }
