@@ -19,25 +19,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <cstring>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 GameLogic* g_gameLogic = nullptr;
 
 namespace
 {
 const char* const PROFILE_DIR_NAME = "DerediziDivo";
-
-// The user's data folder; only an absolute path counts, as the XDG rules say.
-std::string GetApplicationDataDir()
-{
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/')
-        return dataHome;
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.local/share";
-    return std::string();
-}
 
 // mkdir of the path and each missing parent; false on any failure but an existing folder.
 bool MakeDirs(const std::string& path)
@@ -60,16 +52,48 @@ void AddFont(FontServer* fontServer, const char* path, int expectedId, int line,
     if (fontId != expectedId)
         FailAssertion("GameLogic", line, condition);
 }
+// The user's home folder: $HOME, or without it the user database's, as desktop programs take it.
+std::string GetHomeDir()
+{
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return home;
+    const long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(bufferSize > 0 ? static_cast<size_t>(bufferSize) : 16384);
+    passwd entry;
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return std::string();
+}
 } // namespace
+
+// The user's data folder; only an absolute path counts, as the XDG rules say.
+std::string GetApplicationDataDir()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+        return dataHome;
+    const std::string home = GetHomeDir();
+    return home.empty() ? home : home + "/.local/share";
+}
 
 std::string CreateProfileDir()
 {
     const std::string appData = GetApplicationDataDir();
-    if (appData.empty() || !MakeDirs(appData))
-        throw std::runtime_error("CreateProfileDir(): couldn't get ApplicationData");
+    if (appData.empty())
+        throw std::runtime_error("CreateProfileDir(): couldn't get ApplicationData: no home folder is known");
+    if (!MakeDirs(appData))
+        throw std::runtime_error("CreateProfileDir(): couldn't get ApplicationData '" + appData +
+                                 "': " + std::strerror(errno));
     const std::string dir = appData + "/" + PROFILE_DIR_NAME;
-    if (!MakeDirs(dir) || !IsDir(dir))
-        throw std::runtime_error("CreateProfileDir(): couldn't create profile directory");
+    if (!MakeDirs(dir))
+        throw std::runtime_error("CreateProfileDir(): couldn't create profile directory '" + dir +
+                                 "': " + std::strerror(errno));
+    if (!IsDir(dir))
+        throw std::runtime_error("CreateProfileDir(): couldn't create profile directory '" + dir +
+                                 "': a file of that name is in the way");
     return dir + "/";
 }
 
@@ -79,8 +103,8 @@ GameLogic::GameLogic(ScreenOptions* screenOptions)
     : m_config("config.cfg"), m_profileDir(CreateProfileDir()), m_player(m_config), m_settings(screenOptions)
 {
     CheckLevelColors();
-    m_player.Load(m_profileDir + "profile");
-    m_settings.Load(m_profileDir + "settings");
+    m_player.Load(m_profileDir + "profile", &m_saveFailureNotice);
+    m_settings.Load(m_profileDir + "settings", &m_saveFailureNotice);
     m_isFirstApply = true;
     ApplySettings();
 }

@@ -2,6 +2,7 @@
 
 #include "gamelogic/GameLogicConfig.h"
 #include "gamelogic/Player.h"
+#include "gamelogic/ProfileFile.h"
 #include "gamelogic/Settings.h"
 
 #include <string>
@@ -36,6 +37,8 @@ public:
     Settings& GetSettings() { return m_settings; }
     // The profile folder, ending with a '/'.
     const std::string& GetProfileDir() const { return m_profileDir; }
+    // Whether the player was told that the profile folder cannot be written.
+    const SaveFailureNotice& GetSaveFailureNotice() const { return m_saveFailureNotice; }
 
     // Checks the animated models the game logic plays and loads the game's fonts and the
     // sounds the game classes share; called once by the loader, after the animations.
@@ -50,13 +53,18 @@ private:
 
     GameLogicConfig m_config;
     std::string m_profileDir;
+    // Made before the two files and gone after them, which save as they go.
+    SaveFailureNotice m_saveFailureNotice;
     Player m_player;
     Settings m_settings;
     bool m_isFirstApply = true; // the first apply always sets the engine's mode
 };
 
-// The profile folder "DerediziDivo" in the user's data folder ($XDG_DATA_HOME or
-// ~/.local/share), made with its parents when missing; the path ends with a '/'.
+// The user's data folder: $XDG_DATA_HOME, or ~/.local/share with the home folder from
+// $HOME or, without it, the user database; empty when none is known.
+std::string GetApplicationDataDir();
+// The profile folder "DerediziDivo" in the user's data folder, made with its parents when
+// missing; the path ends with a '/'. A failure throws naming the folder.
 std::string CreateProfileDir();
 
 extern GameLogic* g_gameLogic;

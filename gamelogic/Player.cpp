@@ -81,9 +81,10 @@ Player::~Player()
     }
 }
 
-void Player::Load(const std::string& path)
+void Player::Load(const std::string& path, SaveFailureNotice* notice)
 {
     m_path = path;
+    m_saveFailureNotice = notice;
     ReadProfile();
 }
 
@@ -247,7 +248,7 @@ void Player::WriteProfile()
 void Player::SaveProfileFile()
 {
     if (!m_path.empty())
-        ProfileFile(m_path).Save(m_profile);
+        ProfileFile(m_path, m_saveFailureNotice).Save(m_profile);
 }
 
 void Player::Reset()

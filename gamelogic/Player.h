@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class SaveFailureNotice;
+
 // Rating of a finished level, from the mean combo of its sublevels.
 // Fixed to int: a damaged profile may hold any number until it is checked.
 enum IdeaRating : int
@@ -68,8 +70,9 @@ public:
     Player& operator=(const Player&) = delete;
 
     // Reads the profile at path; a damaged file is kept aside as path + ".bad" and
-    // whatever it lacks or holds out of range takes its new-game value.
-    void Load(const std::string& path);
+    // whatever it lacks or holds out of range takes its new-game value. A save that fails
+    // from then on is told through notice, when there is one.
+    void Load(const std::string& path, SaveFailureNotice* notice = nullptr);
 
     // New game: progress, trophies and story cleared, records kept.
     void Reset();
@@ -132,6 +135,7 @@ private:
 
     const GameLogicConfig& m_config;
     std::string m_path; // empty until Load: nothing is written before then
+    SaveFailureNotice* m_saveFailureNotice = nullptr;
     Config m_profile;
     LevelPropsCollection m_levels;
     int32_t m_lastSublevelTime = 0;

@@ -2,11 +2,13 @@
 
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
+#include "platform/Win32.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -25,6 +27,12 @@ bool ReadBytes(const std::string& path, std::string& bytes)
     return true;
 }
 
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // Makes a rename in the folder survive a power cut as well.
 void SyncFolder(const std::string& path)
 {
@@ -38,56 +46,81 @@ void SyncFolder(const std::string& path)
 }
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes)
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
 {
     const std::string tempPath = path + ".tmp";
+    auto fail = [&](int code) {
+        LOG("Couldn't write file '%s': %s", path.c_str(), std::strerror(code));
+        if (error)
+            *error = std::strerror(code);
+        return false;
+    };
     const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-    {
-        LOG("Couldn't write file '%s': %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
+        return fail(errno);
     bool ok = WriteBlock(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-    int error = errno;
+    int code = errno;
     if (close(fd) != 0 && ok)
     {
         ok = false;
-        error = errno;
+        code = errno;
     }
     if (ok && std::rename(tempPath.c_str(), path.c_str()) != 0)
     {
         ok = false;
-        error = errno;
+        code = errno;
     }
     if (!ok)
     {
-        LOG("Couldn't write file '%s': %s", path.c_str(), std::strerror(error));
         unlink(tempPath.c_str());
-        return false;
+        return fail(code);
     }
     SyncFolder(path);
     return true;
 }
 
-ProfileFile::ProfileFile(const std::string& path) : m_path(path) {}
+void SaveFailureNotice::Report(const std::string& path, const std::string& reason)
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    const std::string text =
+        "Couldn't save to '" + path + "': " + reason + ".\nThe progress of this run may not be kept.";
+    MessageBoxA(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR);
+}
+
+ProfileFile::ProfileFile(const std::string& path, SaveFailureNotice* notice) : m_path(path), m_notice(notice) {}
 
 bool ProfileFile::Load(Config& text)
 {
+    // A folder of the name is no damaged file: copying it aside would only repeat at every start.
+    if (IsFolder(m_path))
+    {
+        LOG("Couldn't read file '%s': it is a folder", m_path.c_str());
+        return false;
+    }
     if (!ReadBytes(m_path, m_loadedBytes))
     {
         LOG("Couldn't read file '%s'", m_path.c_str());
         return false;
     }
-    if (text.LoadFromString(m_loadedBytes))
-        return true;
-    KeepDamagedCopy({m_loadedBytes.empty() ? "the file is empty" : "the file cannot be parsed"});
-    return false;
+    // A line cut short costs only its own key: the lines around it still count.
+    std::vector<std::string> problems;
+    const bool read = text.LoadLeniently(m_loadedBytes, problems);
+    if (!read)
+        problems.push_back("the file is empty");
+    if (!problems.empty())
+        KeepDamagedCopy(problems);
+    return read;
 }
 
 void ProfileFile::KeepDamagedCopy(const std::vector<std::string>& problems)
 {
     for (const std::string& problem : problems)
         LOG("Damaged file '%s': %s", m_path.c_str(), problem.c_str());
+    if (m_keptAside)
+        return;
+    m_keptAside = true;
     const std::string copyPath = GetDamagedCopyPath();
     if (WriteFileAtomically(copyPath, m_loadedBytes))
         LOG("Kept a copy of the damaged file as '%s'", copyPath.c_str());
@@ -110,5 +143,10 @@ bool ProfileFile::Save(const Config& text) const
         LOG("Couldn't write file '%s': a value would not read back", m_path.c_str());
         return false;
     }
-    return WriteFileAtomically(m_path, bytes);
+    std::string error;
+    if (WriteFileAtomically(m_path, bytes, &error))
+        return true;
+    if (m_notice)
+        m_notice->Report(m_path, error);
+    return false;
 }

@@ -9,16 +9,32 @@
 // One file of the profile folder ("profile", "settings"): read straight from disk, written
 // atomically, and kept aside as "<name>.bad" when it turns out damaged, so that nothing the
 // player made is ever overwritten unseen.
+// Tells the player, once a run, that the profile folder cannot be written: a message box as
+// the game's other errors use, besides the log line of each failure.
+class SaveFailureNotice
+{
+public:
+    // The first failure shows where the game could not write and why; later ones are only logged.
+    void Report(const std::string& path, const std::string& reason);
+    bool WasShown() const { return m_shown; }
+
+private:
+    bool m_shown = false;
+};
+
 class ProfileFile
 {
 public:
-    explicit ProfileFile(const std::string& path);
+    // A failed save is told through notice, when there is one.
+    explicit ProfileFile(const std::string& path, SaveFailureNotice* notice = nullptr);
 
-    // Parses the file into text. False when there is none or it cannot be parsed; a file
-    // that exists but does not parse is kept aside first.
+    // Parses what it can of the file into text: a line that cannot be read is left out.
+    // False when there is none (or a folder of that name) or it is empty; a file that is
+    // empty or holds such a line is kept aside first.
     bool Load(Config& text);
 
-    // Keeps the file as last loaded aside, never over an earlier copy, and logs each problem found in it.
+    // Keeps the file as last loaded aside, once, never over an earlier copy, and logs each
+    // problem found in it.
     void KeepDamagedCopy(const std::vector<std::string>& problems);
 
     // Writes the text to a temporary file in the same folder, flushes it to the disk and
@@ -31,7 +47,9 @@ public:
 
 private:
     std::string m_path;
+    SaveFailureNotice* m_notice;
     std::string m_loadedBytes; // what Load found, to be kept aside unchanged
+    bool m_keptAside = false;
 };
 
 // Runs one read of a loaded file; a failure is noted in problems and the value read into
@@ -48,5 +66,6 @@ template <typename ReadFn> void ReadOrNote(std::vector<std::string>& problems, R
     }
 }
 
-// Writes bytes to path atomically (temporary file, flush, rename); logs and returns false on failure.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+// Writes bytes to path atomically (temporary file, flush, rename); logs and returns false on
+// failure, with its reason in error when given.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);

@@ -33,9 +33,10 @@ void Settings::StoreToConfig()
     m_settings.SetBool(m_soundOn, "SoundOn");
 }
 
-void Settings::Load(const std::string& path)
+void Settings::Load(const std::string& path, SaveFailureNotice* notice)
 {
     m_path = path;
+    m_saveFailureNotice = notice;
     Read();
 }
 
@@ -60,5 +61,5 @@ void Settings::Read()
 bool Settings::Save()
 {
     StoreToConfig();
-    return m_path.empty() || ProfileFile(m_path).Save(m_settings);
+    return m_path.empty() || ProfileFile(m_path, m_saveFailureNotice).Save(m_settings);
 }

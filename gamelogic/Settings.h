@@ -4,6 +4,7 @@
 
 #include <string>
 
+class SaveFailureNotice;
 class ScreenOptions;
 
 // The user's options - full screen, music, sound - kept in the file "settings" of the
@@ -19,8 +20,9 @@ public:
     Settings& operator=(const Settings&) = delete;
 
     // Reads the file at path; a damaged one is kept aside as path + ".bad" and whatever it
-    // lacks or holds malformed keeps its default.
-    void Load(const std::string& path);
+    // lacks or holds malformed keeps its default. A save that fails from then on is told
+    // through notice, when there is one.
+    void Load(const std::string& path, SaveFailureNotice* notice = nullptr);
     // Writes the three options to the file (atomically); false (logged) when it could not be
     // written, and the options hold for this run only.
     bool Save();
@@ -37,6 +39,7 @@ private:
     void StoreToConfig();
 
     std::string m_path; // empty until Load: nothing is written before then
+    SaveFailureNotice* m_saveFailureNotice = nullptr;
     Config m_settings;
     ScreenOptions* m_screenOptions;
     bool m_musicOn = true;

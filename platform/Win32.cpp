@@ -14,6 +14,16 @@ bool EnsureVideo()
     return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// SDL's dummy video driver, in use or asked for: nobody could click a box away, and SDL
+// would still find the desktop's own box through DISPLAY and wait for it.
+bool IsHeadless()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && SDL_strcasecmp(driver, "dummy") == 0;
+}
+
 int g_cursorCount = 0;
 const int CURSOR_COUNT_LIMIT = 1000000;
 } // namespace
@@ -41,6 +51,8 @@ void Sleep(DWORD milliseconds)
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
 {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    if (IsHeadless())
+        return IDOK;
     const Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "", nullptr);
     return IDOK;

@@ -9,6 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using ::testing::HasSubstr;
 
 namespace
@@ -65,17 +68,25 @@ TEST_F(GameLogicTest, ProfileFolderFallsBackToHome)
     }
 }
 
-TEST_F(GameLogicTest, ProfileFolderFailuresAreReported)
+TEST_F(GameLogicTest, WithoutHomeTheUserDatabaseGivesTheHomeFolder)
 {
     unsetenv("XDG_DATA_HOME");
     unsetenv("HOME");
-    EXPECT_EQ(ThrownMessage(CreateProfileDir), "CreateProfileDir(): couldn't get ApplicationData");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(GetApplicationDataDir(), std::string(user->pw_dir) + "/.local/share");
+}
+
+TEST_F(GameLogicTest, ProfileFolderFailuresAreReportedNamingTheFolder)
+{
     WriteFile(Root() + "/file", "x");
     setenv("XDG_DATA_HOME", (Root() + "/file/sub").c_str(), 1);
-    EXPECT_EQ(ThrownMessage(CreateProfileDir), "CreateProfileDir(): couldn't get ApplicationData");
+    EXPECT_EQ(ThrownMessage(CreateProfileDir),
+              "CreateProfileDir(): couldn't get ApplicationData '" + Root() + "/file/sub': Not a directory");
     setenv("XDG_DATA_HOME", (Root() + "/xdg").c_str(), 1);
     WriteFile(Root() + "/xdg/DerediziDivo", "not a folder");
-    EXPECT_EQ(ThrownMessage(CreateProfileDir), "CreateProfileDir(): couldn't create profile directory");
+    EXPECT_EQ(ThrownMessage(CreateProfileDir), "CreateProfileDir(): couldn't create profile directory '" + Root() +
+                                                   "/xdg/DerediziDivo': a file of that name is in the way");
 }
 
 TEST_F(GameLogicTest, FreshStartWritesBothFilesAndTheNextStartReadsThem)
@@ -97,6 +108,28 @@ TEST_F(GameLogicTest, FreshStartWritesBothFilesAndTheNextStartReadsThem)
     EXPECT_EQ(logic->GetPlayer().GetLevelNumSublevel(), 2);
     EXPECT_FALSE(Exists(ProfileDir() + "profile.bad"));
     EXPECT_FALSE(Exists(ProfileDir() + "settings.bad"));
+}
+
+// Nothing can be saved: the player is told once, and nothing is copied aside at each start.
+TEST_F(GameLogicTest, AProfileThatIsAFolderIsToldOnceAndNotCopiedAside)
+{
+    std::filesystem::create_directories(ProfileDir() + "profile");
+    for (int start = 0; start < 2; ++start)
+    {
+        testing::internal::CaptureStderr();
+        auto logic = Start();
+        EXPECT_TRUE(logic->GetSaveFailureNotice().WasShown());
+        logic->GetPlayer().NextSublevel();
+        logic->GetPlayer().SetStoryShown(1);
+        logic.reset();
+        const std::string told = testing::internal::GetCapturedStderr();
+        const std::string box = "Error: Couldn't save to '" + ProfileDir() + "profile': ";
+        EXPECT_NE(told.find(box), std::string::npos) << told;
+        EXPECT_EQ(told.find(box), told.rfind(box)) << told;
+        EXPECT_NE(told.find("The progress of this run may not be kept."), std::string::npos);
+    }
+    EXPECT_FALSE(Exists(ProfileDir() + "profile.bad"));
+    EXPECT_TRUE(Exists(ProfileDir() + "settings"));
 }
 
 TEST_F(GameLogicTest, ColourListsMustCoverEveryLevel)

@@ -339,8 +339,28 @@ std::string Drop(const std::string& text, const std::string& key)
 }
 
 const DamagedCase DAMAGED[] = {
+    // The lines before the cut still count; the keys after it take their new-game values.
     {"cut mid-line", [](const std::string& t) { return Cut(t, "MaxCombo"); },
-     [](const Player& p) { EXPECT_TRUE(p.IsNewGame()); }, true},
+     [](const Player& p) {
+         EXPECT_EQ(p.GetGlobalNumLevel(), 2);
+         EXPECT_EQ(p.GetLevelNumSublevel(), 2);
+         EXPECT_EQ(p.GetGlobalScore(), 3500);
+         EXPECT_EQ(p.GetMaxCombo(), -1);
+         EXPECT_FALSE(p.IsTutorialShown(TUTORIAL_BOMB));
+     },
+     true},
+    {"one line cut short", [](const std::string& t) { return Replace(t, "GlobalScore = 3500", "GlobalSc"); },
+     [](const Player& p) {
+         EXPECT_EQ(p.GetGlobalScore(), 0);
+         EXPECT_EQ(p.GetGlobalNumLevel(), 2);
+         EXPECT_EQ(p.GetMaxGlobalScore(), 3500);
+         EXPECT_TRUE(p.IsTutorialShown(TUTORIAL_BOMB));
+         EXPECT_TRUE(p.IsTrophyGained(TROPHY_GROUP_6));
+     },
+     true},
+    {"garbage between the lines",
+     [](const std::string& t) { return Replace(t, "GlobalScore", "\x01\xff junk\nGlobalScore"); },
+     [](const Player& p) { EXPECT_EQ(p.GetGlobalScore(), 3500); }, true},
     {"empty", [](const std::string&) { return std::string(); }, [](const Player& p) { EXPECT_TRUE(p.IsNewGame()); },
      true},
     {"missing GlobalScore", [](const std::string& t) { return Drop(t, "GlobalScore"); },

@@ -99,7 +99,7 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndTheGameStarts)
     const DamagedSettingsCase cases[] = {
         {"FullScreen = 1\nMusicOn = 0\n", true, false, true},                // SoundOn lost
         {"FullScreen = 1\nMusicOn = off\nSoundOn = 0\n", true, true, false}, // malformed
-        {"FullScreen = 1\nMusic", false, true, true},                        // cut mid-line
+        {"FullScreen = 1\nMusic", true, true, true},                         // cut mid-line
         {"", false, true, true},                                             // cut to nothing
     };
     StartOptions(false);
