@@ -162,8 +162,9 @@ void BaseRotator::SetAngle(float angle)
 void BaseRotator::PlaceFishkas()
 {
     const float arc = m_count * SECTOR;
-    float b = GetAngle();
-    while (b < 0.0f)
+    // One fmod for any angle: adding turns one by one could take for ever.
+    float b = std::fmod(GetAngle(), arc);
+    if (b < 0.0f)
         b += arc;
     const float r = b - std::trunc(b / arc) * arc;
     int s = static_cast<int>(std::trunc(r / SECTOR));

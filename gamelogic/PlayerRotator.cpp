@@ -157,7 +157,8 @@ void PlayerRotator::RotateBack()
     SetState(STATE_TURNING_BACK);
     SetTargetAngle("3", 0.0f);
     const float span = GetNumFishkas() * SECTOR;
-    float a = GetAngle();
+    // Whole turns go at once, so no angle keeps the loops below going.
+    float a = std::fabs(GetAngle()) > 2.0f * span ? std::fmod(GetAngle(), span) : GetAngle();
     while (a > span / 2.0f + SECTOR_TOLERANCE)
         a -= span;
     while (a < -span / 2.0f - SECTOR_TOLERANCE)

@@ -186,6 +186,9 @@ TEST_F(BaseRotatorTest, WholeSectorsPutEveryPieceOnACellOfTheRun)
             EXPECT_FALSE(rotator->GetFishka(i)->IsOrbitActive());
         }
     }
+    // An angle of countless turns is placed at once, not turn by turn.
+    rotator->SetAngle(-1e30f);
+    EXPECT_TRUE(std::isfinite(rotator->GetFishka(0)->GetPos().x));
 }
 
 TEST_F(BaseRotatorTest, BetweenSectorsOnlyThePieceLeavingAnOpenRunShowsItsSecondImage)
