@@ -15,12 +15,22 @@ namespace
 {
 bool HasLetters(const hgeFont& font)
 {
-    if (!font.IsLoaded())
-        return false;
     for (int c = 0; c < 256; ++c)
         if (font.GetSprite(static_cast<char>(c)))
             return true;
     return false;
+}
+
+// What keeps the font from drawing: empty when nothing does.
+std::string FontProblem(const hgeFont& font)
+{
+    if (!font.IsLoaded() && !font.GetBitmapPath().empty())
+        return "its picture '" + font.GetBitmapPath() + "' is missing or broken";
+    if (!font.IsLoaded())
+        return "its description is missing, empty or of another format";
+    if (!HasLetters(font))
+        return "it holds no letter";
+    return std::string();
 }
 } // namespace
 
@@ -28,10 +38,10 @@ int FontServer::AddFont(const char* fileName)
 {
     // The file server makes it, so packages serve its description and picture too.
     std::unique_ptr<hgeFont> font = g_fileServer->LoadFont(fileName);
-    // An empty font would draw every score and banner as nothing; the log tells why.
-    if (!HasLetters(*font))
-        throw FormattedException("%s: the font cannot be read: its description or picture is missing or broken",
-                                 fileName);
+    // An empty font would draw every score and banner as nothing; the log tells more.
+    const std::string problem = FontProblem(*font);
+    if (!problem.empty())
+        throw FormattedException("%s: the font cannot be used: %s", fileName, problem.c_str());
     m_fonts.push_back(std::move(font));
     return int(m_fonts.size()) - 1;
 }

@@ -124,8 +124,8 @@ void hgeFont::ReadLines(const char* filename, std::string_view lines, bool mipma
         std::string_view value;
         if (KeyValue(line, "Bitmap", &value))
         {
-            const std::string path = FolderOf(filename) + std::string(value);
-            m_texture = m_hge->Texture_LoadEx(path.c_str(), mipmap);
+            m_bitmapPath = FolderOf(filename) + std::string(value);
+            m_texture = m_hge->Texture_LoadEx(m_bitmapPath.c_str(), mipmap);
             if (!m_texture)
                 return;
             continue;

@@ -10,6 +10,7 @@
 // Characters the font lacks are skipped.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/hgesprite.h"
@@ -53,6 +54,8 @@ public:
     float GetSpacing() const { return m_spacing; }
     // The font has letters (its description and bitmap loaded).
     bool IsLoaded() const { return m_texture != 0; }
+    // The picture the description names, as looked for; empty when it names none.
+    const std::string& GetBitmapPath() const { return m_bitmapPath; }
 
     hgeSprite* GetSprite(char chr) const { return m_letters[(unsigned char)chr]; }
     float GetPreWidth(char chr) const { return m_pre[(unsigned char)chr]; }
@@ -72,6 +75,7 @@ private:
 
     HGE* m_hge;
     HTEXTURE m_texture; // owned
+    std::string m_bitmapPath;
     hgeSprite* m_letters[256];
     float m_pre[256];
     float m_post[256];

@@ -40,25 +40,29 @@ TEST_F(FontServerTest, OnlyADescriptionStartingExactlyWithTheHeaderLoads)
     struct Case
     {
         const char* file;
-        bool loads;
+        const char* problem; // empty: it loads
     } cases[] = {
-        {"fonts/good.fnt", true},          {"fonts/lower.fnt", false},      {"fonts/blank_after.fnt", false},
-        {"fonts/blank_before.fnt", false}, {"fonts/no_header.fnt", false},  {"fonts/missing.fnt", false},
-        {"fonts/no_bitmap.fnt", false},    {"fonts/no_letters.fnt", false},
+        {"fonts/good.fnt", ""},
+        {"fonts/lower.fnt", "its description is missing, empty or of another format"},
+        {"fonts/blank_after.fnt", "its description is missing, empty or of another format"},
+        {"fonts/blank_before.fnt", "its description is missing, empty or of another format"},
+        {"fonts/no_header.fnt", "its description is missing, empty or of another format"},
+        {"fonts/missing.fnt", "its description is missing, empty or of another format"},
+        {"fonts/no_bitmap.fnt", "its picture 'fonts/gone.png' is missing or broken"},
+        {"fonts/no_letters.fnt", "it holds no letter"},
     };
     int next = 0;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
         const std::string error = ThrownMessage([&] { EXPECT_EQ(m_fonts.AddFont(c.file), next); });
-        if (c.loads)
+        if (*c.problem == '\0')
         {
             EXPECT_EQ(error, "");
             EXPECT_GT(m_fonts.GetTextSize(next++, "AB").x, 0.0f);
         }
         else
-            EXPECT_EQ(error, std::string(c.file) +
-                                 ": the font cannot be read: its description or picture is missing or broken");
+            EXPECT_EQ(error, std::string(c.file) + ": the font cannot be used: " + c.problem);
     }
     EXPECT_THROW(m_fonts.GetFont(next), std::out_of_range);
 }
