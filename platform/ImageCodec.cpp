@@ -2,7 +2,10 @@
 
 #include <climits>
 
-// Private copies of the stb coders, so no other library's copy can clash with ours.
+// Private copies of the stb coders, so no other library's copy can clash with ours. The game's
+// pictures are PNG files; the decoders of other formats are left out, and with them what they
+// would let a damaged file reach.
+#define STBI_ONLY_PNG
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO

@@ -16,9 +16,9 @@ struct Image
     std::vector<uint32_t> pixels;
 };
 
-// The size a picture's header gives, without decoding it; false when it is no picture.
+// The size a PNG header gives, without decoding the picture; false when it is none.
 bool ReadSize(const void* data, size_t size, int* width, int* height);
-// Decodes any picture format stb_image knows; false when the data is none of them.
+// Decodes a PNG picture; false when the data is none.
 bool Decode(const void* data, size_t size, Image* image);
 // Writes 0xAARRGGBB pixels as a PNG file; false on a write error.
 bool WritePng(const std::string& path, int width, int height, const uint32_t* pixels);

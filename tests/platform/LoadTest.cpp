@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "tests/support/PngHeader.h"
 #include "base/FormattedException.h"
 #include "tests/support/AudioTestOgg.h"
 
@@ -67,12 +68,9 @@ TEST_F(LoadTest, TextureLoadFailuresThrowTheirTexts)
 
 TEST_F(LoadTest, APictureTooLargeIsRefusedFromItsHeader)
 {
-    // A GIF header of 17 bytes that claims 1661 x 65535 pixels, and a PNG one of 8193 x 1.
-    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 0x7D, 0x06, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0};
-    const unsigned char png[] = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
-                                 'R',  0,   0,   0x20, 0x01, 0,    0,    0,    1, 8, 6, 0,  0,   0};
-    const std::string file = TempPath("huge.gif");
-    WriteFile(file, std::string(reinterpret_cast<const char*>(gif), sizeof(gif)));
+    const std::string file = TempPath("huge.png");
+    WriteFile(file, PngHeader(1661, 65535));
+    const std::string wide = PngHeader(8193, 1);
     const struct
     {
         std::function<void()> load;
@@ -80,7 +78,7 @@ TEST_F(LoadTest, APictureTooLargeIsRefusedFromItsHeader)
     } cases[] = {
         {[&] { m_hge->Texture_Load(file.c_str()); },
          "Can't create texture: '" + file + "' is 1661x65535 pixels, more than 8192 on a side"},
-        {[&] { m_hge->Texture_Load(reinterpret_cast<const char*>(png), sizeof(png)); },
+        {[&] { m_hge->Texture_Load(wide.data(), DWORD(wide.size())); },
          "Can't create texture: '<memory>' is 8193x1 pixels, more than 8192 on a side"},
     };
     for (const auto& c : cases)

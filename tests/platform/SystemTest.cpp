@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "EngineFixture.h"
+#include "tests/support/PngHeader.h"
 #include "platform/ImageCodec.h"
 #include "platform/SdlEngine.h"
 #include "platform/Win32.h"
@@ -57,8 +58,8 @@ TEST_F(SystemTest, LogGoesToTheLogFunctionOrWithALogFileToStandardError)
     const std::string broken = TempPath("broken.png");
     WriteFile(broken, "not a picture");
     m_hge->System_SetState(HGE_ICON, broken.c_str());
-    const std::string huge = TempPath("huge.gif");
-    WriteFile(huge, std::string("GIF89a\x7D\x06\xFF\xFF\0\0\0\0\0\0\0", 17));
+    const std::string huge = TempPath("huge.png");
+    WriteFile(huge, PngHeader(1661, 65535));
     m_hge->System_SetState(HGE_ICON, huge.c_str());
     m_hge->System_SetLogFunc(nullptr);
     m_hge->System_Log("not kept");
