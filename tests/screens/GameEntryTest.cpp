@@ -1,124 +1,21 @@
 // Runs the built game as a player would, headless, in a folder of its own.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/support/Files.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-const char GAME[] = GAME_BUILD_DIR "/deredizidivo";
 const char PACKER[] = GAME_BUILD_DIR "/packer";
-// Room for a sanitizer build on a busy machine; a run that hangs still fails.
-const auto TIMEOUT = std::chrono::seconds(90);
-
-struct Outcome
-{
-    bool exited = false; // on its own or after SIGTERM, within the time allowed
-    int status = -1;     // exit status when it exited normally
-    std::string log;
-    std::string errors; // standard error
-};
-
-// A copy of the game in a folder of its own (the built program beside a "data" folder the
-// test fills), an empty working folder to start it from, a temporary folder for the log
-// and a home for the profile.
-class GameFolder
-{
-public:
-    GameFolder() : m_folder("game-entry"), m_root(m_folder.Path()), m_program(m_root / "game" / "deredizidivo")
-    {
-        for (const char* folder : {"game", "work", "tmp", "home"})
-            fs::create_directories(m_root / folder);
-        std::error_code ec;
-        fs::create_hard_link(GAME, m_program, ec);
-        if (ec)
-            fs::copy_file(GAME, m_program);
-    }
-
-    fs::path Root() const { return m_root; }
-    fs::path Data() const { return m_root / "game" / "data"; }
-    fs::path Profile() const { return m_root / "home" / "DerediziDivo" / "profile"; }
-    void CopyBuiltData() const { fs::copy(GAME_DATA_DIR, Data(), fs::copy_options::recursive); }
-    void CopyPackedData() const { fs::copy(GAME_PACKED_DATA_DIR, Data(), fs::copy_options::recursive); }
-    // Another program to start, an installed one.
-    void SetProgram(const fs::path& program) { m_program = program; }
-
-    // Starts the game; once the log holds waitFor it gets SIGTERM. An empty
-    // waitFor lets it end by itself.
-    Outcome Run(const std::string& waitFor, const char* videoDriver = "dummy") const
-    {
-        // A log left by an earlier run must not be taken for this one's.
-        fs::remove(LogPath());
-        const pid_t pid = fork();
-        if (pid == 0)
-            Exec(videoDriver);
-        Outcome outcome;
-        const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
-        bool signalled = false;
-        int raw = 0;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (waitpid(pid, &raw, WNOHANG) == pid)
-            {
-                outcome.exited = true;
-                break;
-            }
-            if (!signalled && !waitFor.empty() && ReadFileBytes(LogPath()).find(waitFor) != std::string::npos)
-            {
-                kill(pid, SIGTERM);
-                signalled = true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!outcome.exited)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, &raw, 0);
-        }
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.log = ReadFileBytes(LogPath());
-        outcome.errors = ReadFileBytes(m_root / "stderr.txt");
-        return outcome;
-    }
-
-private:
-    fs::path LogPath() const { return m_root / "tmp" / "deredizidivo.log"; }
-
-    [[noreturn]] void Exec(const char* videoDriver) const
-    {
-        if (chdir((m_root / "work").c_str()) != 0)
-            _exit(127);
-        setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_root / "home").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", videoDriver, 1);
-        // No display: an error box must not wait for a click on a developer's desktop.
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!freopen((m_root / "stderr.txt").c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout))
-            _exit(127);
-        execl(m_program.c_str(), m_program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-
-    TempFolder m_folder;
-    fs::path m_root;
-    fs::path m_program;
-};
+using Outcome = GameOutcome;
 
 // The lines, in this order, each somewhere after the one before.
 void ExpectInOrder(const std::string& log, std::initializer_list<const char*> lines)
@@ -146,7 +43,7 @@ void ExpectNormalRun(const Outcome& outcome, const GameFolder& folder)
 class GameEntryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::exists(GAME)) << "build the game first"; }
+    void SetUp() override { ASSERT_TRUE(fs::exists(GameFolder::GAME)) << "build the game first"; }
 };
 
 TEST_F(GameEntryTest, RunsUntilTerminatedAndShutsDownNormally)
