@@ -18,7 +18,6 @@ namespace
 {
 constexpr float ROTATOR_Z = 10.0f;
 constexpr float MIN_DRAWN_Y = 60.0f;
-constexpr float SECTOR = static_cast<float>(BaseRotator::SECTOR);
 constexpr double PI = 3.14159265358979;
 // A second rotator jumps straight to its target.
 constexpr float JUMP_TIME = 100.0f;

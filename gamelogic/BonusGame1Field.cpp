@@ -15,7 +15,6 @@ namespace
 {
 const char* const CONFIG_FILE = "bonusgame1.cfg";
 const char* const SIDE_SECTIONS[BonusGame1Field::NUM_SIDES] = {"Top", "Bottom", "Left", "Right"};
-const float POST_FINISH_TIME = 0.5f;
 // A segment too short for the spacing would otherwise be redrawn for ever.
 const int MAX_SPAWN_DRAWS = 64;
 const Vector2 SCORE_BANNER_OFFSET(-5.0f, -30.0f);

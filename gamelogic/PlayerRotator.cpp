@@ -18,7 +18,6 @@ namespace
 {
 constexpr float ARMING_TIME = 0.2f;
 constexpr float TURN_BACK_SPEED_FACTOR = 2.0f;
-constexpr float SECTOR = static_cast<float>(BaseRotator::SECTOR);
 
 } // namespace
 

@@ -9,6 +9,8 @@ packages=(
     # Under native Wayland SDL draws the window's title bar and buttons through libdecor,
     # whose drawing plugin is only a recommendation and so left out below.
     libdecor-0-0 libdecor-0-plugin-1-cairo
+    # The fuzz targets: clang and its libFuzzer.
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
