@@ -123,6 +123,7 @@ protected:
     {
         WidgetsWorld::SetUp();
         EngineTesting::SetDrawing(false);
+        g_app->LoadAnimations();
         g_gameLogic->LoadResources();
         g_gui->AddWindow(WND_OPTIONS, m_options = new OptionsWnd());
         g_gui->AddWindow(WND_CREDITS, m_credits = new CreditsWnd());
@@ -445,6 +446,7 @@ class DialogKeysTest : public WidgetsWorld
 
 TEST_F(DialogKeysTest, AMissingKeyFailsTheWindowsConstructionNamingIt)
 {
+    g_app->LoadAnimations();
     g_gameLogic->LoadResources();
     const struct
     {
@@ -491,6 +493,7 @@ class DialogLooksTest : public WidgetsWorld
 
 TEST_F(DialogLooksTest, EveryDialogDrawsItsPanelOverTheDimmedScreen)
 {
+    g_app->LoadAnimations();
     g_gameLogic->LoadResources();
     g_gui->AddWindow(HOST_ID, new Wnd(nullptr, false));
     g_gui->GetWindow(HOST_ID)->AddObj(
