@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/Application.h"
+#include "framework/Config.h"
 #include "framework/EngineConfig.h"
 #include "base/FormattedException.h"
 #include "framework/GameGui.h"
@@ -32,8 +33,8 @@ float FadeTime()
 
 GameFieldWnd::GameFieldWnd()
     : Wnd("GameFieldWnd", false), m_tutorialPos(_ConfigSection()->GetVector2("TutorialPos")),
-      m_hintLifeTime(_ConfigSection()->GetFloat("HintLifeTime")),
-      m_timeoutBeforeBonusGame(_ConfigSection()->GetFloat("TimeoutBeforeBonusGame")), m_curTutorial(TUTORIAL_NONE)
+      m_hintLifeTime(GetDuration(*_ConfigSection(), "HintLifeTime")),
+      m_timeoutBeforeBonusGame(GetDuration(*_ConfigSection(), "TimeoutBeforeBonusGame")), m_curTutorial(TUTORIAL_NONE)
 {
     m_world =
         std::make_unique<InGameWorld>(GetObjContainer(), std::make_unique<FieldConfig>("field.cfg"), _ConfigSection());

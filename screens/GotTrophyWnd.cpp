@@ -22,8 +22,9 @@ GotTrophyWnd::GotTrophyWnd()
       m_trophyPos(_ConfigSection()->GetVector2("TrophyPos")),
       m_trophyInitScale(_ConfigSection()->GetFloat("TrophyInitScale")),
       m_trophyFinalScale(_ConfigSection()->GetFloat("TrophyFinalScale")),
-      m_appearTime(_ConfigSection()->GetFloat("AppearTime")), m_lifeTime(_ConfigSection()->GetFloat("LifeTime")),
-      m_disappearTime(_ConfigSection()->GetFloat("DisappearTime")),
+      m_appearTime(GetDuration(*_ConfigSection(), "AppearTime")),
+      m_lifeTime(GetDuration(*_ConfigSection(), "LifeTime")),
+      m_disappearTime(GetDuration(*_ConfigSection(), "DisappearTime")),
       m_sound(g_app->GetSoundsServer()->LoadSound("congratulations.ogg"))
 {
     const GameLogicConfig& config = GameCfg();

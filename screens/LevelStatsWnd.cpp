@@ -25,8 +25,8 @@ const float MIN_IDEAMETER_TIME = 0.1f;
 } // namespace
 
 LevelStatsWnd::LevelStatsWnd()
-    : Wnd("LevelStatsWnd", true), m_timeBetweenScores(_ConfigSection()->GetFloat("TimeBetweenScores")),
-      m_timeForIdeameter(_ConfigSection()->GetFloat("TimeForIdeameter")),
+    : Wnd("LevelStatsWnd", true), m_timeBetweenScores(GetDuration(*_ConfigSection(), "TimeBetweenScores")),
+      m_timeForIdeameter(GetDuration(*_ConfigSection(), "TimeForIdeameter")),
       m_levelTimePos(_ConfigSection()->GetVector2("LevelTimePos")),
       m_levelScorePos(_ConfigSection()->GetVector2("LevelScorePos")),
       m_globalScorePos(_ConfigSection()->GetVector2("GlobalScorePos")),

@@ -60,6 +60,14 @@ public:
     {
         return Read(key, [&] { return m_section->GetString(key); });
     }
+    // How long something lasts: 0 to 60 s.
+    float Duration(const char* key) const
+    {
+        const float value = Float(key);
+        if (!(value >= 0.0f && value <= MAX_DURATION))
+            throw FormattedException("gui.cfg [MainMenu] %s must be from 0 to %g, not %g", key, MAX_DURATION, value);
+        return value;
+    }
     // A divisor or a fade time.
     float Positive(const char* key) const
     {
@@ -188,7 +196,7 @@ void MainMenuWnd::ReadLateKeys()
     m_storyInfoImg = keys.Picture("StoryInfoImg");
     m_levelInfoPos = keys.Pos("LevelInfoPos");
     m_levelInfoAppearTime = keys.Positive("LevelInfoAppearTime");
-    m_levelInfoLifeTime = keys.Float("LevelInfoLifeTime");
+    m_levelInfoLifeTime = keys.Duration("LevelInfoLifeTime");
     m_levelInfoDisappearTime = keys.Positive("LevelInfoDisappearTime");
     CheckLevelInfoPictures();
 }

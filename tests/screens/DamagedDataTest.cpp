@@ -118,6 +118,10 @@ const DamagedFile FILES[] = {
     {"gui.cfg", Damage::CUT},
     {"gui.cfg", Damage::GARBAGE},
     {"gui.cfg", Damage::EDIT, "LifeTime = 1.2", "LifeTime = -1"},
+    {"gui.cfg", Damage::EDIT, "LifeTime = 2.5", "LifeTime = 1e30"},
+    {"gui.cfg", Damage::EDIT, "TimeForIdeameter = 2.0", "TimeForIdeameter = nan"},
+    {"gui.cfg", Damage::EDIT, "TimeoutBeforeBonusGame = 0.8", "TimeoutBeforeBonusGame = -1"},
+    {"gui.cfg", Damage::EDIT, "LevelInfoLifeTime = 6.0", "LevelInfoLifeTime = 1e30"},
     {"music.cfg", Damage::MISSING},
     {"music.cfg", Damage::EMPTY},
     {"music.cfg", Damage::CUT},
@@ -251,6 +255,16 @@ TEST_P(DamagedDataTest, StartsOrEndsNamingTheFile)
     ASSERT_TRUE(outcome.exited) << "still running after " << GameFolder::TIMEOUT.count() << " s\n" << outcome.log;
     for (const char* report : {"Sanitizer", "runtime error"})
         EXPECT_EQ(outcome.errors.find(report), std::string::npos) << outcome.errors;
+    // A value out of range is refused where it is read, naming its key.
+    const std::string edit = c.to ? c.to : "";
+    const size_t equals = edit.find(" = ");
+    const size_t start = edit.find_first_not_of('\n');
+    const std::string key = equals == std::string::npos ? "" : edit.substr(start, equals - start);
+    if (!key.empty())
+    {
+        EXPECT_FALSE(outcome.started) << key << " out of range was taken";
+        EXPECT_NE(outcome.errors.find(key), std::string::npos) << outcome.errors;
+    }
     if (outcome.started)
     {
         EXPECT_EQ(outcome.status, 0) << outcome.errors;

@@ -758,6 +758,7 @@ TEST_F(MainMenuWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)
         {"PlanetRotateTime", "0", "gui.cfg [MainMenu] PlanetRotateTime must be above 0"},
         {"LevelInfoAppearTime", "0", "gui.cfg [MainMenu] LevelInfoAppearTime must be above 0"},
         {"LevelInfoDisappearTime", "-1", "gui.cfg [MainMenu] LevelInfoDisappearTime must be above 0"},
+        {"LevelInfoLifeTime", "1e30", "gui.cfg [MainMenu] LevelInfoLifeTime must be from 0 to 60"},
         {"PublisherLogoArea", "1 2 3", "MainMenuWnd:142: Debug assertion failed: publisherLogoAreaNums.size() == 4"},
     };
     for (const auto& b : BAD)
