@@ -76,9 +76,9 @@ private:
     void PlaySound(int sound) const;
 
     int m_state = STATE_OPENING;
-    Button* m_menuButton;
-    Button* m_okButton;
-    SimpleAnimatedObj* m_pers;
+    Button* m_menuButton = nullptr;
+    Button* m_okButton = nullptr;
+    SimpleAnimatedObj* m_pers = nullptr;
     MinigameField m_field;
     MinigamePiece* m_pieceSelectObj = nullptr;
     MinigameTaskDisplayer* m_text = nullptr;

@@ -19,10 +19,6 @@ const float BUTTON_Z = 3.0f;
 
 StoryWnd::StoryWnd()
     : Wnd("StoryWnd", true), m_imgPattern(_ConfigSection()->GetString("StoryImgPattern")),
-      m_btnNext(new Button(_ConfigSection()->GetString("BtnNextImg"), _ConfigSection()->GetVector2("BtnNextPos"),
-                           BUTTON_Z, true)),
-      m_btnSkip(new Button(_ConfigSection()->GetString("BtnSkipImg"), _ConfigSection()->GetVector2("BtnSkipPos"),
-                           BUTTON_Z, true)),
       m_imageFadeTime(_ConfigSection()->GetFloat("ImageFadeTime"))
 {
     CheckPattern(m_imgPattern, "dd", "gui.cfg [StoryWnd] StoryImgPattern");
@@ -33,14 +29,23 @@ StoryWnd::StoryWnd()
     _ConfigSection()->GetFloat("ImageScale");
     StaticSpriteObj* dimmer = AddDimmer(*this);
     AddCentredPicture(*this, GameCfg().Wnd1024x1024Path, PANEL_Z);
-    AddControl(m_btnNext);
-    AddControl(m_btnSkip);
+    // Each button joins the window as soon as it is made, so a failure further on frees it.
+    m_btnNext = AddButton("BtnNextImg", "BtnNextPos");
+    m_btnSkip = AddButton("BtnSkipImg", "BtnSkipPos");
     SetDefaultControl(m_btnNext);
     SetCancelControl(m_btnSkip);
     SetBackground(dimmer);
 }
 
 StoryWnd::~StoryWnd() = default;
+
+Button* StoryWnd::AddButton(const char* imageKey, const char* posKey)
+{
+    auto* button =
+        new Button(_ConfigSection()->GetString(imageKey), _ConfigSection()->GetVector2(posKey), BUTTON_Z, true);
+    AddControl(button);
+    return button;
+}
 
 void StoryWnd::Show(Wnd* from)
 {

@@ -54,6 +54,8 @@ public:
     Button* GetSkipButton() const { return m_btnSkip; }
 
 private:
+    // A button of the window from two keys of its section.
+    Button* AddButton(const char* imageKey, const char* posKey);
     void FindImages();
     void ShowCurImage();
     void UpdateImage(float dt);
@@ -65,8 +67,8 @@ private:
     int m_imagePhase = PHASE_SHOWN;
     std::string m_imgPattern;
     StaticSpriteObj* m_curImage = nullptr;
-    Button* m_btnNext;
-    Button* m_btnSkip;
+    Button* m_btnNext = nullptr;
+    Button* m_btnSkip = nullptr;
     int m_level = 0;
     float m_imageFadeTime;
     float m_imageTimer = 0.0f;

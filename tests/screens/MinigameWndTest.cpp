@@ -21,6 +21,7 @@
 #include "screens/MinigameTaskDisplayer.h"
 #include "screens/MinigameWnd.h"
 #include "screens/QuilloryLoader.h"
+#include "tests/support/ThrownMessage.h"
 
 namespace
 {
@@ -120,6 +121,21 @@ TEST_F(MinigameWndTest, PlayWithTheMinigamePendingOpensIt)
     EXPECT_EQ(4, AliveStrips());
     EXPECT_FALSE(wnd->GetField().IsSolved());
     ASSERT_NE(nullptr, wnd->GetText());
+}
+
+// A key read late fails the build naming it, and what was made before is freed.
+TEST_F(MinigameWndTest, ABrokenKeyFailsTheBuildNamingIt)
+{
+    HeadlessGame::LoadResources();
+    ConfigSection& section = g_gui->GetConfig().GetSection("MinigameWnd");
+    for (const char* key : {"BtnGameMenuPos", "BtnOkPos", "PersAnimPos", "PersAnimScale", "MinigameTextPos"})
+    {
+        const std::string kept = section.GetString(key);
+        section.SetString("none", key);
+        const std::string message = ThrownMessage([] { delete new MinigameWnd(); });
+        EXPECT_NE(message.find(key), std::string::npos) << message;
+        section.SetString(kept, key);
+    }
 }
 
 TEST_F(MinigameWndTest, ClicksSelectDropAndSwapStrips)
