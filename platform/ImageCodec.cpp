@@ -1,6 +1,8 @@
 #include "platform/ImageCodec.h"
 
 #include <climits>
+#include <cstdlib>
+#include <vector>
 
 // Private copies of the stb coders, so no other library's copy can clash with ours. The game's
 // pictures are PNG files; the decoders of other formats are left out, and with them what they
@@ -9,6 +11,10 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// The decoded picture is kept as it comes: its memory must be malloc's, as Pixels frees it.
+#define STBI_MALLOC(size) std::malloc(size)
+#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -38,12 +44,13 @@ bool ImageCodec::Decode(const void* data, size_t size, Image* image)
     unsigned char* rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(data), int(size), &w, &h, &channels, 4);
     if (!rgba)
         return false;
+    // Each pixel's four bytes become one word in the same place: no second buffer is made.
+    image->pixels.reset(reinterpret_cast<uint32_t*>(rgba));
+    const size_t count = size_t(w) * size_t(h);
+    for (size_t i = 0; i < count; ++i)
+        image->pixels[i] = PackArgb(rgba + i * 4);
     image->width = w;
     image->height = h;
-    image->pixels.resize(size_t(w) * size_t(h));
-    for (size_t i = 0; i < image->pixels.size(); ++i)
-        image->pixels[i] = PackArgb(rgba + i * 4);
-    stbi_image_free(rgba);
     return true;
 }
 

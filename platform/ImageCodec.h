@@ -3,17 +3,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace ImageCodec
 {
+struct FreePixels
+{
+    void operator()(uint32_t* pixels) const { std::free(pixels); }
+};
+// Memory of malloc, so the decoder's own buffer can be kept without a copy.
+using Pixels = std::unique_ptr<uint32_t[], FreePixels>;
+
 // Pixels as 0xAARRGGBB, row by row.
 struct Image
 {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    Pixels pixels;
 };
 
 // The size a PNG header gives, without decoding the picture; false when it is none.

@@ -190,7 +190,7 @@ void SdlEngine::ApplyIcon()
         System_Log("Can't load icon: %s", m_icon.c_str());
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.get(), image.width, image.height, 32,
                                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface)
         return;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -571,7 +572,9 @@ HTEXTURE SdlGraphics::CreateTexture(int width, int height)
     ImageCodec::Image image;
     image.width = width;
     image.height = height;
-    image.pixels.assign(size_t(width) * size_t(height), 0);
+    image.pixels.reset(static_cast<uint32_t*>(std::calloc(size_t(width) * size_t(height), sizeof(uint32_t))));
+    if (!image.pixels)
+        return 0;
     return AddTexture(std::move(image));
 }
 

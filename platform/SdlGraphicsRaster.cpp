@@ -21,6 +21,7 @@ const size_t PIXELS_PER_RUN_AT_LEAST = 8;
 
 void Surface::Allocate(int w, int h)
 {
+    decoded.reset();
     storage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     Wrap(storage.data(), w, h, w);
     opaque = false;
@@ -31,8 +32,17 @@ void Surface::Allocate(int w, int h)
 
 void Surface::Adopt(std::vector<uint32_t>&& pixels, int w, int h)
 {
+    decoded.reset();
     storage = std::move(pixels);
     Wrap(storage.data(), w, h, w);
+    surveyed = false;
+}
+
+void Surface::Adopt(ImageCodec::Pixels&& pixels, int w, int h)
+{
+    storage = std::vector<uint32_t>();
+    decoded = std::move(pixels);
+    Wrap(decoded.get(), w, h, w);
     surveyed = false;
 }
 
@@ -80,6 +90,7 @@ void Surface::Wrap(uint32_t* pixels, int w, int h, int rowPitch)
 void Surface::Release()
 {
     storage = std::vector<uint32_t>();
+    decoded.reset();
     runs = std::vector<uint32_t>();
     rowRuns = std::vector<uint32_t>();
     data = nullptr;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ImageCodec.h"
+
 namespace Raster
 {
 enum class Blend
@@ -30,6 +32,7 @@ struct Surface
     void Allocate(int w, int h);
     // Takes the pixels over (w * h of them) as a picture that does not change.
     void Adopt(std::vector<uint32_t>&& pixels, int w, int h);
+    void Adopt(ImageCodec::Pixels&& pixels, int w, int h);
     // Notes, once, whether all pixels are opaque and where each row is clear, solid or in
     // between: done when a picture is first drawn, as many are loaded and never shown.
     void Survey() const;
@@ -49,6 +52,7 @@ struct Surface
     int pitch = 0;
     uint32_t* data = nullptr;
     std::vector<uint32_t> storage;
+    ImageCodec::Pixels decoded; // a decoded picture's, kept as the decoder made them
     // What Survey notes. Runs of pixels alike in alpha, row after row: length << 2 | kind
     // (RUN_CLEAR, RUN_SOLID, RUN_MIXED); rowRuns[y] is where row y's runs start. Empty for
     // surfaces drawn into.
