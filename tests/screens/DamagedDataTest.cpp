@@ -173,9 +173,11 @@ const DamagedFile FILES[] = {
     {"music/mainmenu1.ogg", Damage::MISSING},
     {"music/mainmenu1.ogg", Damage::CUT},
     {"music/mainmenu1.ogg", Damage::GARBAGE},
-    // A package in the data folder.
+    // A package in the data folder, and the one the game ships in.
     {"game.pak", Damage::EMPTY},
     {"game.pak", Damage::GARBAGE},
+    {"data.pak", Damage::CUT},
+    {"data.pak", Damage::GARBAGE},
     // The player's files.
     {"profile", Damage::EMPTY},
     {"profile", Damage::CUT},
@@ -191,11 +193,12 @@ bool InProfile(const DamagedFile& c)
     return std::string(c.file) == "profile" || std::string(c.file) == "settings";
 }
 
-// The logo takes seconds before the loader runs; off, unless its own file is the one damaged.
+// The logo takes seconds before the loader runs; off, unless its own file, or the package
+// holding gui.cfg, is the one damaged.
 void SkipTheLogo(const GameFolder& folder, const DamagedFile& c)
 {
     const std::string file = c.file;
-    if (file == "gui.cfg" || file.rfind("gfx/logo/", 0) == 0)
+    if (file == "gui.cfg" || file == "data.pak" || file.rfind("gfx/logo/", 0) == 0)
         return;
     const fs::path gui = folder.Data() / "gui.cfg";
     std::string text = ReadFileBytes(gui);
@@ -246,7 +249,10 @@ TEST_P(DamagedDataTest, StartsOrEndsNamingTheFile)
 {
     const DamagedFile& c = GetParam();
     GameFolder folder("damaged");
-    folder.CopyBuiltData();
+    if (std::string(c.file) == "data.pak")
+        folder.CopyPackedData();
+    else
+        folder.CopyBuiltData();
     PlayedBefore(folder);
     SkipTheLogo(folder, c);
     Apply(folder, c);
