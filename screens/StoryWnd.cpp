@@ -23,8 +23,8 @@ StoryWnd::StoryWnd()
 {
     CheckPattern(m_imgPattern, "dd", "gui.cfg [StoryWnd] StoryImgPattern");
     // The fades divide by it.
-    if (!(m_imageFadeTime > 0.0f))
-        throw FormattedException("gui.cfg [StoryWnd] ImageFadeTime must be above 0");
+    if (!(m_imageFadeTime > 0.0f && m_imageFadeTime <= MAX_DURATION))
+        throw FormattedException("gui.cfg [StoryWnd] ImageFadeTime must be above 0 and at most %g", MAX_DURATION);
     // Read with every page; a missing one is named now.
     _ConfigSection()->GetFloat("ImageScale");
     StaticSpriteObj* dimmer = AddDimmer(*this);

@@ -277,6 +277,7 @@ TEST_F(StoryWndTest, APatternThatCannotMakeAPageFindsNoneOrFailsAtLoading)
          "gui.cfg [StoryWnd] StoryImgPattern: 'gfx/story/story%d.png' must"},
         {"StoryImgPattern", "gfx/story/story%d_%s.png", "may hold only"},
         {"ImageFadeTime", "0", "gui.cfg [StoryWnd] ImageFadeTime must be above 0"},
+        {"ImageFadeTime", "1e30", "gui.cfg [StoryWnd] ImageFadeTime must be above 0 and at most 60"},
     };
     for (const auto& c : cases)
     {
