@@ -7,9 +7,6 @@
 // continue, and then to start a new game; at a fixed frame step, headless and
 // without drawing, on the loose data and on the packed data.
 #include "GameFieldWndWorld.h"
-#include "MinigameClicks.h"
-#include "gamelogic/BonusGame1Field.h"
-#include "gamelogic/BonusGame1Fishka.h"
 #include "screens/Button.h"
 #include "screens/ContinueLastGameWnd.h"
 #include "screens/GameMenuWnd.h"
@@ -26,47 +23,6 @@ protected:
     // Play starts from the main menu, by the test's own click.
     void StartPlay() override {}
 
-    MainMenuWnd* Menu() const { return static_cast<MainMenuWnd*>(g_gui->GetWindow(WND_MAIN_MENU)); }
-
-    // The menu's Play (or Play next: they share one place) once it takes clicks; the story,
-    // where there is one, skipped with Escape; true once the sublevel begins.
-    bool PressPlay()
-    {
-        if (!FramesUntil([this] { return Menu()->GetMenuState() == MainMenuWnd::STATE_ACTIVE; }, 10 * SECOND))
-            return false;
-        const Vector2 play = g_gui->GetConfig().GetSection("MainMenu").GetVector2("BtnStartGamePos");
-        ClickAt(play.x, play.y);
-        return UntilPlayPastTheStory();
-    }
-
-    // Skips a story on the way (Escape is its Skip) until the level's caption shows.
-    static bool UntilPlayPastTheStory()
-    {
-        for (int i = 0; i < 20 * SECOND && g_gui->GetTopWindowId() != WND_LEVEL_BEGIN; ++i)
-        {
-            if (g_gui->GetTopWindowId() == WND_STORY && i % 30 == 0)
-            {
-                EngineTesting::Key(HGEK_ESCAPE, true, HGEK_ESCAPE);
-                Frames(1);
-                EngineTesting::Key(HGEK_ESCAPE, false);
-            }
-            Frames(1);
-        }
-        return g_gui->GetTopWindowId() == WND_LEVEL_BEGIN;
-    }
-
-    // A key tapped for a frame.
-    static void Tap(int key)
-    {
-        EngineTesting::Key(key, true, key);
-        Frames(1);
-        EngineTesting::Key(key, false);
-        Frames(1);
-    }
-    static bool UntilTop(int id, int limit = 10 * SECOND)
-    {
-        return FramesUntil([id] { return g_gui->GetTopWindowId() == id && g_gui->GetTopWindow()->IsShown(); }, limit);
-    }
     GameMenuWnd* GameMenu() const { return static_cast<GameMenuWnd*>(g_gui->GetWindow(WND_GAME_MENU)); }
     bool Playing() const
     {
@@ -77,12 +33,12 @@ protected:
     void PauseAndGoOn()
     {
         ASSERT_TRUE(FramesUntil([this] { return Playing(); }, 20 * SECOND));
-        Tap(HGEK_ESCAPE);
+        TapKey(HGEK_ESCAPE);
         ASSERT_TRUE(UntilTop(WND_GAME_MENU, SECOND));
         const float playTime = screen->GetElapsedTime();
         Frames(SECOND);
         EXPECT_EQ(playTime, screen->GetElapsedTime()) << "the sublevel's time stands still";
-        Tap(HGEK_ENTER);
+        TapKey(HGEK_ENTER);
         ASSERT_TRUE(FramesUntil([this] { return Playing(); }, SECOND));
         Frames(2);
         EXPECT_GT(screen->GetElapsedTime(), playTime);
@@ -104,110 +60,23 @@ protected:
     // Play on the main menu with a game under way asks first; the question's answer by key.
     void PlayAndAnswer(int question, int key)
     {
-        ASSERT_TRUE(FramesUntil([this] { return Menu()->GetMenuState() == MainMenuWnd::STATE_ACTIVE; }, 10 * SECOND));
-        const Vector2 play = g_gui->GetConfig().GetSection("MainMenu").GetVector2("BtnStartGamePos");
-        ClickAt(play.x, play.y);
+        ASSERT_TRUE(UntilMenuActive());
+        ClickPlay();
         ASSERT_TRUE(UntilTop(question));
-        Tap(key);
-    }
-
-    bool GoalReached() const { return screen->GetLevelState() >= GameFieldWnd::STATE_GOAL_REACHED; }
-
-    // One hinted turn by the mouse, waiting for its group to blow; false when none worked.
-    bool PlayHintedTurn()
-    {
-        if (!PlayHintByMouse())
-            return false;
-        FramesUntil([this] { return !TheField().IsIdle(); }, SECOND / 2);
-        return true;
-    }
-
-    // Turns until the goal; the number of turns, or -1 when play got stuck.
-    int PlayToGoal(int maxTurns)
-    {
-        for (int turn = 0; turn < maxTurns; ++turn)
-        {
-            const bool ready = FramesUntil(
-                [this] {
-                    return GoalReached() ||
-                           (screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
-                            screen->GetWorld().AreAllFishkasIdle() && g_gui->GetTopWindowId() == WND_GAME_FIELD);
-                },
-                20 * SECOND);
-            if (GoalReached())
-                return turn;
-            if (!ready || !PlayHintedTurn())
-                return -1;
-        }
-        return -1;
-    }
-
-    // Clicks good flying bonus pieces until the bonus game is over; the number caught.
-    int PlayBonusGame()
-    {
-        int clicks = 0;
-        for (int i = 0; i < 120 * SECOND && screen->GetLevelState() == GameFieldWnd::STATE_BONUS_GAME; ++i)
-        {
-            if (BonusGame1Fishka* target = GoodFlyingBonusFishka())
-            {
-                MouseToPoint(target->GetPos());
-                Frames(1);
-                MouseButton(true);
-                Frames(1);
-                MouseButton(false);
-                ++clicks;
-            }
-            Frames(1);
-        }
-        return screen->GetWorld().GetBonusGameField() ? screen->GetWorld().GetBonusGameField()->GetCaught() : clicks;
-    }
-    BonusGame1Fishka* GoodFlyingBonusFishka()
-    {
-        for (Obj* o : screen->GetObjContainer())
-            if (auto* f = dynamic_cast<BonusGame1Fishka*>(o);
-                f && f->IsAlive() && f->IsGood() && f->GetState() == BonusGame1Fishka::STATE_FLYING &&
-                g_gameLogic->GetConfig().BonusGame1FieldBounds.Contains(f->GetPos()) && f->GetPos().x > 40.0f &&
-                f->GetPos().x < 984.0f && f->GetPos().y > 40.0f && f->GetPos().y < 728.0f)
-                return f;
-        return nullptr;
-    }
-
-    // Ok on the statistics until they leave (the first Ok shows all, the second leaves).
-    void PassStatistics()
-    {
-        for (int i = 0; i < 20 * SECOND && g_gui->GetTopWindowId() == WND_LEVEL_STATS; ++i)
-        {
-            if (i % 30 == 0)
-            {
-                EngineTesting::Key(HGEK_ENTER, true, HGEK_ENTER);
-                Frames(1);
-                EngineTesting::Key(HGEK_ENTER, false);
-            }
-            Frames(1);
-        }
+        TapKey(key);
     }
 
     // The minigame after the last statistics: its idea closed, strips put in place by clicks,
     // then Ok; the menu turns its planet on to the next level.
     void PlayMinigame()
     {
-        auto* minigame = static_cast<MinigameWnd*>(g_gui->GetWindow(WND_MINIGAME));
-        ASSERT_TRUE(MinigameClicks::CloseIdeaInfo());
-        ASSERT_TRUE(FramesUntil(
-            [minigame] {
-                return g_gui->GetTopWindowId() == WND_MINIGAME && minigame->GetState() == MinigameWnd::STATE_PLAYING;
-            },
-            10 * SECOND));
+        bool ideaShown = false;
+        ASSERT_TRUE(UntilMinigamePlays(&ideaShown));
+        EXPECT_TRUE(ideaShown) << "the level's idea opens over the fresh minigame";
         const int level = ThePlayer().GetGlobalNumLevel();
-        EXPECT_GT(MinigameClicks(minigame).Solve(), 0);
-        ASSERT_TRUE(FramesUntil(
-            [minigame] {
-                return g_gui->GetTopWindowId() == WND_MINIGAME && minigame->GetState() == MinigameWnd::STATE_COMPLETE;
-            },
-            20 * SECOND));
         EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame()) << "the level completes with Ok";
-        MinigameClicks::ClickAt(g_gui->GetConfig().GetSection("MinigameWnd").GetVector2("BtnOkPos"));
-        ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MAIN_MENU; }, 10 * SECOND));
+        EXPECT_GT(SolveMinigameAndLeave(), 0);
+        ASSERT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
         EXPECT_TRUE(Menu()->IsPlanetTurning());
         EXPECT_TRUE(Menu()->GetPlayNextButton()->IsVisible());
         EXPECT_EQ(level + 1, ThePlayer().GetGlobalNumLevel());
@@ -247,7 +116,7 @@ TEST_P(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
         EXPECT_GE(ThePlayer().GetMaxSublevelScore(), ThePlayer().GetLastSublevelScore());
         EXPECT_EQ(globalScore, ThePlayer().GetMaxGlobalScore());
         ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() != WND_BONUS_GAME1_COMPLETE; }, 10 * SECOND));
-        PassStatistics();
+        ASSERT_TRUE(PassStatistics());
     }
     EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame());
     EXPECT_NE(WND_GAME_FIELD, g_gui->GetTopWindowId());
@@ -267,7 +136,7 @@ TEST_P(GameFieldWndPlayTest, ALevelIsPlayedByMouseSublevelAfterSublevel)
     PlayAndAnswer(WND_CONTINUE_LAST_GAME, HGEK_ESCAPE);
     ASSERT_TRUE(UntilTop(WND_START_NEW_GAME));
     EXPECT_EQ(2, ThePlayer().GetGlobalNumLevel()) << "nothing lost yet";
-    Tap(HGEK_ENTER);
+    TapKey(HGEK_ENTER);
     ASSERT_TRUE(UntilPlayPastTheStory()) << "a new game tells level 1's story again";
     EXPECT_EQ(1, ThePlayer().GetGlobalNumLevel());
     EXPECT_EQ(0, ThePlayer().GetGlobalScore());

@@ -1,10 +1,11 @@
 // Test helper: the whole game loaded as the program loads it, with the in-game
-// screen pushed on the player's current level, played at a fixed step with the
-// mouse driven in design coordinates.
+// screen pushed on the player's current level, played at a fixed step by the
+// player's mouse.
 #pragma once
 
 #include <vector>
 
+#include "tests/support/GamePlayer.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/MainMenuStart.h"
 #include "framework/EngineConfig.h"
@@ -18,11 +19,9 @@
 #include "screens/GameFieldWnd.h"
 #include "screens/QuilloryLoader.h"
 
-class GameFieldWndWorld : public GameWorld
+class GameFieldWndWorld : public GameWorld, protected GamePlayer
 {
 protected:
-    static constexpr int SECOND = 60;
-
     void SetUp() override
     {
         GameWorld::SetUp();
@@ -47,69 +46,12 @@ protected:
         m_hge->System_SetState(HGE_FRAMEFUNC, on ? m_gameFrame : &UpdateOnlyFrame);
     }
 
-    Player& ThePlayer() { return g_gameLogic->GetPlayer(); }
     Field& TheField() { return screen->GetWorld().GetField(); }
 
     // Frames until play runs with every piece standing; false when it never did.
-    bool PlayUntilIdle(int limit = 20 * SECOND)
-    {
-        return FramesUntil(
-            [this] {
-                return screen->GetLevelState() == GameFieldWnd::STATE_PLAYING &&
-                       screen->GetWorld().AreAllFishkasIdle() && g_gui->GetTopWindowId() == WND_GAME_FIELD;
-            },
-            limit);
-    }
-    // Frames until the level state is reached.
-    bool UntilState(int state, int limit = 20 * SECOND)
-    {
-        return FramesUntil([this, state] { return screen->GetLevelState() == state; }, limit);
-    }
+    static bool PlayUntilIdle(int limit = 20 * SECOND) { return FramesUntil(&GamePlayer::ReadyToTurn, limit); }
 
     Vector2 CellPos(const Pointi& cell) { return TheField().GetCellPos(cell); }
-    // The injected mouse goes there (the game may have pinned its own pointer elsewhere).
-    void MouseToPoint(const Vector2& p)
-    {
-        m_hand = p;
-        MouseTo(p.x, p.y);
-    }
-    // The injected mouse moves on by (dx, 0) in one frame, as a hand would.
-    void DragBy(float dx)
-    {
-        MouseToPoint(m_hand + Vector2(dx, 0.0f));
-        Frames(1);
-    }
-    // Turns the held ring by whole sectors (positive clockwise), waiting for each turn.
-    bool TurnHeldRing(int steps)
-    {
-        const float dx = (g_gameLogic->GetConfig().DeltaMouseToStartRotate + 2.0f) * (steps > 0 ? 1.0f : -1.0f);
-        for (int i = 0; i < std::abs(steps); ++i)
-        {
-            DragBy(dx);
-            if (!FramesUntil([] { return g_cursorRotator->GetState() != PlayerRotator::STATE_TURNING; }, SECOND))
-                return false;
-        }
-        return true;
-    }
-    // Plays the board's hint by mouse: hover, press, turn, release; false when there is none.
-    bool PlayHintByMouse()
-    {
-        const RotationMove move = TheField().FindHint();
-        if (move.IsEmpty())
-            return false;
-        // A hint may turn the ring round a golden piece: the press then blows the piece instead.
-        const bool golden = TheField().GetElem(move.GetCentre()).GetCode() == ELEM_GOLDEN;
-        MouseToPoint(CellPos(move.GetCentre()));
-        Frames(1);
-        MouseButton(true);
-        Frames(1);
-        // The shown count may reach the goal meanwhile: the press then finds play over.
-        const bool turned = screen->GetLevelState() != GameFieldWnd::STATE_PLAYING || golden ||
-                            (screen->GetDragState() == GameFieldWnd::DRAG_HOLDING && TurnHeldRing(move.GetSteps()));
-        MouseButton(false);
-        Frames(1);
-        return turned;
-    }
     // The live pieces of the screen, in container order.
     std::vector<Fishka*> Fishkas()
     {
@@ -148,5 +90,4 @@ private:
 
     QuilloryLoader m_loader;
     hgeCallback m_gameFrame = nullptr;
-    Vector2 m_hand = ZERO_VECTOR;
 };

@@ -6,7 +6,7 @@
 // screenshots of its looks.
 #include "tests/support/GameWorld.h"
 #include "tests/support/MainMenuStart.h"
-#include "MinigameClicks.h"
+#include "tests/support/MinigameClicks.h"
 
 #include "framework/AnimationsServer.h"
 #include "framework/Config.h"
@@ -179,7 +179,7 @@ TEST_F(MinigameWndTest, ClicksSelectDropAndSwapStrips)
     EXPECT_EQ(swapped, Order());
 
     // Off the row nothing is hit.
-    MinigameClicks::ClickAt(field.GetPosForPiecePos(0, ZERO_VECTOR) + Vector2(0.0f, 300.0f));
+    ClickAt(field.GetPosForPiecePos(0, ZERO_VECTOR) + Vector2(0.0f, 300.0f));
     EXPECT_EQ(nullptr, wnd->GetSelection());
 }
 
@@ -198,7 +198,7 @@ TEST_F(MinigameWndTest, SolvedByClicksTheLevelCompletesAndTheMenuTurnsToTheNext)
     EXPECT_EQ(1, ThePlayer().GetGlobalNumLevel());
     EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame());
 
-    MinigameClicks::ClickAt(g_gui->GetConfig().GetSection("MinigameWnd").GetVector2("BtnOkPos"));
+    ClickAt(g_gui->GetConfig().GetSection("MinigameWnd").GetVector2("BtnOkPos"));
     EXPECT_EQ(MinigameWnd::STATE_LEAVING, wnd->GetState());
     ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MAIN_MENU; }, 10 * SECOND));
     EXPECT_EQ(2, ThePlayer().GetGlobalNumLevel());
@@ -250,21 +250,21 @@ TEST_F(MinigameWndTest, TheGameMenuPausesItAndItsMainMenuLeavesWithTheMinigameSt
     Open(2);
     const std::vector<int> shuffled = Order();
     const Vector2 menu = wnd->GetMenuButton()->GetPos();
-    MinigameClicks::ClickAt(menu);
+    ClickAt(menu);
     auto* gameMenu = static_cast<GameMenuWnd*>(g_gui->GetWindow(WND_GAME_MENU));
     ASSERT_EQ(WND_GAME_MENU, g_gui->GetTopWindowId());
     Frames(SECOND / 2);
     clicks->ClickSlot(0);
     EXPECT_EQ(-1, wnd->GetSelectedSlot()) << "the strips take no clicks under the menu";
-    MinigameClicks::ClickAt(gameMenu->GetBackButton()->GetPos());
+    ClickAt(gameMenu->GetBackButton()->GetPos());
     ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MINIGAME; }, SECOND));
     EXPECT_EQ(MinigameWnd::STATE_PLAYING, wnd->GetState());
     EXPECT_EQ(shuffled, Order());
 
-    MinigameClicks::ClickAt(menu);
+    ClickAt(menu);
     ASSERT_EQ(WND_GAME_MENU, g_gui->GetTopWindowId());
     ASSERT_TRUE(FramesUntil([gameMenu] { return gameMenu->IsShown(); }, SECOND));
-    MinigameClicks::ClickAt(gameMenu->GetMainMenuButton()->GetPos());
+    ClickAt(gameMenu->GetMainMenuButton()->GetPos());
     ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MAIN_MENU; }, 5 * SECOND));
     EXPECT_EQ(0, AliveStrips());
     EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame());

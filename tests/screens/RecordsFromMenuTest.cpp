@@ -5,7 +5,7 @@
 // 1's story once, before its first sublevel, and not at the next start; a
 // level's idea opens over its fresh minigame, or over the menu after it.
 #include "tests/support/MainMenuStart.h"
-#include "MinigameClicks.h"
+#include "tests/support/MinigameClicks.h"
 #include "RecordsWorld.h"
 
 #include "framework/Config.h"
@@ -101,7 +101,7 @@ TEST_F(RecordsFromMenuTest, EveryRecordsWindowShowsThePlayersValuesAndClosesByOk
             if (byOk)
                 ClickAt(Section(w.section).GetVector2("BtnOkPos"));
             else
-                Press(HGEK_ESCAPE);
+                TapKey(HGEK_ESCAPE);
             ASSERT_TRUE(UntilClosed(w.id));
             EXPECT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
             EXPECT_EQ(MainMenuWnd::STATE_ACTIVE, menu->GetMenuState());
@@ -117,7 +117,7 @@ TEST_F(RecordsFromMenuTest, EveryRecordsWindowShowsThePlayersValuesAndClosesByOk
     ASSERT_TRUE(UntilClosed(WND_IDEA_INFO));
     EXPECT_EQ(WND_IDEAS, g_gui->GetTopWindowId());
     ASSERT_TRUE(UntilShown(WND_IDEAS));
-    Press(HGEK_ESCAPE);
+    TapKey(HGEK_ESCAPE);
     ASSERT_TRUE(UntilClosed(WND_IDEAS));
     EXPECT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
 }
@@ -134,7 +134,7 @@ TEST_F(RecordsFromMenuTest, ANewGameTellsLevelOnesStoryOnceBeforeItsFirstSubleve
     ASSERT_TRUE(UntilShown(WND_STORY));
     for (int page = 0; page < 3; ++page)
     {
-        Press(HGEK_ENTER);
+        TapKey(HGEK_ENTER);
         FramesUntil([story] { return story->GetImagePhase() == StoryWnd::PHASE_SHOWN; }, 20);
     }
     // The last page's Next fades the screen out with the music; the menu then starts play.
@@ -195,7 +195,7 @@ TEST_F(RecordsFromMenuTest, TheLevelsIdeaOpensOverAFreshMinigameOrOverTheMenuAft
         MinigameClicks(minigame).Solve();
         ASSERT_TRUE(FramesUntil([this] { return minigame->GetState() == MinigameWnd::STATE_COMPLETE; }, 10 * SECOND));
         ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MINIGAME; }, 10 * SECOND));
-        MinigameClicks::ClickAt(g_gui->GetConfig().GetSection("MinigameWnd").GetVector2("BtnOkPos"));
+        ClickAt(g_gui->GetConfig().GetSection("MinigameWnd").GetVector2("BtnOkPos"));
         ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() != WND_MINIGAME; }, 10 * SECOND));
         EXPECT_EQ(LEVEL_A, ThePlayer().GetGlobalIdeaRatingForLevel(2));
         if (!inMinigame)
@@ -230,22 +230,22 @@ TEST_F(RecordsFromMenuTest, LooksOverTheMenu)
     {
         ASSERT_TRUE(OpenFromMenu(w.button, w.id));
         Shot(w.shot);
-        Press(HGEK_ESCAPE);
+        TapKey(HGEK_ESCAPE);
         ASSERT_TRUE(UntilClosed(w.id));
     }
     ASSERT_TRUE(OpenFromMenu("BtnIdeasPos", WND_IDEAS));
     ClickAt(Window<IdeasWnd>(WND_IDEAS)->GetIdeaButtons()[0]->GetPos());
     ASSERT_TRUE(UntilShown(WND_IDEA_INFO));
     Shot("records_idea");
-    Press(HGEK_ESCAPE);
+    TapKey(HGEK_ESCAPE);
     ASSERT_TRUE(UntilClosed(WND_IDEA_INFO));
-    Press(HGEK_ESCAPE);
+    TapKey(HGEK_ESCAPE);
     ASSERT_TRUE(UntilClosed(WND_IDEAS));
 
     // Level 5's story, told once the player chooses to go on.
     ClickAt(MenuPos("BtnStartGamePos"));
     ASSERT_TRUE(UntilShown(WND_CONTINUE_LAST_GAME));
-    Press(HGEK_ENTER);
+    TapKey(HGEK_ENTER);
     ASSERT_TRUE(UntilShown(WND_STORY));
     Shot("story_page");
 }

@@ -81,7 +81,7 @@ TEST_F(RecordsWndTest, HighScoresShowTheProfilesRecordsAndDotsWhereNoneIsHeld)
             EXPECT_FLOAT_EQ(section.GetVector2("MaxGlobalScorePos").x, dots->GetPos().x);
             EXPECT_FLOAT_EQ(corner.y, dots->GetPos().y);
         }
-        Press(HGEK_ESCAPE);
+        TapKey(HGEK_ESCAPE);
         ASSERT_TRUE(UntilClosed(WND_HIGH_SCORES));
         EXPECT_EQ(nullptr, wnd->GetIdeaQualityObj());
     }
@@ -117,7 +117,7 @@ TEST_F(RecordsWndTest, EveryRecordsWindowClosesByOkAndByItsKeysAndDropsWhatItMad
             if (closer < 0)
                 ClickAt(Section(windows[w].section).GetVector2("BtnOkPos"));
             else
-                Press(closer);
+                TapKey(closer);
             EXPECT_EQ(Wnd::DEMATERIALIZING, g_gui->GetWindow(windows[w].id)->GetState());
             ASSERT_TRUE(UntilClosed(windows[w].id));
             EXPECT_EQ(HOST_ID, g_gui->GetTopWindowId());
@@ -150,7 +150,7 @@ TEST_F(RecordsWndTest, TheCabinetShowsOnlyTheGainedTrophiesAtTheirSockets)
             EXPECT_FLOAT_EQ(socket.y, picture->GetPos().y);
             EXPECT_FLOAT_EQ(m_hge->Texture_GetWidth(Texture(path), true) * scale, picture->GetSize().x);
         }
-        Press(HGEK_ENTER);
+        TapKey(HGEK_ENTER);
         ASSERT_TRUE(UntilClosed(WND_TROPHIES));
     }
 }
@@ -180,7 +180,7 @@ TEST_F(RecordsWndTest, ALevelButtonShowsItsRatingAndOpensItsIdeaOverTheIdeasThat
     ASSERT_NE(nullptr, info->GetIdeaImage());
     EXPECT_EQ(Texture(IdeaPicture(3, 'b')), TextureOf(info->GetIdeaImage()));
     ASSERT_TRUE(UntilShown(WND_IDEA_INFO));
-    Press(HGEK_ESCAPE);
+    TapKey(HGEK_ESCAPE);
     ASSERT_TRUE(UntilClosed(WND_IDEA_INFO));
     EXPECT_EQ(WND_IDEAS, g_gui->GetTopWindowId());
     EXPECT_EQ(buttons, ideas->GetIdeaButtons()) << "back from the idea, the buttons are the same";
@@ -212,7 +212,7 @@ TEST_F(RecordsWndTest, ANewGameHasNoIdeasAndAFinishedGameHasThemAll)
             BuildWindows();
         ASSERT_TRUE(Open(WND_IDEAS));
         EXPECT_EQ(c.buttons, Window<IdeasWnd>(WND_IDEAS)->GetIdeaButtons().size());
-        Press(HGEK_ENTER);
+        TapKey(HGEK_ENTER);
         ASSERT_TRUE(UntilClosed(WND_IDEAS));
     }
 }
@@ -235,9 +235,9 @@ TEST_F(RecordsWndTest, DamagedRatingsOpenTheIdeasWithThePlainestPictures)
         ClickAt(buttons[3]->GetPos());
         EXPECT_EQ(Texture(IdeaPicture(4, 'c')), TextureOf(Window<IdeaInfoWnd>(WND_IDEA_INFO)->GetIdeaImage()));
         ASSERT_TRUE(UntilShown(WND_IDEA_INFO));
-        Press(HGEK_ENTER);
+        TapKey(HGEK_ENTER);
         ASSERT_TRUE(UntilClosed(WND_IDEA_INFO));
-        Press(HGEK_ENTER);
+        TapKey(HGEK_ENTER);
         ASSERT_TRUE(UntilClosed(WND_IDEAS));
     }
 }

@@ -93,15 +93,6 @@ protected:
         Wnd* wnd = g_gui->GetWindow(id);
         return FramesUntil([wnd] { return wnd->IsShown() && !g_gui->IsFading(); }, 100);
     }
-    // A key pressed and let go, a frame each.
-    static void Press(int key)
-    {
-        EngineTesting::Key(key, true, key);
-        Frames(1);
-        EngineTesting::Key(key, false);
-        Frames(1);
-    }
-    static void ClickAt(const Vector2& p) { GameWorld::ClickAt(p.x, p.y); }
     // Frames until the window has left the stack; true when it did.
     static bool UntilClosed(int id)
     {

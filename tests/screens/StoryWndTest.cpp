@@ -144,13 +144,13 @@ TEST_F(StoryWndTest, EnterAndSpaceAreNextAndEscapeIsSkip)
 {
     BuildOn(UntoldAt(1));
     OpenStory();
-    Press(HGEK_ENTER);
+    TapKey(HGEK_ENTER);
     EXPECT_NE(StoryWnd::PHASE_SHOWN, wnd->GetImagePhase());
     ASSERT_TRUE(FramesUntil([this] { return wnd->GetImagePhase() == StoryWnd::PHASE_SHOWN; }, 20));
-    Press(HGEK_SPACE);
+    TapKey(HGEK_SPACE);
     ASSERT_TRUE(FramesUntil([this] { return wnd->GetImagePhase() == StoryWnd::PHASE_SHOWN; }, 20));
     EXPECT_EQ(2u, wnd->GetCurImageNum());
-    Press(HGEK_ESCAPE);
+    TapKey(HGEK_ESCAPE);
     EXPECT_EQ(StoryWnd::STATE_LEAVING, wnd->GetStoryState());
 }
 

@@ -1,7 +1,8 @@
 // Test and benchmark helper: the game's engine, file server, application and
 // game logic started headless on the built data the way the program entry
 // starts them, with a temporary profile folder (XDG_DATA_HOME) and a fixed
-// frame step; torn down in the reverse order, the environment put back.
+// frame step; torn down in the reverse order, the environment put back. It can
+// quit and start again on the same profile, as the program does between runs.
 #pragma once
 
 #include <cstdlib>
@@ -21,29 +22,13 @@ public:
 
     // name: the temporary folder's prefix; dataFolder: the built data, loose or packed.
     explicit HeadlessGame(const std::string& name, float step = STEP, const char* dataFolder = GAME_DATA_DIR)
-        : m_root(name), m_dataHome(m_root / "xdg")
+        : m_root(name), m_dataHome(m_root / "xdg"), m_step(step), m_dataFolder(dataFolder)
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_hge = hgeCreate(HGE_VERSION);
-        g_fileServer = new FileServer(m_hge, dataFolder);
-        g_app = new Application(m_hge);
-        g_gameLogic = new GameLogic();
-        m_started = g_app->Init();
-        EngineTesting::SetFixedStep(step);
+        Start();
     }
-    ~HeadlessGame()
-    {
-        delete g_gameLogic;
-        g_gameLogic = nullptr;
-        delete g_app;
-        g_app = nullptr;
-        delete g_fileServer;
-        g_fileServer = nullptr;
-        EngineTesting::SetFixedStep(0.0f);
-        m_hge->System_Shutdown();
-        m_hge->Release();
-    }
+    ~HeadlessGame() { Stop(); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
@@ -55,14 +40,47 @@ public:
         g_gameLogic->LoadResources();
     }
 
+    // The program quits and starts again on the same profile folder: everything the game
+    // keeps between runs comes back from the disk.
+    void Restart()
+    {
+        Stop();
+        Start();
+    }
+
     HGE* Hge() const { return m_hge; }
     // The engine started (Application::Init succeeded).
     bool IsStarted() const { return m_started; }
     const std::string& Root() const { return m_root.Path(); }
 
 private:
+    void Start()
+    {
+        m_hge = hgeCreate(HGE_VERSION);
+        g_fileServer = new FileServer(m_hge, m_dataFolder.c_str());
+        g_app = new Application(m_hge);
+        g_gameLogic = new GameLogic();
+        m_started = g_app->Init();
+        EngineTesting::SetFixedStep(m_step);
+    }
+    // As the program ends: the game logic writes the settings and the profile.
+    void Stop()
+    {
+        delete g_gameLogic;
+        g_gameLogic = nullptr;
+        delete g_app;
+        g_app = nullptr;
+        delete g_fileServer;
+        g_fileServer = nullptr;
+        EngineTesting::SetFixedStep(0.0f);
+        m_hge->System_Shutdown();
+        m_hge->Release();
+    }
+
     TempFolder m_root;
     ScopedDataHome m_dataHome;
-    HGE* m_hge;
+    float m_step;
+    std::string m_dataFolder;
+    HGE* m_hge = nullptr;
     bool m_started = false;
 };

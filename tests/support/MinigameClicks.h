@@ -3,14 +3,11 @@
 // slot's centre on the row, a press and a release a frame each.
 #pragma once
 
-#include "framework/Application.h"
 #include "framework/Config.h"
 #include "framework/GameGui.h"
-#include "framework/ScreenOptions.h"
 #include "gamelogic/Minigame/MinigameField.h"
-#include "platform/EngineTesting.h"
-#include "platform/hge.h"
 #include "screens/MinigameWnd.h"
+#include "tests/support/GameInput.h"
 
 class MinigameClicks
 {
@@ -19,24 +16,13 @@ public:
 
     MinigameField& Field() const { return m_wnd->GetField(); }
 
-    // Press and release on the point (design coordinates).
-    static void ClickAt(const Vector2& p)
-    {
-        const Vector2& scale = g_app->GetScreenOptions()->GetScale();
-        EngineTesting::MouseMoveTo(p.x * scale.x, p.y * scale.y);
-        EngineTesting::RunFrames(1);
-        EngineTesting::MouseButton(HGEK_LBUTTON, true);
-        EngineTesting::RunFrames(1);
-        EngineTesting::MouseButton(HGEK_LBUTTON, false);
-        EngineTesting::RunFrames(1);
-    }
-    void ClickSlot(int slot) const { ClickAt(Field().GetPosForPiecePos(static_cast<unsigned>(slot), ZERO_VECTOR)); }
+    void ClickSlot(int slot) const { GameInput::ClickAt(Field().GetPosForPiecePos(static_cast<unsigned>(slot), ZERO_VECTOR)); }
 
     // Frames until no strip flies; false when one still did after the limit.
     bool UntilLanded(int limit = 600) const
     {
         for (int i = 0; i < limit && !Field().IsIdle() && !Field().IsComplete(); ++i)
-            EngineTesting::RunFrames(1);
+            GameInput::Frames(1);
         return Field().IsIdle() || Field().IsComplete();
     }
 
@@ -72,14 +58,12 @@ public:
     // screen has faded in; false when it did not open or did not close.
     static bool CloseIdeaInfo(int limit = 600)
     {
-        for (int i = 0; i < limit && (g_gui->GetTopWindowId() != WND_IDEA_INFO || g_gui->IsFading()); ++i)
-            EngineTesting::RunFrames(1);
-        if (g_gui->GetTopWindowId() != WND_IDEA_INFO)
+        if (!GameInput::FramesUntil(
+                [] { return g_gui->GetTopWindowId() == WND_IDEA_INFO && !g_gui->IsFading(); }, limit))
             return false;
-        ClickAt(g_gui->GetConfig().GetSection("IdeaInfoWnd").GetVector2("BtnOkPos"));
-        for (int i = 0; i < limit && g_gui->GetTopWindowId() == WND_IDEA_INFO; ++i)
-            EngineTesting::RunFrames(1);
-        return g_gui->GetTopWindowId() == WND_MINIGAME;
+        GameInput::ClickAt(g_gui->GetConfig().GetSection("IdeaInfoWnd").GetVector2("BtnOkPos"));
+        return GameInput::FramesUntil([] { return g_gui->GetTopWindowId() != WND_IDEA_INFO; }, limit) &&
+               g_gui->GetTopWindowId() == WND_MINIGAME;
     }
 
 private:
