@@ -802,10 +802,12 @@ void Fishka::UpdateFalling(float dt)
     const float acceleration = m_fastFall ? cfg.FastFallAcceleration : cfg.FallAcceleration;
     const float maxSpeed = m_fastFall ? cfg.FastFallMaxSpeed : cfg.FallMaxSpeed;
     m_fallSpeed = std::min(m_fallSpeed + acceleration * dt, maxSpeed);
-    const Vector2 next = GetPos() + m_fallDirection * (m_fallSpeed * dt);
-    if (Dot(GetPos() - m_fallTarget, next - m_fallTarget) > 0.0f)
+    // Measured along the fall, so a piece that a step left on its target, or a rounding
+    // error past it, lands at once instead of falling on for ever.
+    const float step = m_fallSpeed * dt;
+    if (Dot(m_fallTarget - GetPos(), m_fallDirection) > step)
     {
-        SetPos(next);
+        SetPos(GetPos() + m_fallDirection * step);
         return;
     }
     if (m_shakeThenDrop || m_dropOff)

@@ -92,6 +92,27 @@ TEST_F(FishkaTest, AFallTooShortNeverStartsAndANewTargetKeepsTheSpeed)
     EXPECT_GT(stepAfter, stepBefore);
 }
 
+// A step may end on the target to within rounding, so the next frame finds the piece a hair
+// past it, or exactly on it: it lands there, and does not fall on for ever.
+TEST_F(FishkaTest, AFallFoundOnOrAHairPastItsTargetLandsThere)
+{
+    for (const float past : {0.0f, 1e-4f, 0.5f})
+    {
+        SCOPED_TRACE(testing::Message() << past << " past the target");
+        MakeBoard(5, 5);
+        const Pointi cell(2, 4);
+        const Vector2 target = field->GetCellPos(cell);
+        auto* fishka = AddPiece(3, target - Vector2(0.0f, 3.0f * CELL));
+        fishka->FallTo(target, false);
+        Step();
+        fishka->SetPos(target + Vector2(0.0f, past));
+        Step();
+        EXPECT_EQ(fishka->GetMoveState(), Fishka::STANDING);
+        EXPECT_EQ(fishka->GetPos(), target);
+        EXPECT_EQ(field->GetElem(cell), FieldElem(3, EXTRA_NONE));
+    }
+}
+
 enum BlowSetup
 {
     GROUP_FLIES,
