@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <string>
 
 #include "framework/Config.h"
 #include "framework/GameGui.h"
@@ -153,13 +154,16 @@ public:
     {
         for (int turn = 0; turn < maxTurns; ++turn)
         {
-            const bool ready = GameInput::FramesUntil([] { return GoalReached() || ReadyToTurn(); }, 20 * SECOND);
+            // A big blow launches its pieces one after another: a cascade may take many seconds.
+            const bool ready = GameInput::FramesUntil([] { return GoalReached() || ReadyToTurn(); }, 60 * SECOND);
             if (GoalReached())
                 return turn;
-            if (!ready || !PlayHintedTurn())
-                return -1;
+            if (!ready)
+                return Stuck("the board never came to rest for a turn");
+            if (!PlayHintedTurn())
+                return Stuck("the hinted turn did not go round");
         }
-        return -1;
+        return Stuck("the goal was not reached");
     }
 
     // The bonus game and the statistics.
@@ -227,6 +231,8 @@ public:
     }
     // Of the last sublevel played.
     int GetTurns() const { return m_turns; }
+    // Where play last got stuck, for the failure's message.
+    const std::string& GetStuck() const { return m_stuck; }
     int GetCaught() const { return m_caught; }
 
     // The minigame.
@@ -269,7 +275,14 @@ public:
     }
 
 private:
+    int Stuck(const char* why)
+    {
+        m_stuck = why;
+        return -1;
+    }
+
     Vector2 m_hand = ZERO_VECTOR;
+    std::string m_stuck;
     int m_turns = 0;
     int m_caught = 0;
 };
