@@ -97,11 +97,12 @@ function(use_game_data name)
     endif()
 endfunction()
 
-# game_tests(name DIR dir DEPS target...)
+# game_tests(name DIR dir DEPS target... [TIMEOUT seconds])
 # One GoogleTest program of every .cpp in the folder, run headless (dummy SDL drivers) from the build folder.
 # Tests and benchmarks see the headers under tests/; the platform's insides only through platform_testing.
+# TIMEOUT: how long one of its tests may run before CTest fails it.
 function(game_tests name)
-    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;TIMEOUT" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -109,9 +110,14 @@ function(game_tests name)
     add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/HeadlessEnvironment.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_headers GTest::gtest GTest::gtest_main)
     use_game_data(${name})
+    set(properties)
+    if(ARG_TIMEOUT)
+        set(properties PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        DISCOVERY_MODE PRE_TEST)
+        DISCOVERY_MODE PRE_TEST
+        ${properties})
 endfunction()
 
 # game_benchmark(name SOURCES file... DEPS target...)
