@@ -81,6 +81,9 @@ public:
     void DebugAddBlownFishkas(int n);
     void DebugAddCombo(int n);
     void DebugForceExtraElem(int kind);
+    // The cursor rotator's angle, a figure on every cell by "FieldDebugMode" (1 column and
+    // row, 2 mask, 3 code and kind) and whether all pieces are idle.
+    void RenderDebugInfo();
 
     // What tests and the benchmark look at.
     int GetLevelState() const { return m_levelState; }

@@ -4,6 +4,8 @@
 // the frames were drawn and saved.
 #include "GameFieldWndWorld.h"
 #include "gamelogic/GroupScoreObj.h"
+#include "framework/Application.h"
+#include "platform/EngineTesting.h"
 
 namespace
 {
@@ -56,5 +58,50 @@ TEST_F(GameFieldWndLookTest, BannersOfABlowInSequence)
         SaveScreenshot("gamefield_banners_" + std::to_string(i));
     }
     EXPECT_TRUE(std::filesystem::exists(std::string(GAME_BUILD_DIR) + "/screenshots/gamefield_banners_3.png"));
+}
+} // namespace
+
+namespace
+{
+class GameFieldWndDebugTest : public GameFieldWndWorld
+{
+protected:
+    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
+
+    // The debug figures alone, drawn over black.
+    void DrawDebugInfo()
+    {
+        m_hge->Gfx_BeginScene(0);
+        m_hge->Gfx_Clear(0);
+        g_app->ApplyScreenTransform();
+        screen->RenderDebugInfo();
+        m_hge->Gfx_EndScene();
+    }
+    // Lit pixels in the design box at p, size 40 x 24.
+    int LitAt(const Vector2& p)
+    {
+        int width = 0, height = 0;
+        const std::vector<DWORD> frame = EngineTesting::ReadFrame(&width, &height);
+        const float scale = width / g_app->GetEngineConfig()->GetDefaultScreenSize().x;
+        int lit = 0;
+        for (int y = int(p.y * scale); y < int((p.y + 24.0f) * scale) && y < height; ++y)
+            for (int x = int(p.x * scale); x < int((p.x + 40.0f) * scale) && x < width; ++x)
+                lit += (frame[size_t(y) * width + x] & 0xFFFFFF) != 0;
+        return lit;
+    }
+};
+
+TEST_F(GameFieldWndDebugTest, DebugInfoWritesTheChosenFigureOnEveryCell)
+{
+    ASSERT_TRUE(PlayUntilIdle());
+    const Vector2 cellText = CellPos(InnerCell()) - Vector2(20.0f, 20.0f);
+    const Vector2 idleFlag(150.0f, 10.0f);
+    for (int mode : {0, 1, 2, 3})
+    {
+        Tune().FieldDebugMode = mode;
+        DrawDebugInfo();
+        EXPECT_EQ(mode != 0, LitAt(cellText) > 0) << "mode " << mode;
+        EXPECT_GT(LitAt(idleFlag), 0) << "mode " << mode;
+    }
 }
 } // namespace
