@@ -304,7 +304,8 @@ void MakeTrophies(Output& out)
     rays.Save(out, "gfx/trophies/rays.png");
 }
 
-// Titles of the dialogs, written on their cream panels.
+// Titles of the dialogs, written on their cream panels; a long one keeps clear of the
+// 512-wide panel's frame.
 void MakeDialogTitles(Output& out)
 {
     struct Title
@@ -328,7 +329,7 @@ void MakeDialogTitles(Output& out)
     for (const Title& t : TITLES)
     {
         Canvas c(512, 96);
-        DrawFittedText(c.cr(), t.words, 256, 48, 480, 56, {1, 0.8, 0.3}, DARK);
+        DrawFittedText(c.cr(), t.words, 256, 48, 430, 56, {1, 0.8, 0.3}, DARK);
         c.Save(out, std::string("gfx/dialogs/title_") + t.name + ".png");
     }
 }
