@@ -218,20 +218,6 @@ void GameFieldWnd::FinishBonusGame()
     g_app->GetMusicServer()->PlayNumber(MUSIC_MAIN_GAME, CurrentMusicTrack(), FadeTime(), FadeTime());
 }
 
-void GameFieldWnd::LeaveLevelStats()
-{
-    // What the statistics window does on its second Ok, until it exists.
-    Player& player = ThePlayer();
-    if (player.IsLastSublevel())
-    {
-        player.SetMustPlayMinigame();
-        g_gui->PopWindow(WND_GAME_FIELD);
-        return;
-    }
-    player.NextSublevel();
-    StartLevel();
-}
-
 int GameFieldWnd::CurrentMusicTrack() const
 {
     return ThePlayer().GetGlobalNumLevel() - 1;
@@ -278,10 +264,7 @@ void GameFieldWnd::Show(Wnd* from)
         break;
     case WND_BONUS_GAME1_COMPLETE:
         m_levelState = STATE_LEVEL_STATS;
-        if (g_gui->GetWindow(WND_LEVEL_STATS))
-            g_gui->PushWindow(WND_LEVEL_STATS, false, false);
-        else
-            LeaveLevelStats();
+        g_gui->PushWindow(WND_LEVEL_STATS, false, false);
         break;
     default:
         break;

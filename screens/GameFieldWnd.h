@@ -110,7 +110,6 @@ private:
     void EnterGoalReached();
     void UpdateGoalReached();
     void FinishBonusGame();
-    void LeaveLevelStats();
     // Ends a ring still held when play stops, so the turn cannot outlive the sublevel.
     void EndHold();
     void OnFieldClick(bool down);
