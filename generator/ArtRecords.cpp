@@ -335,7 +335,8 @@ void MakeIdeaButtons(Output& out)
 void MakeIdeaTitle(Output& out)
 {
     Canvas c(512, 96);
-    DrawFittedText(c.cr(), "A bright idea!", 256, 48, 480, 56, TITLE, DARK);
+    // As tall as the other record windows' titles, clear of the panel's top frame.
+    DrawFittedText(c.cr(), "A bright idea!", 256, 48, 460, 48, TITLE, DARK);
     c.Save(out, "gfx/records/title_idea.png");
 }
 
