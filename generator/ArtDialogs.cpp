@@ -119,7 +119,8 @@ void MakeGameMenuTitle(Output& out)
 
 // The options panel: 1024x512 centred on the design screen (its top at design y 128), the
 // cream part 760x420; three rows with their empty boxes where the check marks show
-// (centred at design x 668, y 300, 372 and 444) and the Credits name left of its button.
+// (centred at design x 668, y 300, 372 and 444) and the Credits name left of its button,
+// whose row (y 520) keeps the round buttons inside the cream part.
 void MakeOptionsPanel(Output& out)
 {
     const double TOP = 128;
@@ -134,7 +135,7 @@ void MakeOptionsPanel(Output& out)
         DrawOutlinedText(cr, ROWS[i], 300, y + 13, 36, LABEL, DARK, 3, Align::Left);
         DrawCheckBox(cr, 668 - 32, y - 32, false);
     }
-    DrawOutlinedText(cr, "Credits", 340, 538 - TOP + 11, 30, LABEL, DARK, 2.5, Align::Right);
+    DrawOutlinedText(cr, "Credits", 340, 520 - TOP + 11, 30, LABEL, DARK, 2.5, Align::Right);
     c.Save(out, "gfx/dialogs/options.png");
 }
 
