@@ -59,6 +59,8 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     bool IsIdle() const { return m_state == STATE_IDLE; }
+    // Idle with no blow due: a turn that has just landed stays idle until its group blows.
+    bool IsAtRest() const { return IsIdle() && m_blowTimer < 0.0f; }
     int GetState() const { return m_state; }
     bool IsWhiteMode() const { return m_whiteMode; }
     // Extra pieces of that kind added since the last refill.

@@ -226,7 +226,8 @@ void InGameWorld::DetachRotators(bool notifyField)
 
 bool InGameWorld::AreAllFishkasIdle()
 {
-    if (!m_field->IsIdle())
+    // At rest, not just idle: a landed turn's group is still to blow.
+    if (!m_field->IsAtRest())
     {
         m_allIdleDirty = true;
         m_allIdle = false;

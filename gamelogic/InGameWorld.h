@@ -72,7 +72,8 @@ public:
     void DetachRotators(bool notifyField);
 
     // The pieces.
-    // True when the board is idle and every piece stands (cached while nothing moves).
+    // True when the board is at rest (idle, no blow due) and every piece stands (cached
+    // while nothing moves).
     bool AreAllFishkasIdle();
     // A grab has changed a piece's state: the next idle test looks again.
     void InvalidateIdle() { m_allIdleDirty = true; }

@@ -104,20 +104,13 @@ TEST_F(GameFieldWndLevelTest, GoalRunsThePopupsAndStatesInOrderToTheNextSublevel
     std::vector<int> states, windows;
     RecordUntilNextSublevel(states, windows);
     using S = GameFieldWnd;
-    // Without its statistics window the screen goes on as if it had closed at once.
-    const bool withStats = g_gui->GetWindow(WND_LEVEL_STATS) != nullptr;
-    std::vector<int> expectedStates = {S::STATE_PLAYING,    S::STATE_GOAL_REACHED,       S::STATE_LEVEL_COMPLETE,
-                                       S::STATE_FALLING,    S::STATE_BEFORE_BONUS_GAME,  S::STATE_BONUS_GAME_INFO,
-                                       S::STATE_BONUS_GAME, S::STATE_BONUS_GAME_COMPLETE};
-    std::vector<int> expectedWindows = {WND_GAME_FIELD,       WND_LEVEL_COMPLETE, WND_GAME_FIELD,
-                                        WND_BONUS_GAME1_INFO, WND_GAME_FIELD,     WND_BONUS_GAME1_COMPLETE};
-    if (withStats)
-    {
-        expectedStates.push_back(S::STATE_LEVEL_STATS);
-        expectedWindows.push_back(WND_LEVEL_STATS);
-    }
-    expectedStates.insert(expectedStates.end(), {S::STATE_START, S::STATE_LEVEL_BEGIN});
-    expectedWindows.insert(expectedWindows.end(), {WND_GAME_FIELD, WND_LEVEL_BEGIN});
+    const std::vector<int> expectedStates = {
+        S::STATE_PLAYING,           S::STATE_GOAL_REACHED,    S::STATE_LEVEL_COMPLETE, S::STATE_FALLING,
+        S::STATE_BEFORE_BONUS_GAME, S::STATE_BONUS_GAME_INFO, S::STATE_BONUS_GAME,     S::STATE_BONUS_GAME_COMPLETE,
+        S::STATE_LEVEL_STATS,       S::STATE_START,           S::STATE_LEVEL_BEGIN};
+    const std::vector<int> expectedWindows = {WND_GAME_FIELD,       WND_LEVEL_COMPLETE, WND_GAME_FIELD,
+                                              WND_BONUS_GAME1_INFO, WND_GAME_FIELD,     WND_BONUS_GAME1_COMPLETE,
+                                              WND_LEVEL_STATS,      WND_GAME_FIELD,     WND_LEVEL_BEGIN};
     EXPECT_EQ(expectedStates, states);
     EXPECT_EQ(expectedWindows, windows);
     EXPECT_EQ(2, ThePlayer().GetLevelNumSublevel());
@@ -140,6 +133,24 @@ TEST_F(GameFieldWndLevelTest, GoalReachedWhileARingIsHeldEndsTheHoldAndTheSublev
     EXPECT_EQ(PlayerRotator::STATE_DETACHED, g_cursorRotator->GetState());
     MouseButton(false);
     EXPECT_TRUE(UntilState(GameFieldWnd::STATE_BEFORE_BONUS_GAME, 10 * SECOND));
+}
+
+TEST_F(GameFieldWndLevelTest, GoalReachedAsATurnLandsWaitsForItsBlowBeforeThePiecesDrop)
+{
+    ASSERT_TRUE(PlayUntilIdle());
+    screen->HideTutorial();
+    // The turn lands and makes a group: the board blows it a moment later.
+    ASSERT_TRUE(PlayHintByMouse());
+    ASSERT_TRUE(TheField().IsIdle());
+    screen->DebugCompleteLevel();
+    Frames(1);
+    EXPECT_EQ(GameFieldWnd::STATE_GOAL_REACHED, screen->GetLevelState()) << "the group has not blown yet";
+    ASSERT_TRUE(UntilState(GameFieldWnd::STATE_LEVEL_COMPLETE, 20 * SECOND));
+    FieldGroups groups;
+    TheField().FindGroups(groups);
+    EXPECT_TRUE(TheField().IsIdle());
+    EXPECT_TRUE(groups.empty()) << "the pieces drop from a board at rest";
+    EXPECT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME, 20 * SECOND));
 }
 
 TEST_F(GameFieldWndLevelTest, StoredSublevelScoreHoldsPointsStillCountingUp)
