@@ -160,7 +160,8 @@ public:
                 return turn;
             if (!ready)
                 return Stuck("the board never came to rest for a turn");
-            if (!PlayHintedTurn())
+            // A pop-up that opens on its own (a trophy) may take the press: wait and try again.
+            if (!PlayHintedTurn() && Top() == WND_GAME_FIELD)
                 return Stuck("the hinted turn did not go round");
         }
         return Stuck("the goal was not reached");
