@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Raster
 {
 namespace
@@ -28,6 +32,8 @@ void Surface::Allocate(int w, int h)
     runs.clear();
     rowRuns.clear();
     surveyed = true;
+    clearBlocks.clear();
+    blocksMapped = true;
 }
 
 void Surface::Adopt(std::vector<uint32_t>&& pixels, int w, int h)
@@ -36,6 +42,8 @@ void Surface::Adopt(std::vector<uint32_t>&& pixels, int w, int h)
     storage = std::move(pixels);
     Wrap(storage.data(), w, h, w);
     surveyed = false;
+    blocksMapped = false;
+    clearBlocks.clear();
 }
 
 void Surface::Adopt(ImageCodec::Pixels&& pixels, int w, int h)
@@ -79,6 +87,29 @@ void Surface::Survey() const
     }
 }
 
+void Surface::MapClearBlocks() const
+{
+    if (blocksMapped)
+        return;
+    blocksMapped = true;
+    blockColumns = (width + CLEAR_BLOCK - 1) / CLEAR_BLOCK;
+    const int blockRows = (height + CLEAR_BLOCK - 1) / CLEAR_BLOCK;
+    clearBlocks.assign(size_t(blockColumns) * size_t(blockRows), 1);
+    for (int y = 0; y < height; ++y)
+    {
+        const uint32_t* row = Row(y);
+        for (int x = 0; x < width; ++x)
+        {
+            if ((row[x] >> 24) == 0)
+                continue;
+            // This texel is read by samples in its own block and in the blocks just left and above.
+            for (int by = std::max(0, (y - 1) / CLEAR_BLOCK); by <= y / CLEAR_BLOCK; ++by)
+                for (int bx = std::max(0, (x - 1) / CLEAR_BLOCK); bx <= x / CLEAR_BLOCK; ++bx)
+                    clearBlocks[size_t(by) * size_t(blockColumns) + size_t(bx)] = 0;
+        }
+    }
+}
+
 void Surface::Wrap(uint32_t* pixels, int w, int h, int rowPitch)
 {
     data = pixels;
@@ -93,6 +124,8 @@ void Surface::Release()
     decoded.reset();
     runs = std::vector<uint32_t>();
     rowRuns = std::vector<uint32_t>();
+    clearBlocks = std::vector<uint8_t>();
+    blocksMapped = true;
     data = nullptr;
     surveyed = true;
 }
@@ -355,12 +388,152 @@ uint32_t ShadeAt(const TrianglePlanes& planes, float x, float y)
     return out;
 }
 
-template <Blend B>
-void FillSpan(uint32_t* row, int x0, int x1, float y, const Shader& shader, const TrianglePlanes& planes)
+// One filtered sample from the 2 x 2 texels at top (weights in 1/256), laid over d.
+#if defined(__SSE2__)
+inline __m128i Widen(uint64_t pixels)
 {
-    const float first = float(x0) + 0.5f;
-    int32_t u = ToFixed(planes.u.At(first, y)), v = ToFixed(planes.v.At(first, y));
-    const int32_t du = ToFixed(planes.u.dx), dv = ToFixed(planes.v.dx);
+    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(pixels)), _mm_setzero_si128());
+}
+
+// round(x / 255) in each 16-bit lane, for x up to 255 * 255.
+inline __m128i Div255(__m128i x)
+{
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+template <Blend B, bool Tinted>
+inline void PutSample(uint32_t& d, const uint32_t* top, std::ptrdiff_t pitch, uint32_t wx, uint32_t wy, __m128i tint)
+{
+    uint64_t upper, lower;
+    std::memcpy(&upper, top, 8);
+    std::memcpy(&lower, top + pitch, 8);
+    const __m128i t = Widen(upper), b = Widen(lower);
+    // Across first (p00 with p10 beside p01 with p11), then down, each step rounded down.
+    const __m128i left = _mm_unpacklo_epi64(t, b), right = _mm_unpackhi_epi64(t, b);
+    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - wx))),
+                                                        _mm_mullo_epi16(right, _mm_set1_epi16(short(wx)))),
+                                          8);
+    const __m128i below = _mm_unpackhi_epi64(across, across);
+    __m128i s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across, _mm_set1_epi16(short(256 - wy))),
+                                             _mm_mullo_epi16(below, _mm_set1_epi16(short(wy)))),
+                               8);
+    if (Tinted)
+        s = Div255(_mm_mullo_epi16(s, tint));
+    // Clear samples come out unchanged from the sums below, so they need no test.
+    const __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i dst = Widen(d);
+    __m128i out;
+    if constexpr (B == Blend::Alpha)
+    {
+        // The source's alpha lane as 255 makes the result's alpha a + da * (255 - a) / 255.
+        const __m128i colour = _mm_or_si128(_mm_andnot_si128(_mm_set_epi16(0, 0, 0, 0, -1, 0, 0, 0), s),
+                                            _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
+        out = Div255(
+            _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+        out = _mm_packus_epi16(out, out);
+    }
+    else
+    {
+        const __m128i colour = _mm_and_si128(s, _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1));
+        const __m128i added = Div255(_mm_mullo_epi16(colour, a));
+        out = _mm_adds_epu8(_mm_packus_epi16(dst, dst), _mm_packus_epi16(added, added));
+    }
+    d = uint32_t(_mm_cvtsi128_si32(out));
+}
+
+inline __m128i TintLanes(uint32_t tint)
+{
+    return Widen(tint);
+}
+#else
+using TintLanes = uint32_t;
+
+template <Blend B, bool Tinted>
+inline void PutSample(uint32_t& d, const uint32_t* top, std::ptrdiff_t pitch, uint32_t wx, uint32_t wy, uint32_t tint)
+{
+    const uint32_t s = Lerp(Lerp(top[0], top[1], wx), Lerp(top[pitch], top[pitch + 1], wx), wy);
+    Put<B>(d, Tinted ? Modulate(s, tint) : s);
+}
+#endif
+
+// True when every sample from texel (tx0, ty0) to (tx1, ty1) falls in clear blocks.
+bool AllClearBetween(const Surface& t, int tx0, int ty0, int tx1, int ty1)
+{
+    const int bx0 = std::min(tx0, tx1) / Surface::CLEAR_BLOCK, bx1 = std::max(tx0, tx1) / Surface::CLEAR_BLOCK;
+    const int by0 = std::min(ty0, ty1) / Surface::CLEAR_BLOCK, by1 = std::max(ty0, ty1) / Surface::CLEAR_BLOCK;
+    if ((bx1 - bx0 + 1) * (by1 - by0 + 1) > 4)
+        return false;
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx)
+            if (!t.clearBlocks[std::size_t(by) * std::size_t(t.blockColumns) + std::size_t(bx)])
+                return false;
+    return true;
+}
+
+// The filtered samples of a span whose every sample reads texels inside the picture's
+// bounds: no clamping, and stretches that fall among clear texels are skipped whole.
+template <Blend B, bool Tinted>
+void FillLinearInside(uint32_t* row, int x0, int x1, int32_t u, int32_t v, int32_t du, int32_t dv, const Shader& shader)
+{
+    const Surface& t = *shader.texture;
+    const bool skipClear = !t.clearBlocks.empty();
+    const std::ptrdiff_t pitch = t.pitch;
+    const auto tint = TintLanes(shader.tint);
+    const int STRETCH = 8;
+    u -= 0x8000;
+    v -= 0x8000;
+    for (int x = x0; x < x1;)
+    {
+        const int end = std::min(x1, x + STRETCH), last = end - 1 - x;
+        if (skipClear && AllClearBetween(t, u >> 16, v >> 16, (u + du * last) >> 16, (v + dv * last) >> 16))
+        {
+            u += du * (end - x);
+            v += dv * (end - x);
+            x = end;
+            continue;
+        }
+        for (; x < end; ++x, u += du, v += dv)
+        {
+            const uint32_t* top = t.data + (v >> 16) * pitch + (u >> 16);
+            if (((top[0] | top[1] | top[pitch] | top[pitch + 1]) >> 24) == 0)
+                continue;
+            PutSample<B, Tinted>(row[x], top, pitch, (uint32_t(u) >> 8) & 0xFF, (uint32_t(v) >> 8) & 0xFF, tint);
+        }
+    }
+}
+
+// The steps [first, last) of a span, from u on by du, whose filtered samples read texels
+// within [lo, hi) only; an empty range when there are none.
+void StepsInside(int64_t u, int64_t du, int n, int lo, int hi, int* first, int* last)
+{
+    const auto inside = [&](int i) {
+        const int64_t texel = (u + du * i - 0x8000) >> 16;
+        return texel >= lo && texel + 1 < hi;
+    };
+    int a = 0, b = n;
+    if (du != 0)
+    {
+        // Where the sample crosses each bound, then stepped to the exact steps.
+        const double lowAt = (double(int64_t(lo) * 65536 + 0x8000) - double(u)) / double(du);
+        const double highAt = (double(int64_t(hi - 1) * 65536 + 0x8000) - double(u)) / double(du);
+        const double from = std::max(0.0, std::ceil(std::min(lowAt, highAt)));
+        const double to = std::min(double(n), std::floor(std::max(lowAt, highAt)) + 1.0);
+        a = int(std::min(from, double(n)));
+        b = std::max(a, int(std::max(to, 0.0)));
+    }
+    while (a < b && !inside(a))
+        ++a;
+    while (b > a && !inside(b - 1))
+        --b;
+    *first = a;
+    *last = b;
+}
+
+template <Blend B>
+void FillSpanSlowly(uint32_t* row, int x0, int x1, int32_t u, int32_t v, int32_t du, int32_t dv, float y,
+                    const Shader& shader, const TrianglePlanes& planes)
+{
     for (int x = x0; x < x1; ++x, u += du, v += dv)
     {
         uint32_t s = !shader.texture ? 0xFFFFFFFF : (shader.linear ? shader.Linear(u, v) : shader.Nearest(u, v));
@@ -370,6 +543,31 @@ void FillSpan(uint32_t* row, int x0, int x1, float y, const Shader& shader, cons
             s = Modulate(s, shader.tint);
         Put<B>(row[x], s);
     }
+}
+
+template <Blend B>
+void FillSpan(uint32_t* row, int x0, int x1, float y, const Shader& shader, const TrianglePlanes& planes)
+{
+    const float first = float(x0) + 0.5f;
+    const int32_t u = ToFixed(planes.u.At(first, y)), v = ToFixed(planes.v.At(first, y));
+    const int32_t du = ToFixed(planes.u.dx), dv = ToFixed(planes.v.dx);
+    if (!shader.texture || !shader.linear || shader.shaded || x1 <= x0)
+    {
+        FillSpanSlowly<B>(row, x0, x1, u, v, du, dv, y, shader, planes);
+        return;
+    }
+    // The middle of the span reads texels well inside the picture; only its ends are clamped.
+    int ua = 0, ub = 0, va = 0, vb = 0;
+    StepsInside(u, du, x1 - x0, shader.bx0, shader.bx1, &ua, &ub);
+    StepsInside(v, dv, x1 - x0, shader.by0, shader.by1, &va, &vb);
+    const int a = std::max(ua, va), b = std::max(a, std::min(ub, vb));
+    FillSpanSlowly<B>(row, x0, x0 + a, u, v, du, dv, y, shader, planes);
+    const int32_t ma = u + du * a, mv = v + dv * a;
+    if (shader.tint == 0xFFFFFFFF)
+        FillLinearInside<B, false>(row, x0 + a, x0 + b, ma, mv, du, dv, shader);
+    else
+        FillLinearInside<B, true>(row, x0 + a, x0 + b, ma, mv, du, dv, shader);
+    FillSpanSlowly<B>(row, x0 + b, x1, u + du * b, v + dv * b, du, dv, y, shader, planes);
 }
 
 TrianglePlanes MakePlanes(const Vertex* p[3], const Shader& shader)
@@ -519,6 +717,8 @@ void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& pa
 {
     if (DrawPlainRectangle(dst, clip, v, paint))
         return;
+    if (paint.texture)
+        paint.texture->MapClearBlocks();
     const Shader shader = MakeShader(v, paint);
     FillTriangle(dst, clip, v[0], v[1], v[2], shader, paint.blend);
     FillTriangle(dst, clip, v[0], v[2], v[3], shader, paint.blend);

@@ -5,6 +5,7 @@
 // filler that samples the picture at each pixel's centre.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct Surface
         Survey();
         return opaque;
     }
+    // Notes, once, which blocks of CLEAR_BLOCK texels (and the texels just right of and
+    // below them, which a filtered sample there also reads) are all clear: a turned or
+    // scaled picture skips the samples that fall in them.
+    void MapClearBlocks() const;
     // Draws into pixels owned elsewhere; pitch counts pixels.
     void Wrap(uint32_t* pixels, int w, int h, int pitch);
     // Frees owned pixels; the size stays known.
@@ -60,6 +65,12 @@ struct Surface
     mutable bool opaque = false; // every pixel has full alpha
     mutable std::vector<uint32_t> runs;
     mutable std::vector<uint32_t> rowRuns;
+    // What MapClearBlocks notes, block by block, row after row; empty until then, and
+    // for surfaces drawn into.
+    static constexpr int CLEAR_BLOCK = 8;
+    mutable bool blocksMapped = true;
+    mutable std::vector<uint8_t> clearBlocks;
+    mutable int blockColumns = 0;
 };
 
 enum RunKind : uint32_t
