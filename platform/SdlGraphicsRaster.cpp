@@ -197,6 +197,93 @@ template <Blend B> inline void Put(uint32_t& d, uint32_t s)
         BlendAdd(d, s);
 }
 
+#if defined(__SSE2__)
+// Two pixels with their channels in 16-bit lanes: b, g, r, a of the first, then the second's.
+using Pair = __m128i;
+
+inline Pair Widen(uint64_t pixels)
+{
+    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(pixels)), _mm_setzero_si128());
+}
+
+inline Pair LoadPair(const uint32_t* pixels)
+{
+    uint64_t both;
+    std::memcpy(&both, pixels, sizeof(both));
+    return Widen(both);
+}
+
+inline uint64_t Narrow(Pair p)
+{
+    return uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(p, p)));
+}
+
+// round(x / 255) in each lane, for x up to 255 * 255.
+inline Pair Div255(Pair x)
+{
+    const Pair t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// One weight (0..256) for each pixel's four lanes.
+inline Pair Weights(uint32_t first, uint32_t second)
+{
+    const short f = short(first), s = short(second);
+    return _mm_set_epi16(s, s, s, s, f, f, f, f);
+}
+
+// a to b by w / 256 in each lane, rounded down.
+inline Pair LerpLanes(Pair a, Pair b, Pair w)
+{
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(_mm_set1_epi16(256), w)), _mm_mullo_epi16(b, w)), 8);
+}
+
+template <Blend B> inline Pair PutLanes(Pair d, Pair s)
+{
+    const Pair a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const Pair alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    if constexpr (B == Blend::Alpha)
+    {
+        // The source's alpha lane as 255 makes the result's alpha a + da * (255 - a) / 255.
+        const Pair colour =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes, s), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+        return Div255(
+            _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+    }
+    else
+    {
+        const Pair added = Div255(_mm_mullo_epi16(_mm_andnot_si128(alphaLanes, s), a));
+        return _mm_min_epi16(_mm_add_epi16(d, added), _mm_set1_epi16(255));
+    }
+}
+
+template <bool Tinted> inline Pair TintLanes(Pair s, Pair tint)
+{
+    return Tinted ? Div255(_mm_mullo_epi16(s, tint)) : s;
+}
+
+// n pixels laid over d.
+template <Blend B, bool Tinted> void PutMixed(uint32_t* d, const uint32_t* s, int n, uint32_t tint)
+{
+    const Pair tintLanes = Widen(uint64_t(tint) << 32 | tint);
+    int i = 0;
+    for (; i + 1 < n; i += 2)
+    {
+        const uint64_t out = Narrow(PutLanes<B>(LoadPair(d + i), TintLanes<Tinted>(LoadPair(s + i), tintLanes)));
+        std::memcpy(d + i, &out, sizeof(out));
+    }
+    if (i < n)
+        d[i] = uint32_t(Narrow(PutLanes<B>(Widen(d[i]), TintLanes<Tinted>(Widen(s[i]), tintLanes))));
+}
+#else
+template <Blend B, bool Tinted> void PutMixed(uint32_t* d, const uint32_t* s, int n, uint32_t tint)
+{
+    for (int i = 0; i < n; ++i)
+        Put<B>(d[i], Tinted ? Modulate(s[i], tint) : s[i]);
+}
+#endif
+
 Rect Bounds(const Surface& s, const Rect& clip)
 {
     return Intersect(Rect{0, 0, s.width, s.height}, clip);
@@ -241,8 +328,7 @@ template <Blend B, bool Tinted> void PutPixels(uint32_t* d, const uint32_t* s, i
         std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
         return;
     }
-    for (int i = 0; i < n; ++i)
-        Put<B>(d[i], Tinted ? Modulate(s[i], tint) : s[i]);
+    PutMixed<B, Tinted>(d, s, n, tint);
 }
 
 // Texels [from, from + n) of a picture row drawn at d, clear runs skipped, solid ones copied.
@@ -260,8 +346,7 @@ void PutRuns(uint32_t* d, const uint32_t* s, const uint32_t* run, int from, int 
         if (kind == RUN_SOLID)
             PutPixels<B, Tinted>(d + (a - from), s + a, b - a, tint);
         else
-            for (int i = a; i < b; ++i)
-                Put<B>(d[i - from], Tinted ? Modulate(s[i], tint) : s[i]);
+            PutMixed<B, Tinted>(d + (a - from), s + a, b - a, tint);
     }
 }
 
@@ -279,8 +364,7 @@ void BlitRows(const Surface& dst, const Surface& src, const Placement& at, const
         else if (src.opaque)
             PutPixels<B, Tinted>(d, s + from, n, tint);
         else
-            for (int i = 0; i < n; ++i)
-                Put<B>(d[i], Tinted ? Modulate(s[from + i], tint) : s[from + i]);
+            PutMixed<B, Tinted>(d, s + from, n, tint);
     }
 }
 
@@ -388,72 +472,55 @@ uint32_t ShadeAt(const TrianglePlanes& planes, float x, float y)
     return out;
 }
 
-// One filtered sample from the 2 x 2 texels at top (weights in 1/256), laid over d.
 #if defined(__SSE2__)
-inline __m128i Widen(uint64_t pixels)
+// The filtered samples at two places, each read from the 2 x 2 texels at its top left.
+inline Pair SamplePair(const uint32_t* first, const uint32_t* second, std::ptrdiff_t pitch, Pair wx, Pair wy)
 {
-    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(pixels)), _mm_setzero_si128());
+    const Pair top1 = LoadPair(first), top2 = LoadPair(second);
+    const Pair bottom1 = LoadPair(first + pitch), bottom2 = LoadPair(second + pitch);
+    // Across first, then down, each step rounded down.
+    const Pair top = LerpLanes(_mm_unpacklo_epi64(top1, top2), _mm_unpackhi_epi64(top1, top2), wx);
+    const Pair bottom = LerpLanes(_mm_unpacklo_epi64(bottom1, bottom2), _mm_unpackhi_epi64(bottom1, bottom2), wx);
+    return LerpLanes(top, bottom, wy);
 }
 
-// round(x / 255) in each 16-bit lane, for x up to 255 * 255.
-inline __m128i Div255(__m128i x)
-{
-    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
+// n filtered samples from u, v on by du, dv (16.16, less half a texel) laid over d.
 template <Blend B, bool Tinted>
-inline void PutSample(uint32_t& d, const uint32_t* top, std::ptrdiff_t pitch, uint32_t wx, uint32_t wy, __m128i tint)
+void PutSamples(uint32_t* d, int n, int32_t u, int32_t v, int32_t du, int32_t dv, const Surface& t, uint32_t tint)
 {
-    uint64_t upper, lower;
-    std::memcpy(&upper, top, 8);
-    std::memcpy(&lower, top + pitch, 8);
-    const __m128i t = Widen(upper), b = Widen(lower);
-    // Across first (p00 with p10 beside p01 with p11), then down, each step rounded down.
-    const __m128i left = _mm_unpacklo_epi64(t, b), right = _mm_unpackhi_epi64(t, b);
-    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - wx))),
-                                                        _mm_mullo_epi16(right, _mm_set1_epi16(short(wx)))),
-                                          8);
-    const __m128i below = _mm_unpackhi_epi64(across, across);
-    __m128i s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across, _mm_set1_epi16(short(256 - wy))),
-                                             _mm_mullo_epi16(below, _mm_set1_epi16(short(wy)))),
-                               8);
-    if (Tinted)
-        s = Div255(_mm_mullo_epi16(s, tint));
-    // Clear samples come out unchanged from the sums below, so they need no test.
-    const __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128i dst = Widen(d);
-    __m128i out;
-    if constexpr (B == Blend::Alpha)
+    const std::ptrdiff_t pitch = t.pitch;
+    const Pair tintLanes = Widen(uint64_t(tint) << 32 | tint);
+    const auto texel = [&](int32_t tu, int32_t tv) { return t.data + (tv >> 16) * pitch + (tu >> 16); };
+    const auto weight = [](int32_t f) { return (uint32_t(f) >> 8) & 0xFF; };
+    for (int i = 0; i < n; i += 2)
     {
-        // The source's alpha lane as 255 makes the result's alpha a + da * (255 - a) / 255.
-        const __m128i colour = _mm_or_si128(_mm_andnot_si128(_mm_set_epi16(0, 0, 0, 0, -1, 0, 0, 0), s),
-                                            _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
-        out = Div255(
-            _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), a))));
-        out = _mm_packus_epi16(out, out);
+        // An odd last pixel is sampled twice and written once.
+        const int next = std::min(i + 1, n - 1);
+        const int32_t u1 = u + du * i, v1 = v + dv * i, u2 = u + du * next, v2 = v + dv * next;
+        const Pair s = SamplePair(texel(u1, v1), texel(u2, v2), pitch, Weights(weight(u1), weight(u2)),
+                                  Weights(weight(v1), weight(v2)));
+        uint64_t both = d[i];
+        if (i + 1 < n)
+            std::memcpy(&both, d + i, sizeof(both));
+        const uint64_t out = Narrow(PutLanes<B>(Widen(both), TintLanes<Tinted>(s, tintLanes)));
+        if (i + 1 < n)
+            std::memcpy(d + i, &out, sizeof(out));
+        else
+            d[i] = uint32_t(out);
     }
-    else
-    {
-        const __m128i colour = _mm_and_si128(s, _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1));
-        const __m128i added = Div255(_mm_mullo_epi16(colour, a));
-        out = _mm_adds_epu8(_mm_packus_epi16(dst, dst), _mm_packus_epi16(added, added));
-    }
-    d = uint32_t(_mm_cvtsi128_si32(out));
-}
-
-inline __m128i TintLanes(uint32_t tint)
-{
-    return Widen(tint);
 }
 #else
-using TintLanes = uint32_t;
-
 template <Blend B, bool Tinted>
-inline void PutSample(uint32_t& d, const uint32_t* top, std::ptrdiff_t pitch, uint32_t wx, uint32_t wy, uint32_t tint)
+void PutSamples(uint32_t* d, int n, int32_t u, int32_t v, int32_t du, int32_t dv, const Surface& t, uint32_t tint)
 {
-    const uint32_t s = Lerp(Lerp(top[0], top[1], wx), Lerp(top[pitch], top[pitch + 1], wx), wy);
-    Put<B>(d, Tinted ? Modulate(s, tint) : s);
+    const std::ptrdiff_t pitch = t.pitch;
+    for (int i = 0; i < n; ++i, u += du, v += dv)
+    {
+        const uint32_t* top = t.data + (v >> 16) * pitch + (u >> 16);
+        const uint32_t wx = (uint32_t(u) >> 8) & 0xFF, wy = (uint32_t(v) >> 8) & 0xFF;
+        const uint32_t s = Lerp(Lerp(top[0], top[1], wx), Lerp(top[pitch], top[pitch + 1], wx), wy);
+        Put<B>(d[i], Tinted ? Modulate(s, tint) : s);
+    }
 }
 #endif
 
@@ -478,28 +545,15 @@ void FillLinearInside(uint32_t* row, int x0, int x1, int32_t u, int32_t v, int32
 {
     const Surface& t = *shader.texture;
     const bool skipClear = !t.clearBlocks.empty();
-    const std::ptrdiff_t pitch = t.pitch;
-    const auto tint = TintLanes(shader.tint);
     const int STRETCH = 8;
     u -= 0x8000;
     v -= 0x8000;
-    for (int x = x0; x < x1;)
+    for (int x = x0; x < x1; x += STRETCH)
     {
-        const int end = std::min(x1, x + STRETCH), last = end - 1 - x;
-        if (skipClear && AllClearBetween(t, u >> 16, v >> 16, (u + du * last) >> 16, (v + dv * last) >> 16))
-        {
-            u += du * (end - x);
-            v += dv * (end - x);
-            x = end;
-            continue;
-        }
-        for (; x < end; ++x, u += du, v += dv)
-        {
-            const uint32_t* top = t.data + (v >> 16) * pitch + (u >> 16);
-            if (((top[0] | top[1] | top[pitch] | top[pitch + 1]) >> 24) == 0)
-                continue;
-            PutSample<B, Tinted>(row[x], top, pitch, (uint32_t(u) >> 8) & 0xFF, (uint32_t(v) >> 8) & 0xFF, tint);
-        }
+        const int n = std::min(STRETCH, x1 - x);
+        const int32_t cu = u + du * (x - x0), cv = v + dv * (x - x0);
+        if (!skipClear || !AllClearBetween(t, cu >> 16, cv >> 16, (cu + du * (n - 1)) >> 16, (cv + dv * (n - 1)) >> 16))
+            PutSamples<B, Tinted>(row + x, n, cu, cv, du, dv, t, shader.tint);
     }
 }
 
