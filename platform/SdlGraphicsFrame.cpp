@@ -8,6 +8,15 @@ namespace Raster
 namespace
 {
 const int TILE = 32;
+// A turned picture stays where it was drawn until a corner has moved this far, so slow
+// turning (the main menu's sunlight and clouds) redraws the screen every few passes only.
+const float HOLD_PIXELS = 3.0f;
+
+// Upright and quarter-turned quads have edges along the axes.
+bool IsTurned(const Vertex v[4])
+{
+    return !(v[0].y == v[1].y && v[0].x == v[3].x) && !(v[0].x == v[1].x && v[0].y == v[3].y);
+}
 
 // The pixels a shape with these corners may touch, a pixel wider all round.
 Rect Around(const Vertex* v, int n, const Rect& clip)
@@ -40,6 +49,18 @@ bool Command::SameAs(const Command& other) const
            source == other.source && blend == other.blend && linear == other.linear && clip == other.clip;
 }
 
+bool Command::NearlyAs(const Command& other) const
+{
+    if (changing || other.changing || kind != Kind::Quad || other.kind != Kind::Quad || source != other.source ||
+        blend != other.blend || linear != other.linear || !(clip == other.clip) || !IsTurned(v) || !IsTurned(other.v))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (v[i].u != other.v[i].u || v[i].v != other.v[i].v || v[i].color != other.v[i].color ||
+            !(std::fabs(v[i].x - other.v[i].x) < HOLD_PIXELS) || !(std::fabs(v[i].y - other.v[i].y) < HOLD_PIXELS))
+            return false;
+    return true;
+}
+
 void Frame::Begin(int width, int height)
 {
     m_width = width;
@@ -66,7 +87,10 @@ void Frame::AddQuad(const Vertex v[4], uintptr_t source, const Paint& paint, boo
     c.linear = paint.linear;
     c.changing = changing;
     c.clip = Intersect(clip, Whole());
-    c.bounds = Around(v, 4, c.clip);
+    const size_t at = m_current.size();
+    if (at < m_last.size() && c.NearlyAs(m_last[at]))
+        std::copy(m_last[at].v, m_last[at].v + 4, c.v);
+    c.bounds = Around(c.v, 4, c.clip);
     if (!IsEmpty(c.bounds))
         m_current.push_back(c);
 }
@@ -86,7 +110,7 @@ void Frame::AddLine(float x1, float y1, float x2, float y2, uint32_t color, cons
         m_current.push_back(c);
 }
 
-std::vector<Rect> Frame::Damage(bool everything) const
+std::vector<Rect> Frame::Damage(bool everything)
 {
     if (everything || m_width != m_lastWidth || m_height != m_lastHeight)
         return IsEmpty(Whole()) ? std::vector<Rect>() : std::vector<Rect>{Whole()};
@@ -96,16 +120,49 @@ std::vector<Rect> Frame::Damage(bool everything) const
     const size_t n = std::max(m_current.size(), m_last.size());
     for (size_t i = 0; i < n; ++i)
     {
-        const Command* now = i < m_current.size() ? &m_current[i] : nullptr;
-        const Command* before = i < m_last.size() ? &m_last[i] : nullptr;
+        Command* now = i < m_current.size() ? &m_current[i] : nullptr;
+        Command* before = i < m_last.size() ? &m_last[i] : nullptr;
         if (now && before && now->SameAs(*before))
+        {
+            now->footprint.swap(before->footprint);
             continue;
+        }
         if (now)
-            MarkTiles(now->bounds, &tiles);
+            MarkCommand(*now, true, &tiles);
         if (before)
-            MarkTiles(before->bounds, &tiles);
+            MarkCommand(*before, false, &tiles);
     }
     return TilesToRects(tiles);
+}
+
+void Frame::MarkCommand(Command& c, bool current, std::vector<uint8_t>* tiles) const
+{
+    // The last frame's pictures may be gone: only a footprint taken while they were there counts.
+    if (current && c.footprint.empty() && c.kind == Command::Kind::Quad && c.texture && !c.changing && IsTurned(c.v))
+        c.footprint = Footprint(c);
+    if (c.footprint.size() != tiles->size())
+    {
+        MarkTiles(c.bounds, tiles);
+        return;
+    }
+    for (size_t i = 0; i < tiles->size(); ++i)
+        (*tiles)[i] |= c.footprint[i];
+}
+
+std::vector<uint8_t> Frame::Footprint(const Command& c) const
+{
+    const int columns = (m_width + TILE - 1) / TILE;
+    std::vector<uint8_t> tiles(size_t(columns) * size_t((m_height + TILE - 1) / TILE), 0);
+    const Rect b = Intersect(c.bounds, Whole());
+    if (IsEmpty(b))
+        return tiles;
+    for (int ty = b.y0 / TILE; ty <= (b.y1 - 1) / TILE; ++ty)
+        for (int tx = b.x0 / TILE; tx <= (b.x1 - 1) / TILE; ++tx)
+        {
+            const Rect tile = Intersect(Rect{tx * TILE, ty * TILE, (tx + 1) * TILE, (ty + 1) * TILE}, b);
+            tiles[size_t(ty * columns + tx)] = MayShowIn(tile, c.v, *c.texture) ? 1 : 0;
+        }
+    return tiles;
 }
 
 void Frame::MarkTiles(const Rect& r, std::vector<uint8_t>* tiles) const

@@ -28,8 +28,13 @@ struct Command
     bool changing = false; // drawn from a picture that is drawn into, so never the same twice
     Rect clip;
     Rect bounds; // every pixel it may touch
+    // For a turned or scaled picture with clear parts, the tiles it lays texels on; empty
+    // until a change asks for them.
+    std::vector<uint8_t> footprint;
 
     bool SameAs(const Command& other) const;
+    // The same picture, colours and clip, only turned or moved a little from where other is.
+    bool NearlyAs(const Command& other) const;
 };
 
 class Frame
@@ -42,7 +47,7 @@ public:
     void AddLine(float x1, float y1, float x2, float y2, uint32_t color, const Rect& clip);
     // Where this frame differs from the last one, as rectangles; the whole screen when
     // the last one's pixels are not there to build on.
-    std::vector<Rect> Damage(bool everything) const;
+    std::vector<Rect> Damage(bool everything);
     // Draws this frame's commands within the area only.
     void Replay(Surface& dst, const Rect& area) const;
     // This frame becomes the last one.
@@ -50,6 +55,9 @@ public:
 
 private:
     void MarkTiles(const Rect& r, std::vector<uint8_t>* tiles) const;
+    // Marks the tiles a command may change: where its picture is not clear, when that is known.
+    void MarkCommand(Command& c, bool current, std::vector<uint8_t>* tiles) const;
+    std::vector<uint8_t> Footprint(const Command& c) const;
     std::vector<Rect> TilesToRects(const std::vector<uint8_t>& tiles) const;
     Rect Whole() const { return Rect{0, 0, m_width, m_height}; }
 

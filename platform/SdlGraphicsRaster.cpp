@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -524,18 +525,20 @@ void PutSamples(uint32_t* d, int n, int32_t u, int32_t v, int32_t du, int32_t dv
 }
 #endif
 
-// True when every sample from texel (tx0, ty0) to (tx1, ty1) falls in clear blocks.
-bool AllClearBetween(const Surface& t, int tx0, int ty0, int tx1, int ty1)
+// True when every sample from texel (tx0, ty0) to (tx1, ty1), both inside the picture,
+// falls in clear blocks.
+inline bool AllClearBetween(const Surface& t, int tx0, int ty0, int tx1, int ty1)
 {
-    const int bx0 = std::min(tx0, tx1) / Surface::CLEAR_BLOCK, bx1 = std::max(tx0, tx1) / Surface::CLEAR_BLOCK;
-    const int by0 = std::min(ty0, ty1) / Surface::CLEAR_BLOCK, by1 = std::max(ty0, ty1) / Surface::CLEAR_BLOCK;
-    if ((bx1 - bx0 + 1) * (by1 - by0 + 1) > 4)
+    static_assert(Surface::CLEAR_BLOCK == 8);
+    const uint8_t* blocks = t.clearBlocks.data();
+    const size_t columns = size_t(t.blockColumns);
+    const int bx0 = tx0 >> 3, by0 = ty0 >> 3, bx1 = tx1 >> 3, by1 = ty1 >> 3;
+    if (!blocks[size_t(by0) * columns + size_t(bx0)] || !blocks[size_t(by1) * columns + size_t(bx1)])
         return false;
-    for (int by = by0; by <= by1; ++by)
-        for (int bx = bx0; bx <= bx1; ++bx)
-            if (!t.clearBlocks[std::size_t(by) * std::size_t(t.blockColumns) + std::size_t(bx)])
-                return false;
-    return true;
+    // A short stretch crosses at most the two other corners of the blocks at its ends.
+    if (std::abs(bx1 - bx0) > 1 || std::abs(by1 - by0) > 1)
+        return false;
+    return blocks[size_t(by0) * columns + size_t(bx1)] && blocks[size_t(by1) * columns + size_t(bx0)];
 }
 
 // The filtered samples of a span whose every sample reads texels inside the picture's
@@ -765,6 +768,41 @@ bool CoversAll(const Rect& area, const Rect& clip, const Vertex v[4], const Pain
     PlainRectangle plain;
     return paint.blend == Blend::Alpha && (v[0].color >> 24) == 0xFF && (!paint.texture || paint.texture->IsOpaque()) &&
            Encloses(clip, area) && FindPlainRectangle(v, paint.texture, &plain) && Encloses(plain.area, area);
+}
+
+bool MayShowIn(const Rect& area, const Vertex v[4], const Surface& texture)
+{
+    texture.MapClearBlocks();
+    if (texture.clearBlocks.empty())
+        return true;
+    // The texels the area's corners map to, through the planes of both triangles.
+    const float w = float(texture.width), h = float(texture.height);
+    float u0 = w, u1 = 0, t0 = h, t1 = 0;
+    const int TRIANGLES[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& triangle : TRIANGLES)
+    {
+        const Vertex* p[3] = {&v[triangle[0]], &v[triangle[1]], &v[triangle[2]]};
+        const float us[3] = {p[0]->u * w, p[1]->u * w, p[2]->u * w}, ts[3] = {p[0]->v * h, p[1]->v * h, p[2]->v * h};
+        const Plane pu = MakePlane(p, us), pt = MakePlane(p, ts);
+        for (const float x : {float(area.x0), float(area.x1)})
+            for (const float y : {float(area.y0), float(area.y1)})
+            {
+                const float u = pu.At(x, y), t = pt.At(x, y);
+                if (!std::isfinite(u) || !std::isfinite(t))
+                    return true;
+                u0 = std::min(u0, u), u1 = std::max(u1, u), t0 = std::min(t0, t), t1 = std::max(t1, t);
+            }
+    }
+    // A sample reads the texel on either side of its place, clamped into the picture.
+    const auto column = [&](float u) { return int(std::clamp(u, 0.0f, w - 1.0f)); };
+    const auto row = [&](float t) { return int(std::clamp(t, 0.0f, h - 1.0f)); };
+    const int bx0 = column(u0 - 1.0f) / Surface::CLEAR_BLOCK, bx1 = column(u1 + 1.0f) / Surface::CLEAR_BLOCK;
+    const int by0 = row(t0 - 1.0f) / Surface::CLEAR_BLOCK, by1 = row(t1 + 1.0f) / Surface::CLEAR_BLOCK;
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx)
+            if (!texture.clearBlocks[size_t(by) * size_t(texture.blockColumns) + size_t(bx)])
+                return true;
+    return false;
 }
 
 void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)

@@ -111,6 +111,9 @@ void Clear(Surface& dst, const Rect& area, uint32_t color);
 // True when the quad, clipped, still lays opaque pixels over all of the area, so a
 // clear of the area just before it may be skipped.
 bool CoversAll(const Rect& area, const Rect& clip, const Vertex v[4], const Paint& paint);
+// False when every sample the quad takes of the picture within the area reads clear
+// texels only, so drawing it there changes nothing.
+bool MayShowIn(const Rect& area, const Vertex v[4], const Surface& texture);
 // A quad corner by corner round its edge, tinted by its corners' colours.
 void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint);
 // A one-pixel line with both ends, laid over by its colour's alpha.

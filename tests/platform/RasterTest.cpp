@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <functional>
 #include <vector>
 
@@ -36,11 +38,22 @@ void Corners(Raster::Vertex v[4], float x, float y, float w, float h, uint32_t c
         v[i] = Raster::Vertex{px[i], py[i], u[i], t[i], color};
 }
 
-// A scene: what one frame records, given where the ball is and its tint.
+// The corners of a size x size picture centred at (cx, cy), turned by angle.
+void TurnedCorners(Raster::Vertex v[4], float cx, float cy, float size, float angle)
+{
+    const float c = std::cos(angle) * size / 2, s = std::sin(angle) * size / 2;
+    const float dx[4] = {-1, 1, 1, -1}, dy[4] = {-1, -1, 1, 1};
+    const float u[4] = {0, 1, 1, 0}, t[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        v[i] = Raster::Vertex{cx + c * dx[i] - s * dy[i], cy + s * dx[i] + c * dy[i], u[i], t[i], 0xFFFFFFFF};
+}
+
+// A scene: what one frame records, given where the ball is, its turn and its tint.
 struct Scene
 {
     uint32_t clear = 0xFF102030;
     float ballX = 10, ballY = 10;
+    float angle = 0;
     uint32_t tint = 0xFFFFFFFF;
     bool withLine = true;
     bool withPanel = true;
@@ -58,6 +71,12 @@ void Record(Raster::Frame& frame, const Scene& scene, const Raster::Surface& bal
         frame.AddQuad(v, 0, Raster::Paint{nullptr, Raster::Blend::Alpha, true}, false, all);
     }
     Corners(v, scene.ballX, scene.ballY, 16, 16, scene.tint);
+    if (scene.angle != 0)
+    {
+        TurnedCorners(v, scene.ballX + 8, scene.ballY + 8, 16, scene.angle);
+        for (Raster::Vertex& corner : v)
+            corner.color = scene.tint;
+    }
     frame.AddQuad(v, 1, Raster::Paint{&ball, Raster::Blend::Alpha, true}, false, all);
     if (scene.withLine)
         frame.AddLine(0, 60, 95, 40, 0xFFFFFF00, all);
@@ -66,6 +85,16 @@ void Record(Raster::Frame& frame, const Scene& scene, const Raster::Surface& bal
 std::vector<uint32_t> Pixels(const Raster::Surface& s)
 {
     return std::vector<uint32_t>(s.data, s.data + size_t(s.width) * size_t(s.height));
+}
+
+// Draws the frame's damage, or all of it, onto the pixels and ends the frame.
+std::vector<Raster::Rect> DrawDamage(Raster::Frame& frame, Raster::Surface& pixels, bool everything)
+{
+    const std::vector<Raster::Rect> damage = frame.Damage(everything);
+    for (const Raster::Rect& r : damage)
+        frame.Replay(pixels, r);
+    frame.Finish();
+    return damage;
 }
 } // namespace
 
@@ -81,6 +110,7 @@ TEST(RasterFrame, RedrawingTheDamageEqualsDrawingWhole)
     const Case cases[] = {
         {"ball moved", [](Scene& s) { s.ballX = 60; }},
         {"ball off the pixel grid", [](Scene& s) { s.ballY = 12.5f; }},
+        {"ball turned", [](Scene& s) { s.angle = 0.7f; }},
         {"tint changed", [](Scene& s) { s.tint = 0x80FF8080; }},
         {"clear colour changed", [](Scene& s) { s.clear = 0xFF000000; }},
         {"line gone", [](Scene& s) { s.withLine = false; }},
@@ -95,19 +125,83 @@ TEST(RasterFrame, RedrawingTheDamageEqualsDrawingWhole)
         whole.Allocate(W, H);
         Raster::Frame frame, fresh;
         Record(frame, before, ball);
-        for (const Raster::Rect& r : frame.Damage(true))
-            frame.Replay(incremental, r);
-        frame.Finish();
+        DrawDamage(frame, incremental, true);
         Record(frame, after, ball);
-        const std::vector<Raster::Rect> damage = frame.Damage(false);
-        EXPECT_FALSE(damage.empty()) << c.name;
-        for (const Raster::Rect& r : damage)
-            frame.Replay(incremental, r);
+        EXPECT_FALSE(DrawDamage(frame, incremental, false).empty()) << c.name;
         Record(fresh, after, ball);
-        for (const Raster::Rect& r : fresh.Damage(true))
-            fresh.Replay(whole, r);
+        DrawDamage(fresh, whole, true);
         EXPECT_EQ(Pixels(incremental), Pixels(whole)) << c.name;
     }
+}
+
+// Slow turning is drawn in steps: a turn that moves no corner by a pixel or two keeps the
+// picture where it was; anything else, and any move of an upright picture, is drawn.
+TEST(RasterFrame, ATurnedPictureHoldsStillUntilItHasTurnedVisibly)
+{
+    const Raster::Surface ball = MakeBall();
+    struct Case
+    {
+        const char* name;
+        Scene before, after;
+        bool drawn;
+    };
+    Scene turned, turnedALittle, turnedFurther, nudged;
+    turned.angle = 0.3f;
+    turnedALittle.angle = 0.31f;
+    turnedFurther.angle = 0.6f;
+    nudged.ballX += 0.5f;
+    const Case cases[] = {
+        {"turned a little", turned, turnedALittle, false},
+        {"turned further", turned, turnedFurther, true},
+        {"upright, nudged half a pixel", Scene(), nudged, true},
+    };
+    for (const Case& c : cases)
+    {
+        Raster::Frame frame;
+        Record(frame, c.before, ball);
+        frame.Finish();
+        Record(frame, c.after, ball);
+        EXPECT_EQ(!frame.Damage(false).empty(), c.drawn) << c.name;
+    }
+}
+
+// A big, mostly clear picture turning redraws only the tiles where its texels land, now
+// and before, and the pixels come out as drawing each frame whole would leave them.
+TEST(RasterFrame, ATurnedPictureRedrawsOnlyWhereItShows)
+{
+    const int SIZE = 64, SW = 256, SH = 192;
+    std::vector<uint32_t> texels(SIZE * SIZE, 0);
+    for (int y = 4; y < 16; ++y)
+        for (int x = 4; x < 16; ++x)
+            texels[size_t(y * SIZE + x)] = 0xFFE0C040;
+    Raster::Surface spot;
+    spot.Adopt(std::move(texels), SIZE, SIZE);
+    const Raster::Rect all{0, 0, SW, SH};
+    const auto record = [&](Raster::Frame& frame, float angle) {
+        frame.Begin(SW, SH);
+        frame.AddClear(0xFF102030);
+        Raster::Vertex v[4];
+        TurnedCorners(v, SW / 2.0f, SH / 2.0f, 160, angle);
+        frame.AddQuad(v, 1, Raster::Paint{&spot, Raster::Blend::Alpha, true}, false, all);
+    };
+    Raster::Surface incremental, whole;
+    incremental.Allocate(SW, SH);
+    whole.Allocate(SW, SH);
+    Raster::Frame frame;
+    const float angles[] = {0.2f, 0.5f, 0.8f};
+    int redrawn = 0;
+    for (size_t i = 0; i < std::size(angles); ++i)
+    {
+        record(frame, angles[i]);
+        redrawn = 0;
+        for (const Raster::Rect& r : DrawDamage(frame, incremental, i == 0))
+            redrawn += (r.x1 - r.x0) * (r.y1 - r.y0);
+    }
+    EXPECT_LT(redrawn, SW * SH / 4);
+    Raster::Frame fresh;
+    record(fresh, angles[std::size(angles) - 1]);
+    DrawDamage(fresh, whole, true);
+    EXPECT_EQ(Pixels(incremental), Pixels(whole));
 }
 
 TEST(RasterFrame, AnUnchangedFrameHasNoDamageUnlessItsPixelsAreLost)
