@@ -158,8 +158,11 @@ void Canvas::Save(Output& out, const std::string& relPath)
 
 StripLayout StripLayout::Make(int frameW, int frameH, int frames, int maxWidth)
 {
-    int columns = std::max(1, std::min(frames, maxWidth / frameW));
-    return {frameW, frameH, frames, columns};
+    // As few rows as the width allows, filled evenly: a last row of empty frames costs
+    // the game as much memory as a full one.
+    const int widest = std::max(1, std::min(frames, maxWidth / frameW));
+    const int rows = (frames + widest - 1) / widest;
+    return {frameW, frameH, frames, (frames + rows - 1) / rows};
 }
 
 void DrawStrip(Output& out, const std::string& relPath, const StripLayout& layout,
