@@ -48,6 +48,11 @@ void EngineTesting::SetDrawing(bool drawing)
     Engine().GetGraphics().SetDrawing(drawing);
 }
 
+void EngineTesting::SetPictureBudget(size_t bytes)
+{
+    Engine().GetGraphics().SetPictureBudget(bytes);
+}
+
 bool EngineTesting::RunFrames(int n)
 {
     return Engine().RunFrames(n);

@@ -3,6 +3,7 @@
 // to the last drawn frame. Only tests and tools include this.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ bool RunFrames(int n);
 void StopAfterFrames(int n);
 // Off: frames still run, but nothing is drawn into them (long scripted games run faster).
 void SetDrawing(bool drawing);
+// How many bytes of decoded pictures software drawing keeps beyond those drawn lately; 0
+// restores the default.
+void SetPictureBudget(size_t bytes);
 
 // Injected input, delivered at the next frame's event pump. Positions in window pixels.
 void MouseMoveTo(float x, float y);

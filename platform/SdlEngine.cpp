@@ -858,7 +858,7 @@ HTEXTURE SdlEngine::Texture_Load(const char* filename, DWORD size, bool)
         m_error = "Can't create texture";
         throw GRAPHICS_ERROR.Format("Can't create texture: '%s'", shown);
     }
-    const HTEXTURE tex = m_gfx.AddTexture(std::move(image));
+    const HTEXTURE tex = m_gfx.AddTexture(std::move(image), source.data, source.size);
     if (!tex)
         throw GRAPHICS_ERROR.Format("Invalid texture or no file: '%s'", shown);
     return tex;

@@ -9,6 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -54,6 +59,13 @@ bool IsOurLayout(Uint32 format)
 
 // A graphics card shows as a device node; without one, OpenGL could only be a software
 // rasteriser, and trying it would load that whole driver for nothing.
+// Decoded pictures kept while they are not drawn: about twice what the busiest screen draws.
+const size_t PICTURE_BUDGET = size_t(64) << 20;
+// Letting pictures go stops at this share of the budget, so it happens in batches.
+const size_t PICTURE_BUDGET_LOW_PERCENT = 75;
+// Pictures drawn this recently stay whatever the budget: they would be decoded again and again.
+const uint64_t RECENT_FRAMES = 120;
+
 bool HasGraphicsDevice()
 {
     std::error_code ec;
@@ -184,6 +196,7 @@ void SdlGraphics::Close()
         if (tex.sdl)
             SDL_DestroyTexture(tex.sdl);
     m_textures.clear();
+    m_residentBytes = 0;
     m_targets.clear();
     if (m_white)
         SDL_DestroyTexture(m_white);
@@ -352,6 +365,8 @@ void SdlGraphics::PresentSoftware()
         m_screenFrame.Replay(m_screen, r);
     m_screenFrame.Finish();
     m_screenValid = true;
+    ++m_softwareFrame;
+    KeepWithinBudget();
     if (m_capture)
     {
         // The screen keeps the frame until the next one is drawn; it is read from there when asked.
@@ -509,9 +524,10 @@ void SdlGraphics::RenderQuadInSoftware(const hgeQuad& quad)
     bool changing = false;
     if (quad.tex)
     {
-        const Texture* tex = FindTexture(quad.tex);
-        if (!tex || !tex->image.data)
+        Texture* tex = FindTexture(quad.tex);
+        if (!tex || !MakeResident(*tex))
             return;
+        tex->lastDrawn = m_softwareFrame;
         paint.texture = &tex->image;
         changing = tex->isTarget;
     }
@@ -578,13 +594,73 @@ HTEXTURE SdlGraphics::CreateTexture(int width, int height)
     return AddTexture(std::move(image));
 }
 
-HTEXTURE SdlGraphics::AddTexture(ImageCodec::Image&& image)
+HTEXTURE SdlGraphics::AddTexture(ImageCodec::Image&& image, const void* file, size_t fileSize)
 {
     Texture tex;
     tex.image.Adopt(std::move(image.pixels), image.width, image.height);
     if (m_renderer && !Upload(tex))
         return 0;
-    return Store(std::move(tex));
+    if (m_software && file && fileSize > 0)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(file);
+        tex.file.assign(bytes, bytes + fileSize);
+        m_residentBytes += Bytes(tex);
+    }
+    const HTEXTURE handle = Store(std::move(tex));
+    KeepWithinBudget();
+    return handle;
+}
+
+size_t SdlGraphics::Bytes(const Texture& tex)
+{
+    return size_t(tex.image.width) * size_t(tex.image.height) * sizeof(uint32_t);
+}
+
+bool SdlGraphics::MakeResident(Texture& tex)
+{
+    if (tex.image.data)
+        return true;
+    ImageCodec::Image image;
+    if (tex.file.empty() || !ImageCodec::Decode(tex.file.data(), tex.file.size(), &image) ||
+        image.width != tex.image.width || image.height != tex.image.height)
+        return false;
+    tex.image.Adopt(std::move(image.pixels), image.width, image.height);
+    m_residentBytes += Bytes(tex);
+    return true;
+}
+
+void SdlGraphics::SetPictureBudget(size_t bytes)
+{
+    m_pictureBudget = bytes;
+    KeepWithinBudget();
+}
+
+void SdlGraphics::KeepWithinBudget()
+{
+    const size_t budget = m_pictureBudget ? m_pictureBudget : PICTURE_BUDGET;
+    if (m_residentBytes <= budget)
+        return;
+    // Pictures never drawn go first, the first loaded first; then the least lately drawn.
+    std::vector<std::pair<HTEXTURE, Texture*>> idle;
+    for (auto& [handle, tex] : m_textures)
+        if (!tex.file.empty() && tex.image.data &&
+            (tex.lastDrawn == 0 || tex.lastDrawn + RECENT_FRAMES < m_softwareFrame))
+            idle.emplace_back(handle, &tex);
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.second->lastDrawn, a.first) < std::pair(b.second->lastDrawn, b.first);
+    });
+    const size_t low = budget / 100 * PICTURE_BUDGET_LOW_PERCENT;
+    for (const auto& [handle, tex] : idle)
+    {
+        if (m_residentBytes <= low)
+            break;
+        m_residentBytes -= Bytes(*tex);
+        tex->image.Release();
+    }
+#if defined(__GLIBC__)
+    // Freed pictures lie among live ones; hand their pages back.
+    malloc_trim(0);
+#endif
 }
 
 bool SdlGraphics::Upload(Texture& tex)
@@ -628,6 +704,8 @@ void SdlGraphics::FreeTexture(HTEXTURE handle)
         return;
     if (tex->sdl)
         SDL_DestroyTexture(tex->sdl);
+    if (!tex->file.empty() && tex->image.data)
+        m_residentBytes -= Bytes(*tex);
     m_textures.erase(handle);
 }
 

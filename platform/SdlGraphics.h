@@ -46,6 +46,8 @@ public:
     void InvalidateScreen() { m_screenValid = false; }
     // Off: quads and lines are dropped (scenes, clears and presents still run).
     void SetDrawing(bool drawing) { m_drawing = drawing; }
+    // The decoded pictures kept in software beyond those drawn lately; 0 restores the default.
+    void SetPictureBudget(size_t bytes);
 
     bool BeginScene(HTARGET target);
     void EndScene();
@@ -57,8 +59,10 @@ public:
 
     // A blank (transparent) texture.
     HTEXTURE CreateTexture(int width, int height);
-    // Takes over decoded pixels; 0 when the renderer refuses the texture.
-    HTEXTURE AddTexture(ImageCodec::Image&& image);
+    // Takes over decoded pixels; 0 when the renderer refuses the texture. Drawing in
+    // software, the picture's file lets its pixels go while it is not drawn and others
+    // need the room (SetPictureBudget), to decode them again when it is.
+    HTEXTURE AddTexture(ImageCodec::Image&& image, const void* file = nullptr, size_t fileSize = 0);
     // The widest and highest texture there may be: the renderer's limit, and never above
     // MAX_TEXTURE_SIDE, so that no picture file can ask for the memory of a huge one.
     int GetMaxTextureSide() const { return m_maxTextureSide; }
@@ -80,7 +84,9 @@ private:
         // The pixels: drawn from on the software path, waiting for the renderer on the other.
         Raster::Surface image;
         SDL_Texture* sdl = nullptr;
-        bool isTarget = false; // freed with its target only
+        bool isTarget = false;     // freed with its target only
+        std::vector<uint8_t> file; // the picture's file, to decode it again
+        uint64_t lastDrawn = 0;    // the software frame that last drew it
     };
     struct Transform
     {
@@ -116,6 +122,11 @@ private:
     void ConvertScreenFrame() const;
     void CopyFrameToWindow(const Raster::Surface& frame);
 
+    // The software path's decoded pictures within the budget.
+    static size_t Bytes(const Texture& tex);
+    bool MakeResident(Texture& tex);
+    void KeepWithinBudget();
+
     static bool IsInvisible(const hgeQuad& quad);
     Texture* FindTexture(HTEXTURE tex);
     const Texture* FindTexture(HTEXTURE tex) const;
@@ -150,6 +161,9 @@ private:
     Raster::Frame m_screenFrame; // the screen's
     Raster::Frame m_targetFrame; // a render target's, drawn whole
     bool m_screenValid = false;  // the screen still holds the last frame's pixels
+    size_t m_pictureBudget = 0;  // 0: the default
+    size_t m_residentBytes = 0;  // decoded pictures that could be let go
+    uint64_t m_softwareFrame = 1;
 
     uint32_t m_windowFormat = 0;
     std::vector<uint32_t> m_rawFrame; // the last frame in m_frameFormat

@@ -53,6 +53,8 @@ void Surface::Adopt(ImageCodec::Pixels&& pixels, int w, int h)
     decoded = std::move(pixels);
     Wrap(decoded.get(), w, h, w);
     surveyed = false;
+    blocksMapped = false;
+    clearBlocks.clear();
 }
 
 void Surface::Survey() const

@@ -276,3 +276,23 @@ TEST_F(GraphicsTest, DrawingSwitchedOffDropsQuadsButStillClearsAndPresents)
     DrawFrame([&] { m_hge->Gfx_RenderQuad(&quad); });
     EXPECT_EQ(Pixel(5, 5), RED);
 }
+
+// Over the budget, pictures not drawn lately let their pixels go; drawn again, they are
+// decoded from their files and look the same.
+TEST_F(GraphicsTest, PicturesLetGoOverTheBudgetDrawTheSameAgain)
+{
+    EngineTesting::SetPictureBudget(1);
+    const HTEXTURE red = MakeTexture(4, 4, std::vector<uint32_t>(16, RED));
+    const HTEXTURE blue = MakeTexture(4, 4, std::vector<uint32_t>(16, BLUE));
+    EXPECT_EQ(m_hge->Texture_GetWidth(red), 4);
+    hgeSprite redSprite(red, 0, 0, 4, 4), blueSprite(blue, 0, 0, 4, 4);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        DrawFrame([&] {
+            redSprite.Render(0, 0);
+            blueSprite.Render(8, 0);
+        });
+        EXPECT_EQ(Pixel(1, 1), RED) << "frame " << frame;
+        EXPECT_EQ(Pixel(9, 1), BLUE) << "frame " << frame;
+    }
+}
