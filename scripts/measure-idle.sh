@@ -4,7 +4,11 @@
 # memory over a quiet stretch, once for each way of drawing, and the same for
 # a peer game from Debian (hex-a-hop) on its own first screen in the same run.
 #
-#   scripts/measure-idle.sh [ingame|menu] [seconds]
+#   scripts/measure-idle.sh [ingame|menu|tour] [seconds]
+#
+# "tour" first walks through the screens a player reaches by clicks (the
+# records, the options and credits, the story, the game with its hint and
+# menu) and then measures the in-game screen, so its peak memory counts them.
 #
 # "passes/s" counts turns of the frame loop (one event poll each), "shown/s"
 # the frames handed to the window: a still picture is not handed over again.
@@ -16,7 +20,8 @@ cd "$(dirname "$0")/.."
 
 SCREEN=${1:-ingame}
 SECONDS_IDLE=${2:-20}
-SETTLE=12 # seconds for loading and the level's opening banners
+SETTLE=12      # seconds for the logo, the loading and the menu's fade
+SETTLE_PLAY=8  # seconds for the level's opening banners
 RENDERERS=(auto software opengl)
 DISPLAY_NUMBER=${MEASURE_DISPLAY:-77}
 BUILD=${MEASURE_BUILD:-build}
@@ -49,20 +54,53 @@ XVFB_PID=$!
 export DISPLAY=":$DISPLAY_NUMBER"
 sleep 1
 
+# A left click at a point of the window, in its own pixels (the design screen's at 1024x768).
+click()
+{
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# Clicks each "x y" in turn, two seconds apart.
+clicks()
+{
+    local window=$1 point
+    shift
+    for point in "$@"; do
+        # shellcheck disable=SC2086 # the point is two numbers
+        click "$window" $point
+        sleep 2
+    done
+}
+
+# From the main menu: Play on a fresh profile opens the story; skipping it starts the level.
+start_level()
+{
+    clicks "$1" "100 192" "236 652"
+    sleep "$SETTLE_PLAY"
+}
+
+# From the main menu: ideas, trophies, high scores, options with the credits, then the
+# story page by page, the level, its hint, and the game menu with its options.
+tour()
+{
+    local window=$1
+    clicks "$window" "100 290" "512 632" "100 390" "512 632" "100 490" "512 632" \
+        "100 590" "392 538" "512 540" "632 538" "100 192" "780 652" "780 652" "236 652"
+    sleep "$SETTLE_PLAY"
+    clicks "$window" "72 610" "72 700" "512 420" "632 538" "632 420"
+}
+
 # Brings the game to the screen to measure, with the pointer resting inside its window.
 enter_screen()
 {
     local pid=$1 window
     window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
     case "$SCREEN" in
-    ingame) ;; # the game opens on the player's current level
-    menu)
-        # The main menu is not built yet; once it is, get there from the opening screen here.
-        echo "measure-idle: the main menu does not exist yet" >&2
-        return 1
-        ;;
+    menu) ;; # the game opens on the main menu after the logo and the loading
+    ingame) start_level "$window" ;;
+    tour) tour "$window" ;;
     *)
-        echo "measure-idle: unknown screen '$SCREEN' (ingame or menu)" >&2
+        echo "measure-idle: unknown screen '$SCREEN' (ingame, menu or tour)" >&2
         return 1
         ;;
     esac
