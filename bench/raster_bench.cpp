@@ -1,6 +1,7 @@
 // Cost of the engine's own software drawing, path by path, into a 1024 x 768
-// screen: a board's worth of round pieces upright, turned and scaled, an opaque
-// backdrop over the whole screen, and a picture with a clear middle over it.
+// screen: a board's worth of round pieces upright, turned and scaled, big turned
+// pictures over most of the screen, an opaque backdrop over the whole screen, and
+// a picture with a clear middle over it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -100,6 +101,54 @@ void BM_ScaledPieces(benchmark::State& state)
     DrawPieces(state, 0.0f, 1.15f);
 }
 
+// A big picture made of a few soft spots on clear texels (light rays, clouds): spots
+// of the given radius on a grid of the given step.
+Raster::Surface MakeSpots(int size, int step, int radius)
+{
+    std::vector<uint32_t> pixels(size_t(size) * size_t(size), 0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const int dx = x % step - step / 2, dy = y % step - step / 2;
+            const float d = std::sqrt(float(dx * dx + dy * dy)) / float(radius);
+            if (d < 1.0f)
+                pixels[size_t(y) * size_t(size) + size_t(x)] = uint32_t((1.0f - d) * 200.0f) << 24 | 0xFFF0C0u;
+        }
+    Raster::Surface picture;
+    picture.Adopt(std::move(pixels), size, size);
+    return picture;
+}
+
+// One turned picture over most of the screen, as the main menu's sunlight (small, scaled
+// up, soft almost everywhere) and clouds (drawn at size, mostly clear).
+void DrawTurnedPicture(benchmark::State& state, const Raster::Surface& picture, float scale)
+{
+    Raster::Surface screen;
+    screen.Allocate(WIDTH, HEIGHT);
+    const Raster::Rect clip{0, 0, WIDTH, HEIGHT};
+    Raster::Paint paint;
+    paint.texture = &picture;
+    float angle = 0.1f;
+    for (auto _ : state)
+    {
+        Raster::Vertex v[4];
+        Place(v, 560, 440, float(picture.width), float(picture.height), angle, scale);
+        Raster::DrawQuad(screen, clip, v, paint);
+        angle += 0.002f;
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_TurnedLight(benchmark::State& state)
+{
+    DrawTurnedPicture(state, MakeSpots(512, 64, 60), 2.0f);
+}
+
+void BM_TurnedClouds(benchmark::State& state)
+{
+    DrawTurnedPicture(state, MakeSpots(800, 200, 40), 1.0f);
+}
+
 // The screen's back layers: an opaque backdrop, then a frame with a clear middle.
 void BM_Backdrop(benchmark::State& state)
 {
@@ -124,4 +173,6 @@ void BM_Backdrop(benchmark::State& state)
 BENCHMARK(BM_UprightPieces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TurnedPieces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaledPieces)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurnedLight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurnedClouds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Backdrop)->Unit(benchmark::kMicrosecond);

@@ -8,9 +8,11 @@ namespace Raster
 namespace
 {
 const int TILE = 32;
-// A turned picture stays where it was drawn until a corner has moved this far, so slow
-// turning (the main menu's sunlight and clouds) redraws the screen every few passes only.
-const float HOLD_PIXELS = 3.0f;
+// A turned picture stays where it was drawn until a corner has moved a few pixels, so slow
+// turning (the main menu's sunlight and clouds) is drawn every few passes only: the more
+// of the screen its drawing covers, the further, as its redraws cost that much more.
+const float HOLD_PIXELS_LEAST = 2.0f;
+const float HOLD_PIXELS_MOST = 5.0f;
 
 // Upright and quarter-turned quads have edges along the axes.
 bool IsTurned(const Vertex v[4])
@@ -54,9 +56,10 @@ bool Command::NearlyAs(const Command& other) const
     if (changing || other.changing || kind != Kind::Quad || other.kind != Kind::Quad || source != other.source ||
         blend != other.blend || linear != other.linear || !(clip == other.clip) || !IsTurned(v) || !IsTurned(other.v))
         return false;
+    const float hold = HOLD_PIXELS_LEAST + (HOLD_PIXELS_MOST - HOLD_PIXELS_LEAST) * other.footprintShare;
     for (int i = 0; i < 4; ++i)
         if (v[i].u != other.v[i].u || v[i].v != other.v[i].v || v[i].color != other.v[i].color ||
-            !(std::fabs(v[i].x - other.v[i].x) < HOLD_PIXELS) || !(std::fabs(v[i].y - other.v[i].y) < HOLD_PIXELS))
+            !(std::fabs(v[i].x - other.v[i].x) < hold) || !(std::fabs(v[i].y - other.v[i].y) < hold))
             return false;
     return true;
 }
@@ -125,6 +128,7 @@ std::vector<Rect> Frame::Damage(bool everything)
         if (now && before && now->SameAs(*before))
         {
             now->footprint.swap(before->footprint);
+            now->footprintShare = before->footprintShare;
             continue;
         }
         if (now)
@@ -139,7 +143,11 @@ void Frame::MarkCommand(Command& c, bool current, std::vector<uint8_t>* tiles) c
 {
     // The last frame's pictures may be gone: only a footprint taken while they were there counts.
     if (current && c.footprint.empty() && c.kind == Command::Kind::Quad && c.texture && !c.changing && IsTurned(c.v))
+    {
         c.footprint = Footprint(c);
+        const auto marked = std::count(c.footprint.begin(), c.footprint.end(), uint8_t(1));
+        c.footprintShare = c.footprint.empty() ? 0.0f : float(marked) / float(c.footprint.size());
+    }
     if (c.footprint.size() != tiles->size())
     {
         MarkTiles(c.bounds, tiles);

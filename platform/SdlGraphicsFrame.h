@@ -28,12 +28,13 @@ struct Command
     bool changing = false; // drawn from a picture that is drawn into, so never the same twice
     Rect clip;
     Rect bounds; // every pixel it may touch
-    // For a turned or scaled picture with clear parts, the tiles it lays texels on; empty
-    // until a change asks for them.
+    // For a turned or scaled picture with clear parts, the tiles it lays texels on, and
+    // their share of the screen's; empty until a change asks for them.
     std::vector<uint8_t> footprint;
+    float footprintShare = 0;
 
     bool SameAs(const Command& other) const;
-    // The same picture, colours and clip, only turned or moved a little from where other is.
+    // The same turned picture, colours and clip as other, moved too little to draw again.
     bool NearlyAs(const Command& other) const;
 };
 

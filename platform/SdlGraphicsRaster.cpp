@@ -494,22 +494,29 @@ void PutSamples(uint32_t* d, int n, int32_t u, int32_t v, int32_t du, int32_t dv
     const std::ptrdiff_t pitch = t.pitch;
     const Pair tintLanes = Widen(uint64_t(tint) << 32 | tint);
     const auto texel = [&](int32_t tu, int32_t tv) { return t.data + (tv >> 16) * pitch + (tu >> 16); };
-    const auto weight = [](int32_t f) { return (uint32_t(f) >> 8) & 0xFF; };
-    for (int i = 0; i < n; i += 2)
+    const auto put = [&](uint64_t dst, Pair s) {
+        return Narrow(PutLanes<B>(Widen(dst), TintLanes<Tinted>(s, tintLanes)));
+    };
+    // Both pixels' places, u then v, in 32-bit lanes: their weights are the bits below the texel.
+    Pair places = _mm_set_epi32(v + dv, u + du, v, u);
+    const Pair step = _mm_set_epi32(2 * dv, 2 * du, 2 * dv, 2 * du);
+    int i = 0;
+    for (; i + 1 < n; i += 2, places = _mm_add_epi32(places, step))
     {
-        // An odd last pixel is sampled twice and written once.
-        const int next = std::min(i + 1, n - 1);
-        const int32_t u1 = u + du * i, v1 = v + dv * i, u2 = u + du * next, v2 = v + dv * next;
-        const Pair s = SamplePair(texel(u1, v1), texel(u2, v2), pitch, Weights(weight(u1), weight(u2)),
-                                  Weights(weight(v1), weight(v2)));
-        uint64_t both = d[i];
-        if (i + 1 < n)
-            std::memcpy(&both, d + i, sizeof(both));
-        const uint64_t out = Narrow(PutLanes<B>(Widen(both), TintLanes<Tinted>(s, tintLanes)));
-        if (i + 1 < n)
-            std::memcpy(d + i, &out, sizeof(out));
-        else
-            d[i] = uint32_t(out);
+        const int32_t u1 = u + du * i, v1 = v + dv * i;
+        const Pair w = _mm_and_si128(_mm_srli_epi32(places, 8), _mm_set1_epi32(0xFF));
+        const Pair wx = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, 0), 0);
+        const Pair wy = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 2, 2, 2));
+        uint64_t both;
+        std::memcpy(&both, d + i, sizeof(both));
+        const uint64_t out = put(both, SamplePair(texel(u1, v1), texel(u1 + du, v1 + dv), pitch, wx, wy));
+        std::memcpy(d + i, &out, sizeof(out));
+    }
+    if (i < n)
+    {
+        const int32_t u1 = u + du * i, v1 = v + dv * i;
+        const uint32_t wx = (uint32_t(u1) >> 8) & 0xFF, wy = (uint32_t(v1) >> 8) & 0xFF;
+        d[i] = uint32_t(put(d[i], SamplePair(texel(u1, v1), texel(u1, v1), pitch, Weights(wx, wx), Weights(wy, wy))));
     }
 }
 #else
