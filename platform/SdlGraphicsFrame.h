@@ -1,7 +1,8 @@
 // What the software path's screen drew, command by command. At the end of a
 // frame its commands are held against the last frame's: only the tiles where
 // the two differ are drawn again, onto the pixels the last frame left, and
-// only those go to the window. A board sitting still costs almost nothing.
+// only those go to the window. A board sitting still costs almost nothing, and
+// a picture turning slowly is drawn again only once it has turned a few pixels.
 #pragma once
 
 #include <cstdint>
