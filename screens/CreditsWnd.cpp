@@ -1,23 +1,15 @@
 #include "screens/CreditsWnd.h"
 
 #include "gamelogic/GameLogic.h"
+#include "screens/DialogFrame.h"
 
 CreditsWnd::CreditsWnd() : DialogWnd("CreditsWnd")
 {
-    const GameLogicConfig& config = g_gameLogic->GetConfig();
-    AddBackdrop();
-    AddPanel(config.Wnd1024x512Path);
+    AddDimmer(*this);
+    AddCentredPicture(*this, GameCfg().Wnd1024x512Path, DIALOG_Z);
     AddPicture("Title", "TitlePos");
     AddPicture("CreditsTextImg", "CreditsTextPos");
-    m_okButton = AddButton(config.BtnOkPath, "BtnOkPos");
-    SetDefaultControl(m_okButton);
-    SetCancelControl(m_okButton);
+    AddOkButton();
 }
 
 CreditsWnd::~CreditsWnd() = default;
-
-void CreditsWnd::OnControlClicked(Obj* o)
-{
-    if (o && o == m_okButton)
-        Hide();
-}

@@ -9,11 +9,4 @@ class CreditsWnd : public DialogWnd
 public:
     CreditsWnd();
     ~CreditsWnd() override;
-
-    void OnControlClicked(Obj* o) override;
-
-    Button* GetOkButton() const { return m_okButton; }
-
-private:
-    Button* m_okButton;
 };

@@ -3,9 +3,7 @@
 #include <exception>
 
 #include "base/FormattedException.h"
-#include "framework/Application.h"
 #include "framework/Config.h"
-#include "framework/EngineConfig.h"
 #include "framework/Obj.h"
 #include "screens/Button.h"
 #include "gamelogic/GameLogic.h"
@@ -28,29 +26,31 @@ template <typename Get> auto ReadNamed(const std::string& section, const char* k
 
 DialogWnd::DialogWnd(const char* section) : Wnd(section, true), m_sectionName(section) {}
 
-StaticSpriteObj* DialogWnd::AddBackdrop()
+void DialogWnd::OnControlClicked(Obj* o)
 {
-    auto* backdrop = new StaticSpriteObj(g_gameLogic->GetConfig().MiddlefonPath, ZERO_VECTOR,
-                                         g_app->GetEngineConfig()->GetDefaultScreenSize());
-    AddObj(backdrop);
-    return backdrop;
+    if (o && o == m_okButton)
+        Hide();
 }
 
-void DialogWnd::AddPanel(const std::string& path)
+void DialogWnd::AddPicture(const char* pathKey, const char* posKey, float z)
 {
-    AddObj(new StaticSpriteObj(path, g_app->GetEngineConfig()->GetDefaultScreenCentre()));
+    auto* picture = new StaticSpriteObj(ReadString(pathKey), ReadVector2(posKey));
+    picture->SetZ(z);
+    AddObj(picture);
 }
 
-void DialogWnd::AddPicture(const char* pathKey, const char* posKey)
+Button* DialogWnd::AddButton(const std::string& spritePath, const char* posKey, float z)
 {
-    AddObj(new StaticSpriteObj(ReadString(pathKey), ReadVector2(posKey)));
-}
-
-Button* DialogWnd::AddButton(const std::string& spritePath, const char* posKey)
-{
-    auto* button = new Button(spritePath, ReadVector2(posKey), DIALOG_Z, true);
+    auto* button = new Button(spritePath, ReadVector2(posKey), z, true);
     AddControl(button);
     return button;
+}
+
+void DialogWnd::AddOkButton(float z)
+{
+    m_okButton = AddButton(GameCfg().BtnOkPath, "BtnOkPos", z);
+    SetDefaultControl(m_okButton);
+    SetCancelControl(m_okButton);
 }
 
 std::string DialogWnd::ReadString(const char* key) const

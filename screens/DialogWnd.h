@@ -1,6 +1,7 @@
-// The look every dialog shares: the darkened screen, a panel centred on it, a
-// title picture and round buttons, all drawn in the order added. The windows
-// fade in when pushed and fade out before they pop themselves.
+// The base of the dialogs and the records windows: the window's own section
+// read with errors that name it, pictures and round buttons placed by its keys,
+// and an Ok button, also Enter, Space and Escape, that fades the window out
+// and closes it. The frame itself (dimmer, centred panel) is DialogFrame's.
 #pragma once
 
 #include <string>
@@ -11,21 +12,26 @@
 
 class DialogWnd : public Wnd
 {
+public:
+    // Ok: the window fades out and closes itself; anything else does nothing.
+    void OnControlClicked(Obj* o) override;
+
+    // Null in a window without Ok.
+    Button* GetOkButton() const { return m_okButton; }
+
 protected:
-    // Everything of a dialog lies in one plane, drawn in the order added.
+    // The dialogs lie in one plane, drawn in the order added.
     static constexpr float DIALOG_Z = 0.0f;
 
     // section: the window's "gui.cfg" section.
     explicit DialogWnd(const char* section);
 
-    // The dimming backdrop stretched over the whole design screen.
-    StaticSpriteObj* AddBackdrop();
-    // A picture centred on the design screen.
-    void AddPanel(const std::string& path);
     // The picture of the path key centred at the position key ("Title" at "TitlePos").
-    void AddPicture(const char* pathKey, const char* posKey);
+    void AddPicture(const char* pathKey, const char* posKey, float z = DIALOG_Z);
     // A round button of the sprite at the position key, added as a control.
-    Button* AddButton(const std::string& spritePath, const char* posKey);
+    Button* AddButton(const std::string& spritePath, const char* posKey, float z = DIALOG_Z);
+    // The "config.cfg" Ok at "BtnOkPos": the default and the cancel control.
+    void AddOkButton(float z = DIALOG_Z);
 
     // The section's keys; a missing or malformed one names the file, the section and the key.
     std::string ReadString(const char* key) const;
@@ -33,4 +39,5 @@ protected:
 
 private:
     std::string m_sectionName;
+    Button* m_okButton = nullptr;
 };

@@ -3,11 +3,12 @@
 #include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "gamelogic/GameLogic.h"
+#include "screens/DialogFrame.h"
 
 GameMenuWnd::GameMenuWnd() : DialogWnd("GameMenuWnd")
 {
-    AddBackdrop();
-    AddPanel(g_gameLogic->GetConfig().Wnd512x256Path);
+    AddDimmer(*this);
+    AddCentredPicture(*this, GameCfg().Wnd512x256Path, DIALOG_Z);
     AddPicture("Title", "TitlePos");
     m_mainMenuButton = AddButton(ReadString("BtnMainMenuPath"), "BtnMainMenuPos");
     m_optionsButton = AddButton(ReadString("BtnOptionsPath"), "BtnOptionsPos");

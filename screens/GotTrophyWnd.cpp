@@ -2,7 +2,6 @@
 
 #include "framework/Application.h"
 #include "framework/Config.h"
-#include "framework/EngineConfig.h"
 #include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
@@ -10,6 +9,7 @@
 #include "framework/SoundsServer.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/NumberPattern.h"
+#include "screens/DialogFrame.h"
 
 namespace
 {
@@ -30,9 +30,7 @@ GotTrophyWnd::GotTrophyWnd()
     const GameLogicConfig& config = GameCfg();
     CheckNumberedPicturesExist(config.TrophyImgPattern, 1, TROPHY_NUM_TYPES, "config.cfg TrophyImgPattern",
                                PICTURE_PATH_BUFFER);
-    StaticSpriteObj* backdrop =
-        new StaticSpriteObj(config.MiddlefonPath, ZERO_VECTOR, g_app->GetEngineConfig()->GetDefaultScreenSize());
-    AddObj(backdrop);
+    AddDimmer(*this);
     m_sunlight = new StaticSpriteObj(_ConfigSection()->GetString("Sunlight"), _ConfigSection()->GetVector2("SunPos"));
     m_sunlight->SetZ(1.0f);
     m_sunlight->SetScale(2.0f);

@@ -32,9 +32,7 @@ IdeaInfoWnd::IdeaInfoWnd()
 {
     CheckPattern(m_ideaInfoPattern, "dc", WHERE);
     CheckIdeaPictures();
-    auto* title = new StaticSpriteObj(_ConfigSection()->GetString("Title"), _ConfigSection()->GetVector2("TitlePos"));
-    title->SetZ(TITLE_Z);
-    AddObj(title);
+    AddPicture("Title", "TitlePos", TITLE_Z);
 }
 
 IdeaInfoWnd::~IdeaInfoWnd() = default;

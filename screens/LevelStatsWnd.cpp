@@ -2,7 +2,6 @@
 
 #include "framework/Application.h"
 #include "framework/Config.h"
-#include "framework/EngineConfig.h"
 #include "framework/FileServer.h"
 #include "base/FormattedException.h"
 #include "framework/GameGui.h"
@@ -39,11 +38,8 @@ LevelStatsWnd::LevelStatsWnd()
     CheckIdeaQualityPictures();
 
     // Each object joins the container as soon as it is made, so a failure further on frees it.
-    const Vector2& screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
-    AddObj(new StaticSpriteObj(GameCfg().MiddlefonPath, ZERO_VECTOR, screen));
-    auto* panel = new StaticSpriteObj(_ConfigSection()->GetString("Image"), screen * 0.5f);
-    panel->SetZ(PANEL_Z);
-    AddObj(panel);
+    AddDimmer(*this);
+    AddCentredPicture(*this, _ConfigSection()->GetString("Image"), PANEL_Z);
     m_okButton = new Button(GameCfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), BUTTON_Z, true);
     AddControl(m_okButton);
     SetDefaultControl(m_okButton);

@@ -1,17 +1,12 @@
 #include "screens/LoadingScreen.h"
 
-#include "framework/Application.h"
-#include "framework/EngineConfig.h"
-#include "framework/ScreenOptions.h"
 #include "framework/Config.h"
-#include "framework/Obj.h"
-#include "gamelogic/GameLogic.h"
+#include "screens/DialogFrame.h"
 
 LoadingScreen::LoadingScreen() : Wnd("LoadingScreen", false)
 {
-    const Vector2 screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
-    AddObj(new StaticSpriteObj(GameCfg().MiddlefonPath, ZERO_VECTOR, screen));
-    AddObj(new StaticSpriteObj(_ConfigSection()->GetString("Image"), screen * 0.5f));
+    AddDimmer(*this);
+    AddCentredPicture(*this, _ConfigSection()->GetString("Image"), 0.0f);
 }
 
 LoadingScreen::~LoadingScreen() = default;

@@ -8,20 +8,19 @@
 #include "gamelogic/GameLogic.h"
 #include "screens/Button.h"
 #include "screens/CheckBox.h"
+#include "screens/DialogFrame.h"
 
 OptionsWnd::OptionsWnd() : DialogWnd("OptionsWnd")
 {
-    AddBackdrop();
-    AddPanel(ReadString("Image"));
-    m_okButton = AddButton(g_gameLogic->GetConfig().BtnOkPath, "BtnOkPos");
+    AddDimmer(*this);
+    AddCentredPicture(*this, ReadString("Image"), DIALOG_Z);
+    AddOkButton();
     m_creditsButton = AddButton(ReadString("BtnCreditsPath"), "BtnCreditsPos");
     const std::string checkMark = ReadString("CheckBoxPath");
     m_musicBox = AddCheckBox(checkMark, "ChkMusicPos");
     m_soundBox = AddCheckBox(checkMark, "ChkSoundPos");
     m_fullScreenBox = AddCheckBox(checkMark, "ChkFullScreenPos");
     m_checkSound = g_app->GetSoundsServer()->LoadSound(ReadString("SndOptionCheck"));
-    SetDefaultControl(m_okButton);
-    SetCancelControl(m_okButton);
 }
 
 OptionsWnd::~OptionsWnd() = default;
@@ -52,8 +51,8 @@ void OptionsWnd::OnControlClicked(Obj* o)
         g_app->GetSoundsServer()->PlaySound(m_checkSound, false, true, 1.0f);
     else if (o == m_creditsButton)
         g_gui->PushWindow(WND_CREDITS, false, false);
-    else if (o == m_okButton)
-        Hide();
+    else
+        DialogWnd::OnControlClicked(o);
 }
 
 void OptionsWnd::StoreAndApply()

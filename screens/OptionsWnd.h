@@ -20,7 +20,6 @@ public:
     void OnControlClicked(Obj* o) override;
 
     // What tests click and look at.
-    Button* GetOkButton() const { return m_okButton; }
     Button* GetCreditsButton() const { return m_creditsButton; }
     CheckBox* GetMusicBox() const { return m_musicBox; }
     CheckBox* GetSoundBox() const { return m_soundBox; }
@@ -31,7 +30,6 @@ private:
     // The boxes into the settings and the screen options, onto the disk, to every window, into effect.
     void StoreAndApply();
 
-    Button* m_okButton;
     Button* m_creditsButton;
     CheckBox* m_musicBox;
     CheckBox* m_soundBox;

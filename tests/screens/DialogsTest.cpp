@@ -21,9 +21,12 @@
 #include "screens/ContinueLastGameWnd.h"
 #include "screens/CreditsWnd.h"
 #include "screens/GameMenuWnd.h"
+#include "screens/HighScoresWnd.h"
+#include "screens/IdeaInfoWnd.h"
 #include "screens/OptionsWnd.h"
 #include "screens/ReallyQuitWnd.h"
 #include "screens/StartNewGameWnd.h"
+#include "screens/TrophyWnd.h"
 
 namespace
 {
@@ -439,7 +442,7 @@ TEST_F(DialogsTest, AnOptionsChangeThatCannotBeSavedIsLoggedAndStillApplied)
     std::filesystem::remove_all(SettingsPath());
 }
 
-// Every key of the dialogs is read when the window is built: a missing one is named then.
+// Every key of the dialogs and of the records frame is read when the window is built: a missing one is named then.
 class DialogKeysTest : public WidgetsWorld
 {
 };
@@ -467,6 +470,9 @@ TEST_F(DialogKeysTest, AMissingKeyFailsTheWindowsConstructionNamingIt)
         {"OptionsWnd", "ChkFullScreenPos", [] { OptionsWnd w; }},
         {"OptionsWnd", "CheckBoxPath", [] { OptionsWnd w; }},
         {"OptionsWnd", "SndOptionCheck", [] { OptionsWnd w; }},
+        {"HighScoresWnd", "Image", [] { HighScoresWnd w; }},
+        {"TrophyWnd", "BtnOkPos", [] { TrophyWnd w; }},
+        {"IdeaInfoWnd", "TitlePos", [] { IdeaInfoWnd w; }},
     };
     for (const auto& c : CASES)
     {
