@@ -16,6 +16,11 @@
 
 Application* g_app = nullptr;
 
+float FadeTime()
+{
+    return g_app->GetEngineConfig()->GetFadeTime();
+}
+
 namespace
 {
 const char SYSTEM_CONFIG_FILE[] = "sysconfig.cfg";

@@ -89,5 +89,9 @@ private:
 // The application, set and cleared by the program entry.
 extern Application* g_app;
 
+// The screen fade's length in seconds ("FadeTime" of g_app's configuration); music that
+// changes with the screen fades as long.
+float FadeTime();
+
 // Sleeps that many milliseconds; 0 returns at once.
 void SleepMs(unsigned ms);

@@ -198,7 +198,7 @@ void GameGui::FadeOut(bool withMusic)
 {
     if (Wnd* top = GetTopWindow())
         top->MouseMove(-1.0f, -1.0f);
-    const float fadeTime = g_app->GetEngineConfig()->GetFadeTime();
+    const float fadeTime = FadeTime();
     m_fader->SetClear();
     m_fader->FadeOut(fadeTime);
     if (withMusic)
@@ -208,7 +208,7 @@ void GameGui::FadeOut(bool withMusic)
 void GameGui::FadeIn()
 {
     m_fader->SetBlack();
-    m_fader->FadeIn(g_app->GetEngineConfig()->GetFadeTime());
+    m_fader->FadeIn(FadeTime());
 }
 
 bool GameGui::IsFading() const

@@ -113,7 +113,7 @@ void InGameWorld::CreateRotators()
 void InGameWorld::CreatePanel(const ConfigSection& s)
 {
     m_piggiePos = s.GetVector2("PiggiePos");
-    m_piggieScale = s.GetFloat("PiggieScale");
+    const float piggieScale = s.GetFloat("PiggieScale");
 
     auto* back = new StaticSpriteObj(s.GetString("BackImg"), ZERO_VECTOR, ScreenSize());
     back->SetZ(0.0f);
@@ -121,11 +121,11 @@ void InGameWorld::CreatePanel(const ConfigSection& s)
 
     auto* backPig = new Piggie(nullptr);
     backPig->SetPos(m_piggiePos);
-    backPig->SetScale(m_piggieScale);
+    backPig->SetScale(piggieScale);
     m_container.AddObj(backPig);
     m_piggie = new Piggie(backPig);
     m_piggie->SetPos(m_piggiePos);
-    m_piggie->SetScale(m_piggieScale);
+    m_piggie->SetScale(piggieScale);
     m_container.AddObj(m_piggie);
 
     // The names of the figures and the stripe's empty bar, under the displays.
@@ -369,7 +369,7 @@ void InGameWorld::SparkleHovered(Fishka& hovered)
 
 void InGameWorld::PokePiggieAt(const Vector2& p)
 {
-    if (m_piggie && (p - m_piggiePos).Length() < GameCfg().PiggieRadius * m_piggieScale)
+    if (m_piggie && m_piggie->IsUnder(p))
         m_piggie->Poke();
 }
 

@@ -149,7 +149,6 @@ private:
     TextDisplayer* m_levelText = nullptr;
     BonusGame1Field* m_bonusGameField = nullptr;
     Vector2 m_piggiePos = ZERO_VECTOR;
-    float m_piggieScale = 1.0f;
     bool m_allIdle = false;
     bool m_allIdleDirty = true;
     float m_bleskTimer = 0.0f;

@@ -33,6 +33,11 @@ void Piggie::OnFishkaArrived(bool force)
         SetState(STATE_BINGO);
 }
 
+bool Piggie::IsUnder(const Vector2& p) const
+{
+    return (p - GetPos()).Length() < GameCfg().PiggieRadius * GetScale();
+}
+
 void Piggie::Poke()
 {
     SetState(STATE_POKE);

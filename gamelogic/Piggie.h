@@ -30,6 +30,8 @@ public:
 
     // A piece is on its way: after "NumFishkaForBingo" of them, or at once with force, the pig cheers.
     void OnFishkaArrived(bool force);
+    // Whether a click at p is on the pig: within "PiggieRadius", scaled with the pig, of its centre.
+    bool IsUnder(const Vector2& p) const;
     // The pig was clicked.
     void Poke();
     // The main menu's endless dance.

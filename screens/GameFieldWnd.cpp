@@ -4,7 +4,6 @@
 
 #include "framework/Application.h"
 #include "framework/Config.h"
-#include "framework/EngineConfig.h"
 #include "framework/FontServer.h"
 #include "base/FormattedException.h"
 #include "framework/GameGui.h"
@@ -26,11 +25,6 @@
 namespace
 {
 const Vector2 MOUSE_HOME(844.0f, 479.0f);
-
-float FadeTime()
-{
-    return g_app->GetEngineConfig()->GetFadeTime();
-}
 } // namespace
 
 GameFieldWnd::GameFieldWnd()

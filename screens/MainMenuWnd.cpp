@@ -36,11 +36,6 @@ const float FOREGROUND_Z = 7.0f;
 const float TITLE_Z = 8.0f;
 const float BUTTON_Z = 9.0f;
 
-float FadeTime()
-{
-    return g_app->GetEngineConfig()->GetFadeTime();
-}
-
 // The "MainMenu" keys: a missing or malformed one, a time that must be above 0 or a
 // picture that is not there names the file, the section and the key.
 class MenuKeys
@@ -434,7 +429,7 @@ Obj* MainMenuWnd::FindControlAt(const Vector2& p)
 {
     if (Obj* control = Wnd::FindControlAt(p))
         return control;
-    if ((p - m_piggiePos).Length() < GameCfg().PiggieRadius * m_piggieScale)
+    if (m_piggie->IsUnder(p))
         return m_piggie;
     return nullptr;
 }

@@ -74,8 +74,7 @@ void MinigameWnd::Show(Wnd* from)
     m_state = STATE_OPENING;
     g_gui->FadeIn();
     m_firstUpdate = true;
-    const float fadeTime = g_app->GetEngineConfig()->GetFadeTime();
-    g_app->GetMusicServer()->PlayNumber(MUSIC_MAIN_GAME, ThePlayer().GetGlobalNumLevel() - 1, fadeTime, fadeTime);
+    g_app->GetMusicServer()->PlayNumber(MUSIC_MAIN_GAME, ThePlayer().GetGlobalNumLevel() - 1, FadeTime(), FadeTime());
 }
 
 void MinigameWnd::SetupMinigame()
