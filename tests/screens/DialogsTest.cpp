@@ -477,15 +477,7 @@ TEST_F(DialogKeysTest, AMissingKeyFailsTheWindowsConstructionNamingIt)
     for (const auto& c : CASES)
     {
         DropGuiKey(c.section, c.key);
-        std::string message;
-        try
-        {
-            c.build();
-        }
-        catch (const std::exception& e)
-        {
-            message = e.what();
-        }
+        const std::string message = ThrownMessage(c.build);
         EXPECT_NE(message.find(std::string("gui.cfg [") + c.section + "] " + c.key), std::string::npos)
             << c.section << " " << c.key << ": " << message;
     }

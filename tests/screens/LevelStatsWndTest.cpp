@@ -303,9 +303,7 @@ TEST_F(LevelStatsLeaveTest, LeavingStartsTheNextSublevelAndSavesIt)
     FinishSublevel(1);
     Ok(wnd);
     ASSERT_TRUE(FramesUntil([this] { return wnd->IsShown(); }, 200));
-    EngineTesting::SetDrawing(true);
-    Frames(1);
-    SaveScreenshot("level_stats");
+    Shot("level_stats");
     Leave();
     EXPECT_EQ(g_gui->GetTopWindowId(), WND_GAME_FIELD);
     EXPECT_EQ(ThePlayer().GetLevelNumSublevel(), 2);

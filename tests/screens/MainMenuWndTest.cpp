@@ -146,14 +146,6 @@ protected:
         return -(static_cast<float>(level - 1) - timer / ROTATE_TIME) * STEP_ANGLE;
     }
 
-    static void Shot(const std::string& name)
-    {
-        EngineTesting::SetDrawing(true);
-        Frames(1);
-        SaveScreenshot(name);
-        EngineTesting::SetDrawing(false);
-    }
-
     MainMenuWnd* menu = nullptr;
     std::map<int, StandInWnd*> standIns;
 };
@@ -681,19 +673,6 @@ TEST_F(MainMenuWndTest, OnlyAnHttpOrHttpsAddressIsOpened)
         const std::vector<std::string> launched = EngineTesting::TakeLaunchedUrls();
         EXPECT_EQ(u.opens ? std::vector<std::string>{u.url} : std::vector<std::string>{}, launched) << u.url;
     }
-}
-
-std::string ThrownMessage(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::exception& e)
-    {
-        return e.what();
-    }
-    return "";
 }
 
 TEST_F(MainMenuWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)

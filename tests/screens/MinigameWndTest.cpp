@@ -90,14 +90,6 @@ protected:
         SoundsServer* sounds = g_app->GetSoundsServer();
         return sounds->GetChannel(sounds->LoadSound(sound));
     }
-    static void Shot(const std::string& name)
-    {
-        EngineTesting::SetDrawing(true);
-        Frames(1);
-        SaveScreenshot(name);
-        EngineTesting::SetDrawing(false);
-    }
-
     MinigameWnd* wnd = nullptr;
     std::optional<MinigameClicks> clicks;
 

@@ -98,13 +98,4 @@ protected:
     {
         return FramesUntil([id] { return g_gui->GetTopWindowId() != id; }, 200);
     }
-
-    // Draws a frame of what is open and saves it.
-    static void Shot(const std::string& name)
-    {
-        EngineTesting::SetDrawing(true);
-        Frames(1);
-        SaveScreenshot(name);
-        EngineTesting::SetDrawing(false);
-    }
 };

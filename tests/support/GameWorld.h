@@ -46,6 +46,15 @@ protected:
         m_game.reset();
     }
 
+    // One frame drawn and saved as build/screenshots/<name>.png; drawing goes off again.
+    static void Shot(const std::string& name)
+    {
+        EngineTesting::SetDrawing(true);
+        Frames(1);
+        SaveScreenshot(name);
+        EngineTesting::SetDrawing(false);
+    }
+
     // The program quits (the window manager with every window first, as the entry tears
     // down) and starts again on the same profile folder, with a new window manager.
     void Restart()
