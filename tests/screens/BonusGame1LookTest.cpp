@@ -5,21 +5,43 @@
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
 
+#include <vector>
+
 namespace
 {
 class BonusGame1LookTest : public GameFieldWndWorld
 {
 protected:
-    // A good flying piece well inside the bounds, or null.
+    // A good flying piece well inside the bounds with no other flying piece near it, or null:
+    // one press may catch every piece it reaches, so the press on this one catches it alone.
     BonusGame1Fishka* CatchableFishka()
     {
-        const Polygon& bounds = g_gameLogic->GetConfig().BonusGame1FieldBounds;
-        for (Obj* o : screen->GetObjContainer())
-            if (auto* f = dynamic_cast<BonusGame1Fishka*>(o);
-                f && f->IsAlive() && f->IsGood() && f->GetState() == BonusGame1Fishka::STATE_FLYING &&
-                bounds.Contains(f->GetPos()) && f->GetPos().y > 150.0f && f->GetPos().y < 620.0f)
+        const GameLogicConfig& config = g_gameLogic->GetConfig();
+        const std::vector<BonusGame1Fishka*> flying = FlyingFishkas();
+        for (BonusGame1Fishka* f : flying)
+            if (f->IsGood() && config.BonusGame1FieldBounds.Contains(f->GetPos()) && f->GetPos().y > 150.0f &&
+                f->GetPos().y < 620.0f && IsAlone(f, flying, 3.0f * config.BonusGame1FishkaRadius))
                 return f;
         return nullptr;
+    }
+
+private:
+    std::vector<BonusGame1Fishka*> FlyingFishkas()
+    {
+        std::vector<BonusGame1Fishka*> flying;
+        for (Obj* o : screen->GetObjContainer())
+            if (auto* f = dynamic_cast<BonusGame1Fishka*>(o);
+                f && f->IsAlive() && f->GetState() == BonusGame1Fishka::STATE_FLYING)
+                flying.push_back(f);
+        return flying;
+    }
+    // Two reaches apart and then some, for the frames the pieces move before the press lands.
+    static bool IsAlone(const BonusGame1Fishka* f, const std::vector<BonusGame1Fishka*>& flying, float distance)
+    {
+        for (const BonusGame1Fishka* other : flying)
+            if (other != f && (other->GetPos() - f->GetPos()).Length() < distance)
+                return false;
+        return true;
     }
 };
 
@@ -44,6 +66,7 @@ TEST_F(BonusGame1LookTest, AClickedPieceFliesToThePigAndScores)
     BonusGame1Field* game = screen->GetWorld().GetBonusGameField();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->GetCaught(), 1);
+    EXPECT_EQ(target->GetState(), BonusGame1Fishka::STATE_CAUGHT);
     ASSERT_TRUE(FramesUntil([&] { return screen->GetWorld().GetStats().GetTargetBlown() > blownBefore; }, 2 * SECOND));
     EXPECT_GT(screen->GetWorld().GetStats().GetTargetScore(), 0);
 }
