@@ -16,7 +16,10 @@ public:
 
     MinigameField& Field() const { return m_wnd->GetField(); }
 
-    void ClickSlot(int slot) const { GameInput::ClickAt(Field().GetPosForPiecePos(static_cast<unsigned>(slot), ZERO_VECTOR)); }
+    void ClickSlot(int slot) const
+    {
+        GameInput::ClickAt(Field().GetPosForPiecePos(static_cast<unsigned>(slot), ZERO_VECTOR));
+    }
 
     // Frames until no strip flies; false when one still did after the limit.
     bool UntilLanded(int limit = 600) const
@@ -58,8 +61,8 @@ public:
     // screen has faded in; false when it did not open or did not close.
     static bool CloseIdeaInfo(int limit = 600)
     {
-        if (!GameInput::FramesUntil(
-                [] { return g_gui->GetTopWindowId() == WND_IDEA_INFO && !g_gui->IsFading(); }, limit))
+        if (!GameInput::FramesUntil([] { return g_gui->GetTopWindowId() == WND_IDEA_INFO && !g_gui->IsFading(); },
+                                    limit))
             return false;
         GameInput::ClickAt(g_gui->GetConfig().GetSection("IdeaInfoWnd").GetVector2("BtnOkPos"));
         return GameInput::FramesUntil([] { return g_gui->GetTopWindowId() != WND_IDEA_INFO; }, limit) &&
