@@ -57,8 +57,6 @@ bool IsOurLayout(Uint32 format)
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
-// A graphics card shows as a device node; without one, OpenGL could only be a software
-// rasteriser, and trying it would load that whole driver for nothing.
 // Decoded pictures kept while they are not drawn: about twice what the busiest screen draws.
 const size_t PICTURE_BUDGET = size_t(64) << 20;
 // Letting pictures go stops at this share of the budget, so it happens in batches.
@@ -66,6 +64,8 @@ const size_t PICTURE_BUDGET_LOW_PERCENT = 75;
 // Pictures drawn this recently stay whatever the budget: they would be decoded again and again.
 const uint64_t RECENT_FRAMES = 120;
 
+// A graphics card shows as a device node; without one, OpenGL could only be a software
+// rasteriser, and trying it would load that whole driver for nothing.
 bool HasGraphicsDevice()
 {
     std::error_code ec;
