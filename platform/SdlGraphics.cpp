@@ -646,6 +646,9 @@ void SdlGraphics::KeepWithinBudget()
         if (!tex.file.empty() && tex.image.data &&
             (tex.lastDrawn == 0 || tex.lastDrawn + RECENT_FRAMES < m_softwareFrame))
             idle.emplace_back(handle, &tex);
+    // Every picture drawn lately: nothing to let go, and no page to hand back, this frame.
+    if (idle.empty())
+        return;
     std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) {
         return std::pair(a.second->lastDrawn, a.first) < std::pair(b.second->lastDrawn, b.first);
     });
