@@ -32,6 +32,12 @@ struct Descriptor
 };
 } // namespace
 
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string ToLowerAscii(std::string text)
 {
     for (char& c : text)

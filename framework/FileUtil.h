@@ -24,6 +24,9 @@ bool ReadBlock(int fd, void* buffer, size_t count);
 // Writes exactly count bytes; false when it cannot.
 bool WriteBlock(int fd, const void* buffer, size_t count);
 
+// True when the path names a folder, a link to one included.
+bool IsFolder(const std::string& path);
+
 // ASCII A-Z lowered, every other byte kept.
 std::string ToLowerAscii(std::string text);
 

@@ -3,6 +3,7 @@
 #include "framework/AnimationsServer.h"
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
+#include "framework/FileUtil.h"
 #include "framework/FontServer.h"
 #include "base/FormattedException.h"
 #include "framework/MusicServer.h"
@@ -38,12 +39,6 @@ bool MakeDirs(const std::string& path)
         if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool IsDir(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void AddFont(FontServer* fontServer, const char* path, int expectedId, int line, const char* condition)
@@ -91,7 +86,7 @@ std::string CreateProfileDir()
     if (!MakeDirs(dir))
         throw std::runtime_error("CreateProfileDir(): couldn't create profile directory '" + dir +
                                  "': " + std::strerror(errno));
-    if (!IsDir(dir))
+    if (!IsFolder(dir))
         throw std::runtime_error("CreateProfileDir(): couldn't create profile directory '" + dir +
                                  "': a file of that name is in the way");
     return dir + "/";

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -25,12 +24,6 @@ bool ReadBytes(const std::string& path, std::string& bytes)
     buffer << in.rdbuf();
     bytes = buffer.str();
     return true;
-}
-
-bool IsFolder(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Makes a rename in the folder survive a power cut as well.
