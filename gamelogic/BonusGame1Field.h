@@ -86,9 +86,9 @@ private:
     bool HasFishkasOnScreen() const;
     bool HasScoresInFlight() const;
     bool IsDirectionAllowed(int side) const;
-    // A point of the side's segment far enough from the reference, in a bounded number of draws.
     // Loads "bonusgame1.cfg"; throws "Cannot load configuration" with the reason.
     static void LoadConfig(Config& config);
+    // A point of the side's segment far enough from the reference, in a bounded number of draws.
     Vector2 DrawSpawnPos(const SpawnSide& side, bool horizontal, const Vector2& reference) const;
     void CheckLevel() const;
     void AddBanner(int value, int kind, const Vector2& pos);

@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-// One file of the profile folder ("profile", "settings"): read straight from disk, written
-// atomically, and kept aside as "<name>.bad" when it turns out damaged, so that nothing the
-// player made is ever overwritten unseen.
 // Tells the player, once a run, that the profile folder cannot be written: a message box as
 // the game's other errors use, besides the log line of each failure.
 class SaveFailureNotice
@@ -22,6 +19,9 @@ private:
     bool m_shown = false;
 };
 
+// One file of the profile folder ("profile", "settings"): read straight from disk, written
+// atomically, and kept aside as "<name>.bad" when it turns out damaged, so that nothing the
+// player made is ever overwritten unseen.
 class ProfileFile
 {
 public:
