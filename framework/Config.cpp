@@ -318,20 +318,17 @@ bool Config::ParseText(const std::string& text, std::vector<std::string>& proble
         const int headerLine = line;
         ConfigSection section;
         ok = section.Parse(rest, next, line, problems, skipBadLines);
-        const auto [it, added] = m_sections.emplace(name, ConfigSection());
-        if (!added)
+        if (m_sections.count(name) != 0)
         {
             problems.push_back(LineProblem(headerLine, "a section repeated"));
             ok = ok && skipBadLines;
         }
+        ConfigSection& into = SectionForWrite(name.c_str());
         std::vector<std::string> keys;
         section.GetKeys(keys);
         for (const std::string& key : keys)
-            it->second.SetString(section.GetString(key), key);
+            into.SetString(section.GetString(key), key);
     }
-    m_root.SetWhere(m_fileName);
-    for (auto& [name, section] : m_sections)
-        section.SetWhere(SectionWhere(name));
     return ok;
 }
 
