@@ -16,11 +16,10 @@
 #include "gamelogic/Piggie.h"
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstdlib>
-#include <stdexcept>
 #include <cstring>
+#include <stdexcept>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
