@@ -93,6 +93,24 @@ template <typename ReadFn> void ReadNamingFile(const std::string& where, ReadFn 
     }
 }
 
+// Runs get, which reads key of the section at where ("gui.cfg [OptionsWnd]"); its error is
+// thrown again as "<where> <key>: <problem>", without the getter's own "<where>: " inside.
+template <typename Get> auto ReadNamingKey(const std::string& where, const std::string& key, Get get) -> decltype(get())
+{
+    try
+    {
+        return get();
+    }
+    catch (const std::exception& e)
+    {
+        std::string problem = e.what();
+        const std::string named = where + ": ";
+        if (const size_t at = problem.find(named); at != std::string::npos)
+            problem.erase(at, named.size());
+        throw FormattedException("%s %s: %s", where.c_str(), key.c_str(), problem.c_str());
+    }
+}
+
 // The longest fade, pop-up or pause a data file may ask for, in seconds.
 constexpr float MAX_DURATION = 60.0f;
 

@@ -13,14 +13,7 @@ namespace
 // The getter's value; its failure comes back naming where the key was looked for.
 template <typename Get> auto ReadNamed(const std::string& section, const char* key, Get get)
 {
-    try
-    {
-        return get();
-    }
-    catch (const std::exception& e)
-    {
-        throw FormattedException("gui.cfg [%s] %s: %s", section.c_str(), key, e.what());
-    }
+    return ReadNamingKey("gui.cfg [" + section + "]", key, get);
 }
 } // namespace
 

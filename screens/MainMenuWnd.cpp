@@ -82,14 +82,7 @@ public:
 private:
     template <typename Get> static auto Read(const char* key, Get get) -> decltype(get())
     {
-        try
-        {
-            return get();
-        }
-        catch (const std::exception& e)
-        {
-            throw FormattedException("gui.cfg [MainMenu] %s: %s", key, e.what());
-        }
+        return ReadNamingKey("gui.cfg [MainMenu]", key, get);
     }
 
     const ConfigSection* m_section;

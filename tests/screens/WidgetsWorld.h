@@ -83,6 +83,6 @@ protected:
             if (!dropped)
                 text << line << '\n';
         }
-        ASSERT_TRUE(g_gui->GetConfig().LoadFromString(text.str()));
+        ASSERT_TRUE(g_gui->GetConfig().LoadFromString(text.str(), "gui.cfg"));
     }
 };
