@@ -212,6 +212,12 @@ void AnimatedModelsServer::CheckModel(const char* name, unsigned numAnimations) 
                                  name, model->GetNumAnimations(), numAnimations);
 }
 
+void AnimatedModelsServer::CheckModels(std::initializer_list<ModelNeed> needs) const
+{
+    for (const ModelNeed& need : needs)
+        CheckModel(need.name, need.numAnimations);
+}
+
 AnimatedModel* AnimatedModelsServer::GetModel(const char* name) const
 {
     const auto found = m_nameToIndex.find(name);

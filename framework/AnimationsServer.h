@@ -6,6 +6,7 @@
 // the copy with AnimationsServer::RenderAnimation; templates are never drawn.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,13 @@ public:
     AnimatedModel* GetModel(const char* name) const;
     // Throws, naming the file read, unless the model is there with at least that many animations.
     void CheckModel(const char* name, unsigned numAnimations) const;
+    // A model a layer plays, with as many animations as it asks of it.
+    struct ModelNeed
+    {
+        const char* name;
+        unsigned numAnimations;
+    };
+    void CheckModels(std::initializer_list<ModelNeed> needs) const;
 
 private:
     std::vector<std::unique_ptr<AnimatedModel>> m_models; // in file order

@@ -137,11 +137,7 @@ void GameLogic::CheckAnimatedModels() const
         maxColor = std::max(maxColor, levels.GetLevelProps(static_cast<uint32_t>(n)).GetMaxColor());
     // A piece's look is the animation of its colour code.
     const unsigned colors = static_cast<unsigned>(maxColor) + 1;
-    const struct
-    {
-        const char* name;
-        unsigned numAnimations;
-    } models[] = {
+    g_app->GetAnimatedModelsServer()->CheckModels({
         {"Fishka", colors},
         {"FishkaWhite", colors},
         {"FishkaOneColor", colors},
@@ -158,10 +154,7 @@ void GameLogic::CheckAnimatedModels() const
         {"Piggie", Piggie::STATE_LOOP + 1},
         {"PiggieBack", Piggie::STATE_LOOP + 1},
         {"BonusGame1Fishka", 2}, // good and bad
-    };
-    const AnimatedModelsServer* server = g_app->GetAnimatedModelsServer();
-    for (const auto& model : models)
-        server->CheckModel(model.name, model.numAnimations);
+    });
 }
 
 void GameLogic::ApplySettings()

@@ -65,20 +65,14 @@ void QuilloryLoader::Load()
 void QuilloryLoader::CheckAnimatedModels()
 {
     const unsigned numLevels = static_cast<unsigned>(ThePlayer().GetNumLevels());
-    const struct
-    {
-        const char* name;
-        unsigned numAnimations;
-    } models[] = {
+    g_app->GetAnimatedModelsServer()->CheckModels({
         {"HintDisplayer", 7}, // a turn of -3 to 3 steps
         {"Tutorial", TUTORIAL_NUM_TYPES},
         {"MainMenuTitle", 1},
         {"MinigamePersAnims", numLevels},
         {"MinigameText", numLevels},
         {"MinigameEndText", numLevels},
-    };
-    for (const auto& model : models)
-        g_app->GetAnimatedModelsServer()->CheckModel(model.name, model.numAnimations);
+    });
 }
 
 void QuilloryLoader::CreateWindows()
