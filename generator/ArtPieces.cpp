@@ -94,6 +94,12 @@ void DrawPiece(cairo_t* cr, double cx, double cy, double radius, int code)
     DrawGem(cr, cx, cy, radius, pc.rgb, pc.glyph);
 }
 
+void DrawWhitenedPiece(cairo_t* cr, double cx, double cy, double radius, int code)
+{
+    const PieceColor& pc = COLORS[(code - 1) % NUM_COLORS];
+    DrawGem(cr, cx, cy, radius, Whitened(pc.rgb), pc.glyph);
+}
+
 void DrawBomb(cairo_t* cr, double cx, double cy, double r, double spark)
 {
     DrawSphere(cr, cx, cy + r * 0.1, r * 0.85, {0.22, 0.22, 0.28}, 0.9);
@@ -172,7 +178,7 @@ void MakeGems(Output& out)
         Single(out, Numbered("gfx/fishka/color%02d.png", code), CELL, CELL,
                [&](cairo_t* cr) { DrawPiece(cr, 32, 31, GEM_R, code); });
         Single(out, Numbered("gfx/fishka/white%02d.png", code), CELL, CELL,
-               [&](cairo_t* cr) { DrawGem(cr, 32, 31, GEM_R, Whitened(pc.rgb), pc.glyph); });
+               [&](cairo_t* cr) { DrawWhitenedPiece(cr, 32, 31, GEM_R, code); });
         // The one-coloured look: the gem inside a slowly turning rainbow ring.
         Strip(out, Numbered("gfx/fishka/onecolor%02d.png", code), CELL, CELL, 16, [&](cairo_t* cr, double t) {
             DrawGem(cr, 32, 31, GEM_R * 0.85, pc.rgb, pc.glyph);

@@ -552,31 +552,38 @@ void DrawOutlinedText(cairo_t* cr, const std::string& text, double x, double y, 
     FillVertical(cr, y + ext.y_bearing, y, Lighter(fill, 0.4), fill);
 }
 
-void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH, Rgb fill,
-                    Rgb outline)
+double FittedTextSize(cairo_t* cr, const std::string& text, double maxW, double maxH)
 {
     SelectGameFont(cr, 100);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
-    double size = std::min(100 * maxW / std::max(1.0, ext.width), 100 * maxH / std::max(1.0, -ext.y_bearing));
-    double k = size / 100;
-    double baseline = cy - (ext.y_bearing + ext.height / 2) * k;
+    return std::min(100 * maxW / std::max(1.0, ext.width), 100 * maxH / std::max(1.0, -ext.y_bearing));
+}
+
+void DrawCentredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill, Rgb outline)
+{
+    SelectGameFont(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    double baseline = cy - (ext.y_bearing + ext.height / 2);
     DrawOutlinedText(cr, text, cx, baseline, size, fill, outline, std::max(1.5, size * 0.08), Align::Center);
 }
 
-double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y, double w, double size, Rgb color)
+void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH, Rgb fill,
+                    Rgb outline)
 {
-    SelectGameFont(cr, size);
-    SetColor(cr, color);
-    double lineH = size * 1.25, top = y;
+    DrawCentredText(cr, text, cx, cy, FittedTextSize(cr, text, maxW, maxH), fill, outline);
+}
+
+namespace
+{
+
+// Words filled greedily into lines no wider than w, in the current font.
+std::vector<std::string> FillLines(cairo_t* cr, const std::string& text, double w)
+{
+    std::vector<std::string> lines;
     std::string line;
     size_t pos = 0;
-    auto flush = [&] {
-        cairo_move_to(cr, x, y + size);
-        cairo_show_text(cr, line.c_str());
-        y += lineH;
-        line.clear();
-    };
     while (pos < text.size())
     {
         size_t end = text.find(' ', pos);
@@ -587,7 +594,7 @@ double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y,
         cairo_text_extents(cr, candidate.c_str(), &ext);
         if (ext.x_advance > w && !line.empty())
         {
-            flush();
+            lines.push_back(line);
             line = word;
         }
         else
@@ -596,7 +603,37 @@ double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y,
         }
     }
     if (!line.empty())
-        flush();
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::string> WrapLines(cairo_t* cr, const std::string& text, double w, double size)
+{
+    SelectGameFont(cr, size);
+    // The narrowest width that needs no more lines evens them out, so no word is left alone at the end.
+    const size_t count = FillLines(cr, text, w).size();
+    double lo = 0, hi = w;
+    for (int i = 0; i < 20; ++i)
+    {
+        const double mid = (lo + hi) / 2;
+        (FillLines(cr, text, mid).size() > count ? lo : hi) = mid;
+    }
+    return FillLines(cr, text, hi);
+}
+
+double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y, double w, double size, Rgb color)
+{
+    const std::vector<std::string> lines = WrapLines(cr, text, w, size);
+    SetColor(cr, color);
+    const double top = y;
+    for (const std::string& line : lines)
+    {
+        cairo_move_to(cr, x, y + size);
+        cairo_show_text(cr, line.c_str());
+        y += WRAPPED_LINE_HEIGHT * size;
+    }
     return y - top;
 }
 
@@ -705,6 +742,22 @@ void DrawPig(cairo_t* cr, double cx, double cy, double r, int mood, double blink
     else
     {
         cairo_arc(cr, cx, cy + r * 0.42, r * 0.22, PI * 0.25, PI * 0.75);
+        cairo_stroke(cr);
+    }
+}
+
+void DrawRatingStars(cairo_t* cr, double cx, double cy, double radius, int lit, int total)
+{
+    const double step = radius * 2.5;
+    for (int i = 0; i < total; ++i)
+    {
+        PathStar(cr, cx + (i - (total - 1) / 2.0) * step, cy, radius, radius * 0.45, 5);
+        const bool on = i < lit;
+        SetColor(cr, on ? Rgb{1, 0.82, 0.2} : Rgb{0.86, 0.8, 0.7});
+        cairo_fill_preserve(cr);
+        SetColor(cr, on ? Rgb{0.55, 0.3, 0.05} : Rgb{0.62, 0.52, 0.42});
+        cairo_set_line_width(cr, std::max(1.0, radius * 0.18));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     }
 }

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <utility>
 #include <string>
+#include <vector>
 
 namespace datagen
 {
@@ -132,10 +133,17 @@ enum class Align
 // Bold rounded text with a dark outline; (x, y) is the baseline point given by the alignment.
 void DrawOutlinedText(cairo_t* cr, const std::string& text, double x, double y, double size, Rgb fill, Rgb outline,
                       double outlineWidth, Align align = Align::Center);
+// The letter size at which the text just fits a box.
+double FittedTextSize(cairo_t* cr, const std::string& text, double maxW, double maxH);
+// Outlined text of a letter size, centred on a point.
+void DrawCentredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill, Rgb outline);
 // Text fitted into a box (shrunk to fit), centred in it.
 void DrawFittedText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH, Rgb fill,
                     Rgb outline);
-// Plain dark text wrapped into lines no wider than w, from the top-left corner; returns the height used.
+// Text split into even lines no wider than w at a letter size; each line takes WRAPPED_LINE_HEIGHT sizes.
+std::vector<std::string> WrapLines(cairo_t* cr, const std::string& text, double w, double size);
+const double WRAPPED_LINE_HEIGHT = 1.25;
+// Plain dark text wrapped into even lines no wider than w, from the top-left corner; returns the height used.
 double DrawWrappedText(cairo_t* cr, const std::string& text, double x, double y, double w, double size, Rgb color);
 // Throws unless fontconfig resolves the game's face to DejaVu Sans Bold, so no build silently draws another font.
 void RequireGameFont();
@@ -144,6 +152,9 @@ void SelectGameFont(cairo_t* cr, double size);
 
 // The pig mascot's face and body, centred, about 2*radius wide; mood 0 calm, 1 cheer, 2 poked.
 void DrawPig(cairo_t* cr, double cx, double cy, double radius, int mood, double blink = 0);
+
+// A rating's place on its scale: a row of `total` stars centred on a point, the first `lit` of them gold.
+void DrawRatingStars(cairo_t* cr, double cx, double cy, double radius, int lit, int total);
 
 // A light bulb standing on its screw base; glow 0 (dim) to 1 (shining with rays).
 void DrawBulb(cairo_t* cr, double cx, double cy, double size, double glow);
