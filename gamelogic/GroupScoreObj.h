@@ -1,8 +1,9 @@
 #pragma once
 
 // A floating figure over the board where points were earned: the score of a group
-// (kind 0) or the combo step of a cascade (kind 1, shown as "3q"). It fades in, stays,
-// fades out while drifting at a steady speed, then goes.
+// (kind 0) or the combo step of a cascade (kind 1, written "3q", which the combo font
+// draws as "3" and a multiplication sign). It fades in, stays, fades out while
+// drifting at a steady speed, then goes.
 
 #include "framework/Obj.h"
 

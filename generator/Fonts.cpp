@@ -1,7 +1,8 @@
 // The three bitmap fonts: DejaVu Sans Bold with a dark outline, one glyph cell
 // per character of Windows-1252 (ASCII plus the accented letters and the
 // typographic marks such as the ellipsis), packed row by row, with the
-// description text the game's font loader reads.
+// description text the game's font loader reads. The combo banners write a
+// combo step as "3q", so the combo font draws a multiplication sign for "q".
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 
@@ -23,12 +24,15 @@ struct FontStyle
     double outline;   // outline width in pixels
     Rgb top, bottom;  // fill gradient
     int textureWidth;
+    unsigned glyphForQ; // the character drawn for "q", 0 for the letter itself
 };
 
+const unsigned MULTIPLICATION_SIGN = 0xD7;
+
 const FontStyle FONTS[] = {
-    {"font", 28, 2.5, {1, 1, 1}, {1, 0.93, 0.7}, 512},
-    {"font_combo", 40, 3.5, {1, 1, 0.92}, {1, 0.82, 0.45}, 1024},
-    {"font_big", 64, 5, {1, 1, 0.95}, {1, 0.86, 0.5}, 1024},
+    {"font", 28, 2.5, {1, 1, 1}, {1, 0.93, 0.7}, 512, 0},
+    {"font_combo", 40, 3.5, {1, 1, 0.92}, {1, 0.82, 0.45}, 1024, MULTIPLICATION_SIGN},
+    {"font_big", 64, 5, {1, 1, 0.95}, {1, 0.86, 0.5}, 1024, 0},
 };
 
 // Unicode of the Windows-1252 codes 0x80..0x9F; 0 where the code page has no character.
@@ -99,7 +103,7 @@ void MakeFont(Output& out, const FontStyle& style)
     int x = 0, y = 0;
     for (int code = 32; code < 256; ++code)
     {
-        unsigned u = CodeToUnicode(code);
+        unsigned u = code == 'q' && style.glyphForQ ? style.glyphForQ : CodeToUnicode(code);
         if (u == 0 || code == 127)
             continue;
         GlyphCell c;

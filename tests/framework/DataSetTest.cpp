@@ -417,6 +417,19 @@ protected:
         m_engine.StartFileServer(DATA);
     }
 
+    // The frame's pixels after the text is drawn at its top-left corner.
+    std::vector<uint32_t> Drawn(int font, const char* text)
+    {
+        m_engine.BeginFrame();
+        m_fonts.PrintText(font, text, HGETEXT_LEFT, Vector2(0, 0), 1.0f, 1.0f);
+        m_engine.EndFrame();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < HeadlessEngine::HEIGHT; ++y)
+            for (int x = 0; x < HeadlessEngine::WIDTH; ++x)
+                pixels.push_back(HeadlessEngine::Pixel(x, y));
+        return pixels;
+    }
+
     HeadlessEngine m_engine;
     FontServer m_fonts;
 };
@@ -453,6 +466,19 @@ TEST_F(DataSetFontTest, EachFontLoadsInTheGameAndDrawsDigits)
                 lit += (HeadlessEngine::Pixel(x, y) & 0xFF) > 0x80;
         EXPECT_GT(lit, 20);
     }
+}
+
+// The combo banners write step 3 as "3q": the combo font draws a multiplication sign there,
+// while the other fonts keep the letter.
+TEST_F(DataSetFontTest, TheComboFontMarksAComboStepWithAMultiplicationSign)
+{
+    const char* const TIMES = "\xD7"; // in the fonts' code page
+    const int combo = m_fonts.AddFont("fonts/font_combo.fnt");
+    const std::vector<uint32_t> mark = Drawn(combo, "q");
+    EXPECT_EQ(mark, Drawn(combo, TIMES));
+    EXPECT_GT(std::count_if(mark.begin(), mark.end(), [](uint32_t p) { return (p & 0xFF) > 0x80; }), 20);
+    const int score = m_fonts.AddFont("fonts/font.fnt");
+    EXPECT_NE(Drawn(score, "q"), Drawn(score, TIMES));
 }
 
 TEST(DataSetTest, PicturesArePngs)
