@@ -8,12 +8,14 @@ namespace datagen
 namespace
 {
 
+// Named as the statistics window names them: the game's total and the stage's best combo. The
+// letters stay small enough to leave room for a seven-digit total.
 void MakeHudLabels(Output& out)
 {
     Canvas c(160, 130);
-    const char* const words[] = {"Score", "Combo", "Best"};
+    const char* const words[] = {"Total score", "Best combo", "Best"};
     for (int i = 0; i < 3; ++i)
-        DrawOutlinedText(c.cr(), words[i], 4, 32 + i * 40, 26, {0.5, 0.28, 0.1}, {1, 0.97, 0.88}, 3, Align::Left);
+        DrawOutlinedText(c.cr(), words[i], 4, 32 + i * 40, 20, {0.5, 0.28, 0.1}, {1, 0.97, 0.88}, 3, Align::Left);
     c.Save(out, "gfx/hud/labels.png");
 }
 

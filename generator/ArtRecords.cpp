@@ -6,6 +6,7 @@
 #include "generator/Recipe.h"
 #include "generator/Scenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ struct Page
 const Page PAGES[] = {
     {1, 1, Picture::Pig, "This is our pig: an inventor with a head full of bright ideas."},
     {1, 2, Picture::Scene, "The old windmill creaks and groans. Surely a cleverer mill could grind the grain?"},
-    {1, 3, Picture::Gems, "Turn rings of gems till three of a colour meet. Each burst feeds the pig's ideas!"},
+    {1, 3, Picture::Gems, "Turn rings of pieces till three of a colour meet. Each burst feeds the pig's ideas!"},
     {2, 1, Picture::Scene, "Fresh bread for the village! But the oven needs a better idea."},
     {2, 2, Picture::Pig, "The pig sniffs the warm loaves and starts to sketch a plan."},
     {3, 1, Picture::Scene, "The river turns the wheel day and night. What else could it turn?"},
@@ -219,13 +220,14 @@ void Caption(cairo_t* cr, const std::string& text, double cx, double baseline)
     DrawOutlinedText(cr, text, cx, baseline, 20, {1, 0.95, 0.8}, DARK, 2);
 }
 
-// Labels on the lines of the values (tops at 158, 238, 318, 398; the badge from 472).
+// Labels on the lines of the values (tops at 158, 238, 318, 398; the badge from 472), named as play names
+// them: a game's total score, a stage, and a stage's idea quality.
 void MakeHighScoresPanel(Output& out)
 {
     Canvas c(1024, 768);
     cairo_t* cr = c.cr();
     DrawRecordPanel(cr, "High scores");
-    const char* LABELS[] = {"Best game score", "Best sublevel score", "Best combo", "Fastest sublevel", "Best idea"};
+    const char* LABELS[] = {"Best total score", "Best stage score", "Best combo", "Fastest stage", "Best stage idea"};
     const double TOPS[] = {158, 238, 318, 398, 472};
     for (int i = 0; i < 5; ++i)
     {
@@ -248,9 +250,9 @@ void MakeTrophiesPanel(Output& out)
         const char* lines[2];
     };
     const Socket SOCKETS[] = {
-        {271, 226, {"500 000", "points"}}, {429, 226, {"1 000 000", "points"}}, {587, 226, {"A group", "of 6"}},
-        {745, 226, {"A group", "of 7"}},   {350, 430, {"3 groups", "at once"}}, {508, 430, {"4 groups", "at once"}},
-        {666, 430, {"A combo", "of 8"}},
+        {271, 226, {"500 000", "points"}},  {429, 226, {"1 000 000", "points"}}, {587, 226, {"A group", "of 6"}},
+        {745, 226, {"A group", "of 7"}},    {350, 430, {"3 groups", "at once"}}, {508, 430, {"4 groups", "at once"}},
+        {666, 430, {"Best combo", "of 8"}},
     };
     for (const Socket& s : SOCKETS)
     {
@@ -276,7 +278,8 @@ void MakeIdeasPanel(Output& out)
 }
 
 // Each level's invention by its rating, a the best: the level's landmark, a light bulb as
-// bright as the idea and the invention's name. The game looks the letter up in lower case.
+// bright as the idea inside the picture's frame, the invention's name, and the rating with
+// its place among the three (gold stars). The game looks the letter up in lower case.
 void MakeIdeaPictures(Output& out)
 {
     struct Rating
@@ -285,20 +288,33 @@ void MakeIdeaPictures(Output& out)
         const char* word;
         double glow;
         Rgb color;
+        int stars;
     };
-    const Rating RATINGS[] = {{'a', "Idea A: brilliant!", 1.0, {1, 0.8, 0.2}},
-                              {'b', "Idea B: a good one", 0.6, {0.4, 0.7, 1}},
-                              {'c', "Idea C: a first try", 0.15, {0.6, 0.8, 0.5}}};
+    const Rating RATINGS[] = {{'a', "Idea A: the top mark!", 1.0, {1, 0.8, 0.2}, 3},
+                              {'b', "Idea B: a good one", 0.6, {0.4, 0.7, 1}, 2},
+                              {'c', "Idea C: a first try", 0.15, {0.6, 0.8, 0.5}, 1}};
+    const double X = 26, Y = 22, W = 494, H = 234, R = 18;
+    // The three ratings in one letter size, so none looks bigger than the top one.
+    Canvas probe(8, 8);
+    double size = 100;
+    for (const Rating& r : RATINGS)
+        size = std::min(size, FittedTextSize(probe.cr(), r.word, 470, 36));
     for (int level = 1; level <= NUM_LEVEL_SCENES; ++level)
         for (const Rating& r : RATINGS)
         {
             Canvas c(560, 420);
             cairo_t* cr = c.cr();
             DrawPanel(cr, 0, 0, 560, 420, 34);
-            DrawFramedScene(cr, level - 1, 26, 22, 494, 234, 18);
-            DrawBulb(cr, 440, 110, 140, r.glow);
-            DrawFittedText(cr, SceneIdea(level - 1), 272, 286, 470, 30, {1, 0.95, 0.8}, DARK);
-            DrawFittedText(cr, r.word, 272, 334, 470, 40, r.color, DARK);
+            DrawFramedScene(cr, level - 1, X, Y, W, H, R);
+            // The bulb's glow and rays stay inside the frame.
+            cairo_save(cr);
+            PathRoundedRect(cr, X + 2, Y + 2, W - 4, H - 4, R - 2);
+            cairo_clip(cr);
+            DrawBulb(cr, 436, 140, 120, r.glow);
+            cairo_restore(cr);
+            DrawFittedText(cr, SceneIdea(level - 1), 272, 282, 470, 28, {1, 0.95, 0.8}, DARK);
+            DrawCentredText(cr, r.word, 272, 326, size, r.color, DARK);
+            DrawRatingStars(cr, 272, 374, 13, r.stars, 3);
             c.Save(out, "gfx/ideas/idea" + std::to_string(level) + "_" + r.letter + ".png");
         }
 }
@@ -336,7 +352,8 @@ void MakeIdeaTitle(Output& out)
 {
     Canvas c(512, 96);
     // As tall as the other record windows' titles, clear of the panel's top frame.
-    DrawFittedText(c.cr(), "A bright idea!", 256, 48, 460, 48, TITLE, DARK);
+    // One title over every rating: it names what the picture shows, not how good it is.
+    DrawFittedText(c.cr(), "The pig's idea", 256, 48, 460, 48, TITLE, DARK);
     c.Save(out, "gfx/records/title_idea.png");
 }
 

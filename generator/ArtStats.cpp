@@ -53,14 +53,15 @@ void MakeIdeaMeter(Output& out)
     }
 }
 
-// The statistics panel: the labels of the four results, a place for the idea meter on the right.
+// The statistics panel: the labels of the four results, named as the side panel and the high scores
+// name them, and a place for the idea meter on the right.
 void MakeStatsPanel(Output& out)
 {
     Canvas c(1024, 512);
     cairo_t* cr = c.cr();
     DrawPanel(cr, 132, 46, 760, 420, 36);
     DrawOutlinedText(cr, "Well played!", 512, 112, 44, {1, 0.8, 0.3}, DARK, 3.5);
-    const char* LABELS[] = {"Time", "Score", "Total score", "Best combo"};
+    const char* LABELS[] = {"Time", "Stage score", "Total score", "Best combo"};
     for (int i = 0; i < 4; ++i)
         DrawOutlinedText(cr, LABELS[i], 190, 180 + i * 62, 30, {0.55, 0.8, 1.0}, DARK, 2.5, Align::Left);
     PathRoundedRect(cr, 760, 150, 90, 280, 20);

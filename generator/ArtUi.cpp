@@ -3,7 +3,9 @@
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace datagen
 {
@@ -136,6 +138,8 @@ void MakeButtons(Output& out)
     c.Save(out, "gfx/buttons/menu.png");
 }
 
+// A stage's idea quality: its bulb, its word and its place among the five (gold stars), so the top one reads
+// as the top one.
 void MakeIdeaBadges(Output& out)
 {
     struct Badge
@@ -144,27 +148,27 @@ void MakeIdeaBadges(Output& out)
         const char* word;
         Rgb color;
         double glow;
-        bool stars;
     };
     const Badge BADGES[] = {
-        {"gfx/ideas/quality_trivial.png", "Trivial", {0.6, 0.6, 0.62}, 0.0, false},
-        {"gfx/ideas/quality_good.png", "Good", {0.35, 0.8, 0.3}, 0.3, false},
-        {"gfx/ideas/quality_verygood.png", "Very good", {0.35, 0.6, 1.0}, 0.6, false},
-        {"gfx/ideas/quality_brilliant.png", "Brilliant", {0.75, 0.4, 0.95}, 0.85, false},
-        {"gfx/ideas/quality_innovative.png", "Innovative", {1.0, 0.78, 0.2}, 1.0, true},
+        {"gfx/ideas/quality_trivial.png", "Trivial", {0.6, 0.6, 0.62}, 0.0},
+        {"gfx/ideas/quality_good.png", "Good", {0.35, 0.8, 0.3}, 0.3},
+        {"gfx/ideas/quality_verygood.png", "Very good", {0.35, 0.6, 1.0}, 0.6},
+        {"gfx/ideas/quality_brilliant.png", "Brilliant", {0.75, 0.4, 0.95}, 0.85},
+        {"gfx/ideas/quality_innovative.png", "Innovative", {1.0, 0.78, 0.2}, 1.0},
     };
+    const int total = int(std::size(BADGES));
+    const double WORD_X = 166, WORD_Y = 36, WORD_W = 172, WORD_H = 34;
+    Canvas probe(8, 8);
+    double size = WORD_H * 2;
     for (const Badge& b : BADGES)
+        size = std::min(size, FittedTextSize(probe.cr(), b.word, WORD_W, WORD_H));
+    for (int i = 0; i < total; ++i)
     {
+        const Badge& b = BADGES[i];
         Canvas c(256, 96);
         DrawBulb(c.cr(), 44, 52, 74, b.glow);
-        DrawFittedText(c.cr(), b.word, 164, 50, 160, 40, b.color, Darker(b.color, 0.7));
-        if (b.stars)
-            for (int i = 0; i < 3; ++i)
-            {
-                PathStar(c.cr(), 100 + i * 66, 14 + (i % 2) * 70, 9, 4, 5);
-                SetColor(c.cr(), {1, 0.95, 0.5});
-                cairo_fill(c.cr());
-            }
+        DrawCentredText(c.cr(), b.word, WORD_X, WORD_Y, size, b.color, Darker(b.color, 0.7));
+        DrawRatingStars(c.cr(), WORD_X, 77, 10, i + 1, total);
         c.Save(out, b.path);
     }
 }
@@ -253,7 +257,8 @@ void DrawRibbonTrophy(cairo_t* cr, double cx, double cy, double s)
         cairo_stroke(cr);
     }
     DrawSphere(cr, cx, cy + s * 0.25, s * 0.42, GOLD, 0.7);
-    DrawOutlinedText(cr, "x8", cx, cy + s * 0.4, s * 0.45, {1, 1, 1}, DARK, s * 0.035);
+    // Written as the combo banners write a step.
+    DrawOutlinedText(cr, "8\u00d7", cx, cy + s * 0.4, s * 0.45, {1, 1, 1}, DARK, s * 0.035);
 }
 
 void MakeTrophies(Output& out)
