@@ -148,10 +148,8 @@ void MakeCreditsText(Output& out)
     DrawOutlinedText(cr, "Design, code, pictures, sounds and music: the kestrun team", 340, 64, 19, LABEL, DARK, 2);
     DrawOutlinedText(cr, "Made with free software, with thanks:", 340, 100, 19, LABEL, DARK, 2);
     const char* LINES[] = {
-        "SDL 2 (window, input, sound) - zlib licence",
-        "stb_image and stb_vorbis by Sean Barrett - public domain",
-        "DejaVu Sans Bold font - Bitstream Vera licence, free",
-        "cairo (pictures) - LGPL 2.1 or MPL 1.1",
+        "SDL 2 (window, input, sound) - zlib licence",    "stb_image by Sean Barrett - public domain",
+        "DejaVu Sans Bold font - Bitstream Vera licence", "cairo (pictures) - LGPL 2.1 or MPL 1.1",
         "Ogg Vorbis (sounds, music) - BSD licence",
     };
     for (int i = 0; i < 5; ++i)
