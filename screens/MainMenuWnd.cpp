@@ -410,6 +410,9 @@ bool MainMenuWnd::IsInPublisherArea(const Vector2& p) const
 
 void MainMenuWnd::OpenPublisherUrl() const
 {
+    // No address: the badge is only a picture.
+    if (m_publisherUrl.empty())
+        return;
     if (!IsWebAddress(m_publisherUrl))
     {
         LOG("Publisher address '%s' is not an http or https address: not opened", m_publisherUrl.c_str());

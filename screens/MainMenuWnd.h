@@ -37,7 +37,7 @@ public:
     void Update(float dt) override;
     // Taken whole outside the active state.
     bool MouseMove(float x, float y) override;
-    // The buttons and the pig; a press on the publisher's logo opens its web address.
+    // The buttons and the pig; a press on the publisher's logo opens its web address, if it has one.
     bool MouseLButton(bool down) override;
     // Taken whole outside the active state; Escape opens the quit question.
     bool KeyClick(int key, int chr) override;

@@ -6,15 +6,12 @@
 // checked when each window is built, and how each one looks.
 #include "WidgetsWorld.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <sstream>
 #include <string>
 
-#include "framework/Log.h"
 #include "framework/ScreenOptions.h"
 #include "gamelogic/GameLogic.h"
 #include "screens/CheckBox.h"
@@ -27,6 +24,7 @@
 #include "screens/ReallyQuitWnd.h"
 #include "screens/StartNewGameWnd.h"
 #include "screens/TrophyWnd.h"
+#include "tests/support/ScopedLog.h"
 
 namespace
 {
@@ -84,36 +82,6 @@ public:
     bool windowedThen = false;
 
 private:
-    std::string m_path;
-};
-
-// The log of this process written to a folder of the test's own while it lives.
-class ScopedLog
-{
-public:
-    explicit ScopedLog(const std::string& folder) : m_oldLog(g_log)
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        m_oldTmp = tmp ? tmp : "";
-        setenv("TMPDIR", folder.c_str(), 1);
-        m_holder.emplace();
-        m_path = LogFile::DefaultPath();
-    }
-    ~ScopedLog()
-    {
-        m_holder.reset();
-        g_log = m_oldLog;
-        if (m_oldTmp.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", m_oldTmp.c_str(), 1);
-    }
-    std::string Text() const { return ReadWhole(m_path); }
-
-private:
-    LogHolder* m_oldLog;
-    std::string m_oldTmp;
-    std::optional<LogHolder> m_holder;
     std::string m_path;
 };
 

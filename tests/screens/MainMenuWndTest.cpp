@@ -30,6 +30,7 @@
 #include "screens/MinigameWnd.h"
 #include "screens/PiggieSpeech.h"
 #include "screens/ReadyGoWnd.h"
+#include "tests/support/ScopedLog.h"
 
 namespace
 {
@@ -613,6 +614,7 @@ TEST_F(MainMenuWndTest, ThePigCountsAsAControlWhereNoButtonLies)
 
 TEST_F(MainMenuWndTest, APressOnThePublishersBadgeOpensItsWebAddress)
 {
+    Section().SetString("https://kestrun.example/quillory", "PublisherUrl");
     Build();
     Open();
     std::vector<float> area;
@@ -673,6 +675,19 @@ TEST_F(MainMenuWndTest, OnlyAnHttpOrHttpsAddressIsOpened)
         const std::vector<std::string> launched = EngineTesting::TakeLaunchedUrls();
         EXPECT_EQ(u.opens ? std::vector<std::string>{u.url} : std::vector<std::string>{}, launched) << u.url;
     }
+}
+
+// The publisher has no web page: the shipped badge leads nowhere, and that is no fault to log.
+TEST_F(MainMenuWndTest, TheShippedBadgeHasNoAddressAndOpensNothingQuietly)
+{
+    ScopedLog log(Root());
+    Build();
+    Open();
+    std::vector<float> area;
+    ParseFloatList(Section().GetString("PublisherLogoArea"), area);
+    Click(Vector2((area[0] + area[2]) / 2, (area[1] + area[3]) / 2));
+    EXPECT_TRUE(EngineTesting::TakeLaunchedUrls().empty());
+    EXPECT_EQ(log.Text().find("Publisher address"), std::string::npos) << log.Text();
 }
 
 TEST_F(MainMenuWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)
