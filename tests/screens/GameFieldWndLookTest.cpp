@@ -1,15 +1,43 @@
 // Screenshots of the in-game screen for a look (build folder, "screenshots"): the
 // board at rest with the first tutorial, mid-cascade with banners, with special
-// pieces, and a blow's banners a quarter second apart. The tests check only that
-// the frames were drawn and saved.
+// pieces, a blow's banners a quarter second apart, a cascade's combo banner and
+// every tutorial card of play. The tests check only that the frames were drawn
+// and saved, and that they show what they are named after.
 #include "GameFieldWndWorld.h"
 #include "gamelogic/GroupScoreObj.h"
 #include "framework/Application.h"
 #include "platform/EngineTesting.h"
+#include "screens/TutorialDisplayer.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
-using GameFieldWndLookTest = GameFieldWndWorld;
+class GameFieldWndLookTest : public GameFieldWndWorld
+{
+protected:
+    // A live banner of a combo step, well shown and clear of the score banners, or null.
+    GroupScoreObj* ClearComboBanner()
+    {
+        std::vector<GroupScoreObj*> banners;
+        for (Obj* o : screen->GetObjContainer())
+            if (auto* banner = dynamic_cast<GroupScoreObj*>(o); banner && banner->IsAlive())
+                banners.push_back(banner);
+        const auto clear = [&](const GroupScoreObj* combo) {
+            for (const GroupScoreObj* other : banners)
+                if (other->GetKind() == GroupScoreObj::KIND_SCORE &&
+                    (other->GetPos() - combo->GetPos()).Length() < 80.0f)
+                    return false;
+            return combo->GetAlpha() > 0.8f;
+        };
+        for (GroupScoreObj* banner : banners)
+            if (banner->GetKind() == GroupScoreObj::KIND_COMBO_NUMBER && clear(banner))
+                return banner;
+        return nullptr;
+    }
+    static int SecondsToFrames(float seconds) { return static_cast<int>(seconds * SECOND) + 1; }
+};
 
 TEST_F(GameFieldWndLookTest, BoardAtRestMidCascadeAndWithSpecialPieces)
 {
@@ -58,6 +86,46 @@ TEST_F(GameFieldWndLookTest, BannersOfABlowInSequence)
         SaveScreenshot("gamefield_banners_" + std::to_string(i));
     }
     EXPECT_TRUE(std::filesystem::exists(std::string(GAME_BUILD_DIR) + "/screenshots/gamefield_banners_3.png"));
+}
+TEST_F(GameFieldWndLookTest, AComboBannerOverACascade)
+{
+    ASSERT_TRUE(PlayUntilIdle());
+    screen->HideTutorial();
+    screen->HideHint();
+    GroupScoreObj* banner = nullptr;
+    for (int turn = 0; turn < 20 && !banner; ++turn)
+    {
+        ASSERT_TRUE(PlayUntilIdle());
+        ASSERT_TRUE(PlayHintByMouse());
+        FramesUntil([&] { return (banner = ClearComboBanner()) != nullptr || ReadyToTurn(); }, 20 * SECOND);
+    }
+    ASSERT_NE(banner, nullptr) << "no combo banner in the clear in twenty turns";
+    EXPECT_EQ(std::string(banner->GetText()).back(), 'q');
+    Draw(true);
+    Frames(1);
+    EXPECT_TRUE(SaveScreenshot("gamefield_combo_banner"));
+}
+
+TEST_F(GameFieldWndLookTest, EveryTutorialCardOfPlayOverTheBoard)
+{
+    ASSERT_TRUE(PlayUntilIdle());
+    const int shown = SecondsToFrames(g_gameLogic->GetConfig().TutorialFadeInTime);
+    // The first one shows by itself; the bonus game's card shows in the bonus game.
+    for (int type : {TUTORIAL_INTRO_1, TUTORIAL_INTRO_2, TUTORIAL_BOMB, TUTORIAL_BLOCKED, TUTORIAL_WHITE,
+                     TUTORIAL_INTRO_3, TUTORIAL_ONECOLORED, TUTORIAL_GOLDEN})
+    {
+        if (type != TUTORIAL_INTRO_1)
+        {
+            screen->HideTutorial();
+            screen->ShowTutorial(type);
+        }
+        ASSERT_TRUE(FramesUntil([&] { return screen->GetCurTutorial() == type; }, SECOND)) << type;
+        Frames(shown);
+        Draw(true);
+        Frames(1);
+        EXPECT_TRUE(SaveScreenshot("tutorial_" + std::to_string(type)));
+        Draw(false);
+    }
 }
 } // namespace
 

@@ -234,11 +234,20 @@ TEST_F(RecordsFromMenuTest, LooksOverTheMenu)
         ASSERT_TRUE(UntilClosed(w.id));
     }
     ASSERT_TRUE(OpenFromMenu("BtnIdeasPos", WND_IDEAS));
-    ClickAt(Window<IdeasWnd>(WND_IDEAS)->GetIdeaButtons()[0]->GetPos());
-    ASSERT_TRUE(UntilShown(WND_IDEA_INFO));
-    Shot("records_idea");
-    TapKey(HGEK_ESCAPE);
-    ASSERT_TRUE(UntilClosed(WND_IDEA_INFO));
+    // Levels 1 to 3 of the profile were rated A, C and B.
+    const struct
+    {
+        int button;
+        const char* shot;
+    } ideas[] = {{0, "records_idea"}, {1, "records_idea_c"}, {2, "records_idea_b"}};
+    for (const auto& idea : ideas)
+    {
+        ClickAt(Window<IdeasWnd>(WND_IDEAS)->GetIdeaButtons()[idea.button]->GetPos());
+        ASSERT_TRUE(UntilShown(WND_IDEA_INFO));
+        Shot(idea.shot);
+        TapKey(HGEK_ESCAPE);
+        ASSERT_TRUE(UntilClosed(WND_IDEA_INFO));
+    }
     TapKey(HGEK_ESCAPE);
     ASSERT_TRUE(UntilClosed(WND_IDEAS));
 
