@@ -1,7 +1,9 @@
 #include "framework/Log.h"
 
 #include "base/FormattedException.h"
+#include "framework/FileUtil.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +19,8 @@ LogHolder* g_log = nullptr;
 namespace
 {
 const char* const LOG_FILE_NAME = "deredizidivo.log";
+// A source name longer than this is cut, so that a line always fits its buffer.
+const int MAX_SOURCE_NAME = 200;
 
 // Only orders the lines within one second; the seconds come from the wall clock.
 unsigned MillisecondClock()
@@ -33,9 +37,6 @@ std::string TempFolder()
         folder.pop_back();
     return folder;
 }
-
-// Made before the program entry runs, gone after it returns.
-LogHolder s_logHolder;
 } // namespace
 
 void Log(const char* file, int line, const char* format, ...)
@@ -48,52 +49,96 @@ void Log(const char* file, int line, const char* format, ...)
     va_end(args);
 }
 
-LogFile::LogFile(const std::string& path)
+LogFile::LogFile(const std::string& path) : m_path(path)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
+    if (!Open() && m_fd >= 0)
+    {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+LogFile::LogFile(int fd, const std::string& name) : m_path(name), m_fd(fd), m_ownsFd(false) {}
+
+// Truncating a file that another name shares would empty that one too, so such a name gets
+// a file of its own; the non-blocking open keeps a planted pipe from stopping the start.
+bool LogFile::Open()
+{
+    auto fail = [this](const std::string& why) {
+        m_openError = why;
+        return false;
+    };
+    m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        return fail(errno == ELOOP ? "it is a symbolic link" : strerror(errno));
+    struct stat info
+    {
+    };
+    if (fstat(m_fd, &info) != 0)
+        return fail(strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return fail("it is not a plain file");
+    if (info.st_nlink > 1)
+    {
+        close(m_fd);
+        m_fd = -1;
+        if (unlink(m_path.c_str()) != 0)
+            return fail(std::string("it is a hard link that cannot be removed: ") + strerror(errno));
+        m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return fail(strerror(errno));
+    }
     // A log left by an older run keeps its old permissions otherwise.
-    fchmod(fd, 0600);
-    m_file = fdopen(fd, "w");
-    if (m_file == nullptr)
-        close(fd);
+    if (ftruncate(m_fd, 0) != 0 || fchmod(m_fd, 0600) != 0 ||
+        fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return fail(strerror(errno));
+    return true;
 }
 
 LogFile::~LogFile()
 {
-    if (m_file != nullptr)
-        fclose(m_file);
+    if (m_fd >= 0 && m_ownsFd)
+        close(m_fd);
 }
 
 bool LogFile::IsOpen() const
 {
-    return m_file != nullptr;
+    return m_fd >= 0;
 }
 
 void LogFile::Write(const char* file, int line, const char* format, va_list args)
 {
-    if (m_file == nullptr)
+    if (m_fd < 0)
         return;
     const int savedErrno = errno;
     const std::string_view name = SourceName(file);
-    fprintf(m_file, "%20.*s:%d\t", static_cast<int>(name.size()), name.data(), line);
+    char buffer[MAX_SOURCE_NAME + 64 + MAX_MESSAGE + 2];
+    const int nameLength = static_cast<int>(std::min<size_t>(name.size(), MAX_SOURCE_NAME));
+    int length = snprintf(buffer, sizeof(buffer), "%20.*s:%d\t", nameLength, name.data(), line);
 
     const unsigned ms = MillisecondClock() % 1000;
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
-    char buffer[MAX_MESSAGE + 2];
-    snprintf(buffer, sizeof(buffer), "%02d/%02d %02d:%02d:%02d:%03u ", local.tm_mday, local.tm_mon + 1, local.tm_hour,
-             local.tm_min, local.tm_sec, ms);
-    fputs(buffer, m_file);
+    length += snprintf(buffer + length, sizeof(buffer) - length, "%02d/%02d %02d:%02d:%02d:%03u ", local.tm_mday,
+                       local.tm_mon + 1, local.tm_hour, local.tm_min, local.tm_sec, ms);
 
     errno = savedErrno;
-    if (format == nullptr || vsnprintf(buffer, MAX_MESSAGE + 1, format, args) < 0)
-        buffer[0] = '\0';
-    fputs(buffer, m_file);
-    fputs("\n", m_file);
-    fflush(m_file);
+    const int message = format == nullptr ? 0 : vsnprintf(buffer + length, MAX_MESSAGE + 1, format, args);
+    length += std::clamp(message, 0, MAX_MESSAGE);
+    buffer[length++] = '\n';
+    if (!WriteBlock(m_fd, buffer, static_cast<size_t>(length)))
+        ReportWriteFailure(errno);
+    errno = savedErrno;
+}
+
+void LogFile::ReportWriteFailure(int code)
+{
+    if (m_writeFailureTold)
+        return;
+    m_writeFailureTold = true;
+    fprintf(stderr, "Couldn't write the log file '%s': %s; the log of this run is incomplete\n", m_path.c_str(),
+            strerror(code));
 }
 
 std::string LogFile::DefaultPath()
@@ -116,26 +161,42 @@ LogHolder::LogHolder()
 {
     try
     {
-        const std::string path = LogFile::DefaultPath();
-        m_logFile = new LogFile(path);
-        if (!m_logFile->IsOpen())
-        {
-            fprintf(stderr, "Couldn't open the log file '%s': %s; running without a log\n", path.c_str(),
-                    strerror(errno));
-            delete m_logFile;
-            m_logFile = nullptr;
-        }
+        Install(new LogFile(LogFile::DefaultPath()));
     }
     catch (const std::exception& e)
     {
         fprintf(stderr, "%s; running without a log\n", e.what());
+        Install(nullptr);
     }
+}
+
+LogHolder::LogHolder(const std::string& path)
+{
+    Install(new LogFile(path));
+}
+
+LogHolder::LogHolder(ToStandardError)
+{
+    Install(new LogFile(STDERR_FILENO, "standard error"));
+}
+
+void LogHolder::Install(LogFile* file)
+{
+    if (file != nullptr && !file->IsOpen())
+    {
+        fprintf(stderr, "Couldn't open the log file '%s': %s; running without a log\n", file->GetPath().c_str(),
+                file->GetOpenError().c_str());
+        delete file;
+        file = nullptr;
+    }
+    m_logFile = file;
+    m_previous = g_log;
     g_log = this;
 }
 
 LogHolder::~LogHolder()
 {
-    g_log = nullptr;
+    g_log = m_previous;
     delete m_logFile;
 }
 

@@ -23,6 +23,9 @@ const char WINDOW_TITLE[] = "kestrun's Quillory Game v.1.0.3";
 // Under the data folder; the engine opens it by its path, so it stays a loose file.
 const char WINDOW_ICON[] = "/gfx/icon.png";
 
+// Only the game writes its log: opened afresh before the entry runs, closed after it returns.
+const LogHolder s_logHolder;
+
 void ShowError(const char* text)
 {
     MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONERROR);

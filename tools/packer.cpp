@@ -1,6 +1,7 @@
 // Packs a data folder into one package file: packer <folder> <out.pak>
 // The game reads it from anywhere under its "data" folder.
 
+#include "framework/Log.h"
 #include "framework/Package.h"
 
 #include <cstdio>
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "Usage: %s <folder> <out.pak>\n", argv[0]);
         return 2;
     }
+    // The game's log belongs to the game: what the packer has to say goes to standard error.
+    const LogHolder log{LogHolder::ToStandardError()};
     try
     {
         Package package(argv[2]);

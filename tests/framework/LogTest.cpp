@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -91,6 +94,90 @@ TEST_F(LogTest, PlantedSymbolicLinkIsNotFollowed)
     std::string content;
     in >> content;
     EXPECT_EQ(content, "precious");
+}
+
+// A name the log shares with another file gets a file of its own; a pipe or a folder is refused.
+TEST_F(LogTest, TheLogNeverWritesThroughALink)
+{
+    const std::string other = m_folder + "/saved.log";
+    std::ofstream(other) << "a report kept by hand";
+    ASSERT_EQ(link(other.c_str(), m_path.c_str()), 0);
+    {
+        LogFile log(m_path);
+        ASSERT_TRUE(log.IsOpen()) << log.GetOpenError();
+        Write(log, "x.cpp", 1, "fresh");
+    }
+    EXPECT_EQ(ReadFileBytes(other), "a report kept by hand");
+    EXPECT_NE(Read().find("fresh\n"), std::string::npos) << Read();
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+
+    const std::string pipe = m_folder + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = m_folder + "/folder";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : {pipe, folder})
+    {
+        const LogFile log(path);
+        EXPECT_FALSE(log.IsOpen()) << path;
+        EXPECT_FALSE(log.GetOpenError().empty()) << path;
+    }
+}
+
+// A full disk: the lines that do not fit are lost, and standard error says so once.
+TEST_F(LogTest, AFullDiskIsToldOnceOnStandardError)
+{
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Writing past the limit fails as on a full file system.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        if (dup2(errors[1], STDERR_FILENO) < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        LogFile log(m_path);
+        for (int i = 0; i < 5; ++i)
+            Write(log, "x.cpp", i, "line %d of a run", i);
+        _exit(log.IsOpen() ? 0 : 3);
+    }
+    close(errors[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    char told[1024] = {};
+    ASSERT_GT(read(errors[0], told, sizeof(told) - 1), 0);
+    close(errors[0]);
+    EXPECT_EQ(std::string(told),
+              "Couldn't write the log file '" + m_path + "': File too large; the log of this run is incomplete\n");
+    EXPECT_NE(Read().find("line 0 of a run\n"), std::string::npos) << Read();
+}
+
+// The holder made last is the process's log until it goes; then the one before it is again.
+TEST_F(LogTest, HoldersNestAndAStandardErrorLogWritesThere)
+{
+    LogHolder* before = g_log;
+    {
+        const LogHolder outer(m_path);
+        ASSERT_EQ(g_log, &outer);
+        {
+            const LogHolder inner{LogHolder::ToStandardError()};
+            testing::internal::CaptureStderr();
+            LOG("to standard error %d", 7);
+            EXPECT_NE(testing::internal::GetCapturedStderr().find("to standard error 7\n"), std::string::npos);
+        }
+        EXPECT_EQ(g_log, &outer);
+        LOG("to the file");
+    }
+    EXPECT_EQ(g_log, before);
+    EXPECT_NE(Read().find("to the file\n"), std::string::npos) << Read();
+    EXPECT_EQ(Read().find("to standard error"), std::string::npos) << Read();
 }
 
 TEST_F(LogTest, DefaultPathIsInTheTemporaryFolder)

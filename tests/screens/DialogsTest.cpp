@@ -5,6 +5,7 @@
 // options' order of effects and what reaches "settings" on disk, the keys
 // checked when each window is built, and how each one looks.
 #include "WidgetsWorld.h"
+#include "tests/support/TestLog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -397,7 +398,7 @@ TEST_F(DialogsTest, TheBoxesShowTheSettingsAtEveryShowAndCreditsCloseBackToThem)
 
 TEST_F(DialogsTest, AnOptionsChangeThatCannotBeSavedIsLoggedAndStillApplied)
 {
-    ScopedLog log(Root());
+    const TestLog log(Root() + "/test.log");
     std::filesystem::remove(SettingsPath());
     std::filesystem::create_directories(SettingsPath() + "/in-the-way");
     Open(WND_OPTIONS);

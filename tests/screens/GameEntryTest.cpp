@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "tests/support/Files.h"
 #include "tests/support/GameProcess.h"
@@ -137,4 +138,28 @@ TEST_F(GameEntryTest, AnEngineThatCannotStartShutsDownNormallyButFails)
     EXPECT_NE(outcome.log.find("The engine did not start: "), std::string::npos) << outcome.log;
     EXPECT_EQ(outcome.log.find("Exception"), std::string::npos) << outcome.log;
     EXPECT_TRUE(fs::exists(folder.Profile()));
+}
+
+// The log a player reports a problem with survives a build (which runs the packer) and a test
+// run; the game's own start begins it afresh, and never through a link to another file.
+TEST_F(GameEntryTest, OnlyTheGameWritesItsLog)
+{
+    GameFolder folder;
+    folder.CopyBuiltData();
+    const std::string report = "the log of a run a player reports\n";
+    folder.PlantLog(report);
+    const std::string tmp = "TMPDIR='" + (folder.Root() / "tmp").string() + "' ";
+    const TempFolder out("packed");
+    const std::string pack = tmp + PACKER + " '" GAME_DATA_DIR "' '" + out.Path() + "/game.pak' > /dev/null";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    const std::string tests = tmp + "/proc/" + std::to_string(getpid()) + "/exe --gtest_list_tests > /dev/null";
+    ASSERT_EQ(std::system(tests.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(folder.LogPath()), report);
+
+    const fs::path kept = folder.Root() / "tmp" / "kept.log";
+    fs::create_hard_link(folder.LogPath(), kept);
+    const Outcome outcome = folder.Run("Loading finished");
+    ExpectNormalRun(outcome, folder);
+    EXPECT_EQ(outcome.log.find(report), std::string::npos) << outcome.log;
+    EXPECT_EQ(ReadFileBytes(kept), report);
 }

@@ -58,15 +58,25 @@ public:
         std::filesystem::remove(path);
         WriteFileBytes(path, bytes);
     }
+    // The log the game writes, in the folder's temporary folder.
+    std::filesystem::path LogPath() const { return m_root / "tmp" / "deredizidivo.log"; }
+    // A log left by an earlier run, which the next run starts from instead of none.
+    void PlantLog(const std::string& bytes)
+    {
+        WriteFileBytes(LogPath(), bytes);
+        m_logPlanted = true;
+    }
     // Another program to start, an installed one.
     void SetProgram(const std::filesystem::path& program) { m_program = program; }
 
     // Starts the game; once the log holds waitFor it gets SIGTERM. An empty waitFor lets it
     // end by itself. Past the timeout it is killed and counts as not exited.
-    GameOutcome Run(const std::string& waitFor, const char* videoDriver = "dummy") const
+    GameOutcome Run(const std::string& waitFor, const char* videoDriver = "dummy")
     {
         // A log left by an earlier run must not be taken for this one's.
-        std::filesystem::remove(LogPath());
+        if (!m_logPlanted)
+            std::filesystem::remove(LogPath());
+        m_logPlanted = false;
         const pid_t pid = fork();
         if (pid == 0)
             Exec(videoDriver);
@@ -101,8 +111,6 @@ public:
     }
 
 private:
-    std::filesystem::path LogPath() const { return m_root / "tmp" / "deredizidivo.log"; }
-
     void LinkOrCopy(const char* from) const
     {
         namespace fs = std::filesystem;
@@ -145,4 +153,5 @@ private:
     TempFolder m_folder;
     std::filesystem::path m_root;
     std::filesystem::path m_program;
+    bool m_logPlanted = false;
 };
