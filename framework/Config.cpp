@@ -28,13 +28,26 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-// The next line without its line feed; the text moves past it.
-std::string_view ReadLine(std::string_view& text)
+// The next line without its line feed; the text moves past it. ended tells whether the
+// line had its line feed.
+std::string_view ReadLine(std::string_view& text, bool& ended)
 {
     const size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ended = end != std::string_view::npos;
+    text.remove_prefix(ended ? end + 1 : text.size());
     return line;
+}
+
+// What makes a key line unreadable when bad lines are skipped (a zero byte, or a last line
+// that lost its line feed, so its value may have lost its end too); null when it is sound.
+const char* DamageOf(std::string_view line, bool ended, bool lenient)
+{
+    if (line.find('\0') != std::string_view::npos)
+        return "holds a zero byte";
+    if (lenient && !ended)
+        return "is cut short at the end of the file";
+    return nullptr;
 }
 
 // Reads a decimal int as "%d" of sscanf would (leading blanks skipped, the rest
@@ -80,7 +93,7 @@ std::string Prefix(const std::string& where)
     return where.empty() ? std::string() : where + ": ";
 }
 
-std::string LineProblem(int line, const char* problem)
+std::string LineProblem(int line, const std::string& problem)
 {
     return "line " + std::to_string(line) + ": " + problem;
 }
@@ -208,30 +221,36 @@ bool ConfigSection::Parse(std::string_view& text, std::string& nextSection, int&
     while (!text.empty())
     {
         ++lineNumber;
-        std::string_view line = ReadLine(text);
+        bool ended = false;
+        std::string_view line = ReadLine(text, ended);
         line = line.substr(0, line.find('#'));
         const size_t equals = line.find('=');
-        const char* problem = nullptr;
+        std::string problem;
         if (equals == std::string_view::npos)
         {
             line = Trimmed(line);
             if (line.empty())
                 continue;
             const size_t close = line.find(']');
-            if (line.front() == '[' && close != std::string_view::npos)
+            if (line.find('\0') != std::string_view::npos)
+                problem = "holds a zero byte";
+            else if (line.front() == '[' && close != std::string_view::npos)
             {
                 nextSection = line.substr(1, close - 1);
                 return true;
             }
-            problem = "not a key, a section or blank";
+            else
+                problem = "not a key, a section or blank";
         }
-        else if (const std::string_view key = Trimmed(line.substr(0, equals)); !key.empty())
+        else if (const std::string_view key = Trimmed(line.substr(0, equals)); key.empty())
+            problem = "no key before the '='";
+        else if (const char* damage = DamageOf(line, ended, skipBadLines))
+            problem = std::string(key) + " " + damage;
+        else
         {
             m_values[std::string(key)] = Trimmed(line.substr(equals + 1));
             continue;
         }
-        else
-            problem = "no key before the '='";
         problems.push_back(LineProblem(lineNumber, problem));
         if (!skipBadLines)
             return Fail();
@@ -305,8 +324,8 @@ bool Config::LoadLeniently(const std::string& text, std::vector<std::string>& pr
 bool Config::ParseText(const std::string& text, std::vector<std::string>& problems, bool skipBadLines)
 {
     Clear();
-    // A zero byte ends the text.
-    std::string_view rest(text.c_str());
+    // A zero byte ends the text of a data file; in one that is read leniently it costs only its line.
+    std::string_view rest = skipBadLines ? std::string_view(text) : std::string_view(text.c_str());
     if (rest.empty())
         return false;
     int line = 0;

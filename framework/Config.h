@@ -49,7 +49,8 @@ public:
     // section is left empty and the result is false.
     bool Parse(std::string_view& text, std::string& nextSection);
     // As Parse, counting lines on from line and describing each bad line in problems;
-    // with skipBadLines a bad line is left out instead of failing the section.
+    // with skipBadLines a bad line is left out instead of failing the section, and a key line
+    // that holds a zero byte or is the text's last one without its line feed counts as bad.
     bool Parse(std::string_view& text, std::string& nextSection, int& line, std::vector<std::string>& problems,
                bool skipBadLines);
     // Appends "key = value" lines and one empty line; false when a key or value
@@ -129,7 +130,8 @@ public:
     // fileName, when given, is the name errors show.
     bool LoadFromString(const std::string& text, const std::string& fileName = std::string());
     // Parses what it can of the text: a bad line is skipped and described in problems, a
-    // repeated section adds to the first. False only for an empty text.
+    // repeated section adds to the first. A zero byte or a last line cut short (no line feed)
+    // costs only the line it is on. False only for an empty text.
     bool LoadLeniently(const std::string& text, std::vector<std::string>& problems);
     // Why the last Load or LoadFromString failed: "'sysconfig.cfg' is missing" and the like.
     const std::string& GetLoadProblem() const { return m_loadProblem; }

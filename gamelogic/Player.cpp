@@ -6,6 +6,7 @@
 #include "gamelogic/ProfileFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -33,7 +34,7 @@ template <size_t N> std::string FlagsToString(const std::array<bool, N>& flags)
     return IntListToString(std::vector<int>(flags.begin(), flags.end()));
 }
 
-// Fills the flags from a list of exactly N items; false when the count is wrong.
+// Fills the flags from a list of exactly N items; false (all cleared) when the count is wrong.
 template <size_t N> bool FlagsFromList(const std::vector<int>& items, std::array<bool, N>& flags)
 {
     flags.fill(false);
@@ -88,6 +89,16 @@ void Player::Load(const std::string& path, SaveFailureNotice* notice)
     ReadProfile();
 }
 
+// What the profile holds of the progress, each key as read, or nothing when it could not be.
+struct Player::StoredProgress
+{
+    std::optional<int32_t> level;
+    std::optional<int32_t> sublevel;
+    std::optional<bool> minigame;
+    std::optional<std::vector<int>> combos;
+    std::optional<std::vector<int>> ratings;
+};
+
 void Player::ReadProfile()
 {
     ProfileFile file(m_path);
@@ -98,137 +109,207 @@ void Player::ReadProfile()
         return;
     }
     std::vector<std::string> problems;
-    ReadValues(problems);
+    ReadRecords(problems);
     ReadFlags(problems);
-    CheckProgress(problems);
+    RestoreProgress(ReadProgress(problems), problems);
     if (!problems.empty())
         file.KeepDamagedCopy(problems);
     WriteProfile();
 }
 
-void Player::ReadValues(std::vector<std::string>& problems)
+// A record that cannot be read keeps its new-game value alone.
+void Player::ReadRecords(std::vector<std::string>& problems)
 {
     struct IntKey
     {
         const char* key;
         int32_t& value;
     };
-    const IntKey intKeys[] = {
-        {"LevelNumSublevel", m_levelNumSublevel}, {"GlobalScore", m_globalScore},
-        {"GlobalNumLevel", m_globalNumLevel},     {"MaxGlobalScore", m_maxGlobalScore},
-        {"MaxSublevelScore", m_maxSublevelScore}, {"MaxCombo", m_maxCombo},
-        {"MaxIdeaQuality", m_maxIdeaQuality},     {"MinSublevelTime", m_minSublevelTime},
+    const IntKey keys[] = {
+        {"GlobalScore", m_globalScore}, {"MaxGlobalScore", m_maxGlobalScore}, {"MaxSublevelScore", m_maxSublevelScore},
+        {"MaxCombo", m_maxCombo},       {"MaxIdeaQuality", m_maxIdeaQuality}, {"MinSublevelTime", m_minSublevelTime},
     };
-    // Left at 0 when unreadable, so that the range check resets them with what depends on them.
-    m_levelNumSublevel = 0;
-    m_globalNumLevel = 0;
-    ReadOrNote(problems, [&] {
-        std::vector<int> combos;
-        ParseIntList(m_profile.GetString("LevelComboScoresForSublevels"), combos);
-        m_levelComboScoresForSublevels = combos;
-    });
-    ReadOrNote(problems, [&] { m_levelMustPlayMinigame = m_profile.GetBool("LevelMustPlayMinigame"); });
-    for (const IntKey& item : intKeys)
-        ReadOrNote(problems, [&] { item.value = m_profile.GetInt(item.key); });
-    ReadOrNote(problems, [&] {
-        std::vector<int> ratings;
-        ParseIntList(m_profile.GetString("GlobalIdeaRatingsForLevels"), ratings);
-        m_globalIdeaRatingsForLevels.clear();
-        for (int rating : ratings)
-            m_globalIdeaRatingsForLevels.push_back(static_cast<IdeaRating>(rating));
-    });
+    for (const IntKey& item : keys)
+        ReadOrNote(
+            problems, [&] { item.value = GetExactInt(m_profile, item.key); },
+            "; back to " + std::to_string(item.value));
 }
 
 void Player::ReadFlags(std::vector<std::string>& problems)
 {
-    ReadOrNote(problems, [&] {
-        std::vector<int> items;
-        ParseIntList(m_profile.GetString("TutorialShown"), items);
-        if (!FlagsFromList(items, m_tutorialShown))
-        {
-            Log("Player", 122, "Error: invalid num tutorials in profile");
-            problems.push_back("TutorialShown must hold 9 flags");
-        }
-    });
+    const char* const TUTORIALS_AGAIN = "; every tutorial shows again";
+    ReadOrNote(
+        problems,
+        [&] {
+            if (!FlagsFromList(GetExactIntList(m_profile, "TutorialShown"), m_tutorialShown))
+            {
+                Log("Player", 122, "Error: invalid num tutorials in profile");
+                problems.push_back(std::string("TutorialShown must hold 9 flags") + TUTORIALS_AGAIN);
+            }
+        },
+        TUTORIALS_AGAIN);
 
-    // Older profiles lack the trophies and the story level: they are optional.
+    // Older profiles lack the trophies and the story level: each is optional on its own.
     m_maxStoryShownLevel = -1;
     m_trophyGained.fill(false);
-    if (!HasKey(m_profile, "TrophyGained"))
-        return;
-    std::vector<int> trophies;
-    ParseIntList(m_profile.GetString("TrophyGained"), trophies);
-    if (!FlagsFromList(trophies, m_trophyGained))
-        problems.push_back("TrophyGained must hold 7 flags");
+    const char* const NO_TROPHIES = "; no trophy counts as gained";
+    if (HasKey(m_profile, "TrophyGained"))
+        ReadOrNote(
+            problems,
+            [&] {
+                if (!FlagsFromList(GetExactIntList(m_profile, "TrophyGained"), m_trophyGained))
+                    problems.push_back(std::string("TrophyGained must hold 7 flags") + NO_TROPHIES);
+            },
+            NO_TROPHIES);
     if (HasKey(m_profile, "MaxStoryShownLevel"))
-        ReadOrNote(problems, [&] { m_maxStoryShownLevel = m_profile.GetInt("MaxStoryShownLevel"); });
+        ReadOrNote(
+            problems, [&] { m_maxStoryShownLevel = GetExactInt(m_profile, "MaxStoryShownLevel"); },
+            "; every story shows again");
 }
 
-// A profile that the progress steps could never have written would make them fail their
-// assertions, so each such value goes back to the new-game value it depends on.
-void Player::CheckProgress(std::vector<std::string>& problems)
+Player::StoredProgress Player::ReadProgress(std::vector<std::string>& problems) const
 {
-    if (m_globalNumLevel < 1 || m_globalNumLevel > GetNumLevels() + 1)
+    StoredProgress stored;
+    ReadOrNote(problems, [&] { stored.level = GetExactInt(m_profile, "GlobalNumLevel"); });
+    ReadOrNote(problems, [&] { stored.sublevel = GetExactInt(m_profile, "LevelNumSublevel"); });
+    ReadOrNote(problems, [&] { stored.minigame = GetExactBool(m_profile, "LevelMustPlayMinigame"); });
+    ReadOrNote(problems, [&] { stored.combos = GetExactIntList(m_profile, "LevelComboScoresForSublevels"); });
+    ReadOrNote(problems, [&] { stored.ratings = GetExactIntList(m_profile, "GlobalIdeaRatingsForLevels"); });
+    return stored;
+}
+
+// The progress keys depend on one another: a profile that the progress steps could never
+// have written would make them fail their assertions. A key that is lost or out of step is
+// made again from the others where they tell it, so that it costs only itself.
+void Player::RestoreProgress(const StoredProgress& stored, std::vector<std::string>& problems)
+{
+    RestoreLevel(stored, problems);
+    RestoreRatings(stored, problems);
+    if (!IsGameCompleted())
     {
-        problems.push_back("GlobalNumLevel out of range: " + std::to_string(m_globalNumLevel));
-        m_globalNumLevel = 1;
-        ResetLevelProgress();
-    }
-    CheckRatings(problems);
-    if (IsGameCompleted())
-    {
-        if (m_levelNumSublevel < 1)
-            ResetLevelProgress();
+        RestoreSublevel(stored, problems);
+        RestoreCombos(problems);
         return;
     }
-    const LevelProps& level = GetCurLevelProps();
-    if (m_levelNumSublevel < 1 || m_levelNumSublevel > level.NumSublevels)
+    // A completed game has no level under way.
+    if (stored.sublevel.value_or(1) != 1)
+        problems.push_back("LevelNumSublevel is " + std::to_string(*stored.sublevel) +
+                           " in a completed game; back to 1");
+    if (stored.minigame.value_or(false))
+        problems.push_back("LevelMustPlayMinigame is set in a completed game; cleared");
+    if (!stored.combos.value_or(std::vector<int>()).empty())
+        problems.push_back("LevelComboScoresForSublevels holds combos in a completed game; cleared");
+    ResetLevelProgress();
+}
+
+// One level after the rated ones, when the level itself is lost.
+void Player::RestoreLevel(const StoredProgress& stored, std::vector<std::string>& problems)
+{
+    const int32_t numLevels = GetNumLevels();
+    if (stored.level && *stored.level >= 1 && *stored.level <= numLevels + 1)
     {
-        problems.push_back("LevelNumSublevel out of range: " + std::to_string(m_levelNumSublevel));
-        ResetLevelProgress();
+        m_globalNumLevel = *stored.level;
+        return;
     }
-    if (m_levelMustPlayMinigame && m_levelNumSublevel != level.NumSublevels)
+    const bool fromRatings = stored.ratings && stored.ratings->size() <= static_cast<size_t>(numLevels);
+    m_globalNumLevel = fromRatings ? static_cast<int32_t>(stored.ratings->size()) + 1 : 1;
+    const std::string what =
+        stored.level ? "GlobalNumLevel out of range: " + std::to_string(*stored.level) : "GlobalNumLevel lost";
+    problems.push_back(what + (fromRatings ? "; taken as " + std::to_string(m_globalNumLevel) +
+                                                 ", one after the levels GlobalIdeaRatingsForLevels rates"
+                                           : "; back to 1"));
+}
+
+// One rating per finished level, each C, B or A.
+void Player::RestoreRatings(const StoredProgress& stored, std::vector<std::string>& problems)
+{
+    std::vector<int> items = stored.ratings.value_or(std::vector<int>());
+    if (std::any_of(items.begin(), items.end(), [](int r) { return r < LEVEL_C || r > LEVEL_A; }))
     {
-        problems.push_back("LevelMustPlayMinigame set before the last sublevel");
+        problems.push_back("GlobalIdeaRatingsForLevels holds a rating other than 0, 1 or 2; taken as C");
+        for (int& rating : items)
+            rating = rating < LEVEL_C || rating > LEVEL_A ? LEVEL_C : rating;
+    }
+    const size_t finished = static_cast<size_t>(m_globalNumLevel - 1);
+    if (items.size() != finished)
+        problems.push_back("GlobalIdeaRatingsForLevels holds " + std::to_string(items.size()) + " ratings for " +
+                           std::to_string(finished) + " finished levels; a level without one is rated C");
+    items.resize(finished, LEVEL_C);
+    m_globalIdeaRatingsForLevels.clear();
+    for (int rating : items)
+        m_globalIdeaRatingsForLevels.push_back(static_cast<IdeaRating>(rating));
+}
+
+// A sublevel that is lost follows the sublevels played (a combo each) or the minigame due.
+void Player::RestoreSublevel(const StoredProgress& stored, std::vector<std::string>& problems)
+{
+    const int32_t numSublevels = GetCurLevelProps().NumSublevels;
+    m_levelMustPlayMinigame = stored.minigame.value_or(false);
+    m_levelComboScoresForSublevels = stored.combos.value_or(std::vector<int>());
+    auto& combos = m_levelComboScoresForSublevels;
+    if (std::any_of(combos.begin(), combos.end(), [](int32_t combo) { return combo < 0; }))
+    {
+        problems.push_back("LevelComboScoresForSublevels holds a negative combo; cleared");
+        combos.clear();
+    }
+    if (stored.sublevel && *stored.sublevel >= 1 && *stored.sublevel <= numSublevels)
+        m_levelNumSublevel = *stored.sublevel;
+    else
+    {
+        m_levelNumSublevel =
+            m_levelMustPlayMinigame ? numSublevels : std::min(static_cast<int32_t>(combos.size()) + 1, numSublevels);
+        const std::string what = stored.sublevel ? "LevelNumSublevel out of range: " + std::to_string(*stored.sublevel)
+                                                 : "LevelNumSublevel lost";
+        problems.push_back(what + "; taken as " + std::to_string(m_levelNumSublevel) + " from the sublevels played");
+    }
+    if (m_levelMustPlayMinigame && m_levelNumSublevel != numSublevels)
+    {
+        problems.push_back("LevelMustPlayMinigame set before the last sublevel; cleared");
         m_levelMustPlayMinigame = false;
     }
-    const auto& combos = m_levelComboScoresForSublevels;
-    if (static_cast<int32_t>(combos.size()) > level.NumSublevels ||
-        std::any_of(combos.begin(), combos.end(), [](int32_t combo) { return combo < 0; }))
-    {
-        problems.push_back("LevelComboScoresForSublevels out of range");
-        m_levelComboScoresForSublevels.clear();
-    }
 }
 
-// One rating per finished level, each C, B or A; the levels reached are kept.
-void Player::CheckRatings(std::vector<std::string>& problems)
+// One combo for each sublevel passed.
+void Player::RestoreCombos(std::vector<std::string>& problems)
 {
-    auto& ratings = m_globalIdeaRatingsForLevels;
-    const size_t numFinished = static_cast<size_t>(m_globalNumLevel - 1);
-    const bool badItem = std::any_of(ratings.begin(), ratings.end(),
-                                     [](IdeaRating rating) { return rating < LEVEL_C || rating > LEVEL_A; });
-    if (!badItem && ratings.size() == numFinished)
-        return;
-    problems.push_back("GlobalIdeaRatingsForLevels does not match GlobalNumLevel");
-    for (IdeaRating& rating : ratings)
-        if (rating < LEVEL_C || rating > LEVEL_A)
-            rating = LEVEL_C;
-    ratings.resize(numFinished, LEVEL_C);
+    auto& combos = m_levelComboScoresForSublevels;
+    const int32_t numSublevels = GetCurLevelProps().NumSublevels;
+    size_t passed = static_cast<size_t>(m_levelMustPlayMinigame ? numSublevels : m_levelNumSublevel - 1);
+    // Earlier versions stored a sublevel's statistics before passing it, so a quit in its
+    // statistics window left it to be played and counted again: it is passed now.
+    if (!m_levelMustPlayMinigame && combos.size() == passed + 1)
+    {
+        problems.push_back("LevelNumSublevel " + std::to_string(m_levelNumSublevel) +
+                           " has its statistics stored already; passed");
+        if (m_levelNumSublevel < numSublevels)
+            ++m_levelNumSublevel;
+        else
+            m_levelMustPlayMinigame = true;
+        ++passed;
+    }
+    if (combos.size() > passed)
+    {
+        problems.push_back("LevelComboScoresForSublevels holds " + std::to_string(combos.size()) + " combos for " +
+                           std::to_string(passed) + " sublevels passed; the first ones kept");
+        combos.resize(passed);
+    }
 }
 
 void Player::ResetLevelProgress()
 {
     m_levelNumSublevel = 1;
     m_levelMustPlayMinigame = false;
+    m_sublevelFinished = false;
     m_levelComboScoresForSublevels.clear();
 }
 
+// A finished sublevel is written as passed, as NextSublevel or SetMustPlayMinigame will have it.
 void Player::WriteProfile()
 {
+    const bool finishedLast = m_sublevelFinished && IsLastSublevel();
     m_profile.SetString(IntListToString(m_levelComboScoresForSublevels), "LevelComboScoresForSublevels");
-    m_profile.SetInt(m_levelNumSublevel, "LevelNumSublevel");
-    m_profile.SetBool(m_levelMustPlayMinigame, "LevelMustPlayMinigame");
+    m_profile.SetInt(m_levelNumSublevel + (m_sublevelFinished && !finishedLast ? 1 : 0), "LevelNumSublevel");
+    m_profile.SetBool(m_levelMustPlayMinigame || finishedLast, "LevelMustPlayMinigame");
     m_profile.SetInt(m_globalScore, "GlobalScore");
     m_profile.SetInt(m_globalNumLevel, "GlobalNumLevel");
     m_profile.SetString(
@@ -268,9 +349,10 @@ void Player::Reset()
 
 void Player::NextSublevel()
 {
-    if (!(m_levelNumSublevel <= GetCurLevelProps().NumSublevels))
-        FailAssertion("Player", 363, "m_levelNumSublevel <= GetCurLevelProps().NumSublevels");
+    if (!(m_levelNumSublevel < GetCurLevelProps().NumSublevels))
+        FailAssertion("Player", 363, "m_levelNumSublevel < GetCurLevelProps().NumSublevels");
     ++m_levelNumSublevel;
+    m_sublevelFinished = false;
     WriteProfile();
 }
 
@@ -281,14 +363,19 @@ void Player::SetMustPlayMinigame()
     if (!(!m_levelMustPlayMinigame))
         FailAssertion("Player", 374, "!m_levelMustPlayMinigame");
     m_levelMustPlayMinigame = true;
+    m_sublevelFinished = false;
     WriteProfile();
 }
 
+// Checked before anything changes: a refused step must leave a profile that loads as it is.
 void Player::CompleteLevel()
 {
-    m_globalIdeaRatingsForLevels.push_back(GetCurLevelIdeaRating());
-    if (!(static_cast<int>(m_globalIdeaRatingsForLevels.size()) == m_globalNumLevel))
+    if (!m_levelMustPlayMinigame)
+        FailAssertion("Player", __LINE__, "m_levelMustPlayMinigame");
+    const IdeaRating rating = GetCurLevelIdeaRating();
+    if (!(static_cast<int>(m_globalIdeaRatingsForLevels.size()) + 1 == m_globalNumLevel))
         FailAssertion("Player", 393, "( int )m_globalIdeaRatingsForLevels.size() == m_globalNumLevel");
+    m_globalIdeaRatingsForLevels.push_back(rating);
     ++m_globalNumLevel;
     ResetLevelProgress();
     WriteProfile();
@@ -296,6 +383,10 @@ void Player::CompleteLevel()
 
 void Player::SetSublevelStats(int32_t time, int32_t score, int32_t maxCombo)
 {
+    if (IsGameCompleted() || m_levelMustPlayMinigame)
+        FailAssertion("Player", __LINE__, "!IsGameCompleted() && !m_levelMustPlayMinigame");
+    if (m_sublevelFinished)
+        FailAssertion("Player", __LINE__, "!m_sublevelFinished");
     Log("Player", 284, "Level %d-%d stats: score %d, maxCombo %d, time %d", m_globalNumLevel, m_levelNumSublevel, score,
         maxCombo, time);
     m_lastSublevelTime = time;
@@ -308,6 +399,8 @@ void Player::SetSublevelStats(int32_t time, int32_t score, int32_t maxCombo)
     m_maxCombo = std::max(m_maxCombo, maxCombo);
     m_maxIdeaQuality = std::max<int32_t>(m_maxIdeaQuality, GetLastSublevelIdeaQuality());
     m_minSublevelTime = m_minSublevelTime < 0 ? time : std::min(m_minSublevelTime, time);
+    m_sublevelFinished = true;
+    WriteProfile();
 }
 
 bool Player::IsNewGame() const

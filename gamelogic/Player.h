@@ -59,6 +59,8 @@ enum TutorialType
 
 // The player's progress and records, kept in the file "profile" of the profile folder.
 // Every progress step is on disk at once, so a crash loses at most the sublevel in play.
+// A finished sublevel's statistics and its passing reach the disk together: a quit before
+// the next sublevel starts neither loses it nor counts it twice.
 class Player
 {
 public:
@@ -76,13 +78,15 @@ public:
 
     // New game: progress, trophies and story cleared, records kept.
     void Reset();
-    // On to the next sublevel of the level.
+    // On to the next sublevel of the level; the last one has none.
     void NextSublevel();
     // Every sublevel of the level is done; its minigame is due.
     void SetMustPlayMinigame();
-    // The minigame is done: the level is rated and the next one begins.
+    // The minigame is done (it must be due): the level is rated and the next one begins.
     void CompleteLevel();
-    // Stores a finished sublevel's time (seconds), score and best combo and updates the records.
+    // Stores a finished sublevel's time (seconds), score and best combo and updates the
+    // records, once a sublevel. The profile on disk counts the sublevel as passed from now
+    // on; NextSublevel or SetMustPlayMinigame follows it in the game.
     void SetSublevelStats(int32_t time, int32_t score, int32_t maxCombo);
 
     bool IsNewGame() const;
@@ -124,11 +128,17 @@ public:
     void SetStoryShown(int32_t level);
 
 private:
+    struct StoredProgress;
+
     void ReadProfile();
-    void ReadValues(std::vector<std::string>& problems);
+    void ReadRecords(std::vector<std::string>& problems);
     void ReadFlags(std::vector<std::string>& problems);
-    void CheckProgress(std::vector<std::string>& problems);
-    void CheckRatings(std::vector<std::string>& problems);
+    StoredProgress ReadProgress(std::vector<std::string>& problems) const;
+    void RestoreProgress(const StoredProgress& stored, std::vector<std::string>& problems);
+    void RestoreLevel(const StoredProgress& stored, std::vector<std::string>& problems);
+    void RestoreRatings(const StoredProgress& stored, std::vector<std::string>& problems);
+    void RestoreSublevel(const StoredProgress& stored, std::vector<std::string>& problems);
+    void RestoreCombos(std::vector<std::string>& problems);
     void ResetLevelProgress();
     void WriteProfile();
     void SaveProfileFile();
@@ -144,6 +154,8 @@ private:
     std::vector<int32_t> m_levelComboScoresForSublevels;
     int32_t m_levelNumSublevel = 1;
     bool m_levelMustPlayMinigame = false;
+    // The current sublevel's statistics are stored: the profile counts it as passed.
+    bool m_sublevelFinished = false;
     int32_t m_globalScore = 0;
     int32_t m_globalNumLevel = 1;
     std::vector<IdeaRating> m_globalIdeaRatingsForLevels;

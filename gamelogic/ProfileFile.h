@@ -29,8 +29,9 @@ public:
     explicit ProfileFile(const std::string& path, SaveFailureNotice* notice = nullptr);
 
     // Parses what it can of the file into text: a line that cannot be read is left out.
-    // False when there is none (or a folder of that name) or it is empty; a file that is
-    // empty or holds such a line is kept aside first.
+    // False when there is none (or a folder or anything but a plain file of that name) or it
+    // is empty; a file that is empty or holds such a line is kept aside first. A symbolic link
+    // is never followed: it is moved aside as it is.
     bool Load(Config& text);
 
     // Keeps the file as last loaded aside, once, never over an earlier copy, and logs each
@@ -46,15 +47,18 @@ public:
     std::string GetDamagedCopyPath() const;
 
 private:
+    void KeepLinkAside();
+
     std::string m_path;
     SaveFailureNotice* m_notice;
     std::string m_loadedBytes; // what Load found, to be kept aside unchanged
     bool m_keptAside = false;
 };
 
-// Runs one read of a loaded file; a failure is noted in problems and the value read into
-// keeps what it held.
-template <typename ReadFn> void ReadOrNote(std::vector<std::string>& problems, ReadFn read)
+// Runs one read of a loaded file; a failure is noted in problems, followed by repair (what
+// the value goes back to), and the value read into keeps what it held.
+template <typename ReadFn>
+void ReadOrNote(std::vector<std::string>& problems, ReadFn read, const std::string& repair = std::string())
 {
     try
     {
@@ -62,9 +66,16 @@ template <typename ReadFn> void ReadOrNote(std::vector<std::string>& problems, R
     }
     catch (const std::exception& e)
     {
-        problems.push_back(e.what());
+        problems.push_back(e.what() + repair);
     }
 }
+
+// The values of the profile folder's files as the game writes them: a value with anything
+// more or less (garbage after a number, a number cut in two) is refused whole, not read in
+// part. Each throws naming the key: "GlobalScore is not a whole number: '4x50'".
+int GetExactInt(const Config& text, const std::string& key);
+bool GetExactBool(const Config& text, const std::string& key);
+std::vector<int> GetExactIntList(const Config& text, const std::string& key);
 
 // Writes bytes to path atomically (temporary file, flush, rename); logs and returns false on
 // failure, with its reason in error when given.

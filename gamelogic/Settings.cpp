@@ -49,7 +49,10 @@ void Settings::Read()
         return;
     }
     std::vector<std::string> problems;
-    auto read = [&](const char* key, auto apply) { ReadOrNote(problems, [&] { apply(m_settings.GetBool(key)); }); };
+    auto read = [&](const char* key, auto apply) {
+        ReadOrNote(
+            problems, [&] { apply(GetExactBool(m_settings, key)); }, "; its default stands");
+    };
     read("FullScreen", [this](bool on) { m_screenOptions->SetFullScreen(on); });
     read("MusicOn", [this](bool on) { m_musicOn = on; });
     read("SoundOn", [this](bool on) { m_soundOn = on; });

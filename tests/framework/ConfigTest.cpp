@@ -214,3 +214,26 @@ TEST(ConfigTest, LenientLoadKeepsEveryLineItCanRead)
                                                   "line 4: no key before the '='", "line 7: a section repeated"}));
     EXPECT_FALSE(config.LoadLeniently("", problems));
 }
+
+// A zero byte, or a last line that lost its line feed (so perhaps the end of its value),
+// costs only that line; the strict reading of a data file still ends at a zero byte.
+TEST(ConfigTest, LenientLoadDropsOnlyTheLinesThatAreCutOrHoldAZeroByte)
+{
+    using namespace std::string_literals;
+    const std::string text = "a = 41\0"
+                             "50\nb = 2\n[\0S]\nc = 3\nd = 1234"s;
+    Config config(true);
+    std::vector<std::string> problems;
+    ASSERT_TRUE(config.LoadLeniently(text, problems));
+    std::string written;
+    config.WriteToString(written);
+    EXPECT_EQ(written, "b = 2\nc = 3\n\n");
+    EXPECT_EQ(problems, (std::vector<std::string>{"line 1: a holds a zero byte", "line 3: holds a zero byte",
+                                                  "line 5: d is cut short at the end of the file"}));
+    problems.clear();
+    ASSERT_TRUE(config.LoadLeniently("a = 1\n", problems));
+    EXPECT_TRUE(problems.empty());
+    ASSERT_TRUE(config.LoadFromString(text, "f.cfg"));
+    EXPECT_EQ(config.GetString("a"), "41");
+    EXPECT_THROW(config.GetString("b"), std::exception);
+}

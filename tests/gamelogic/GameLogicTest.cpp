@@ -132,6 +132,31 @@ TEST_F(GameLogicTest, AProfileThatIsAFolderIsToldOnceAndNotCopiedAside)
     EXPECT_TRUE(Exists(ProfileDir() + "settings"));
 }
 
+// A link in the profile folder is not read through, so whatever it leads to is never copied
+// in: it is moved aside as the link it is, and its target is left as it was.
+TEST_F(GameLogicTest, AProfileOrSettingsThatIsALinkIsNotFollowed)
+{
+    const std::string target = Root() + "/elsewhere";
+    const std::string secret = "GlobalScore = 999999\nFullScreen = 1\nnot for the profile folder\n";
+    WriteFile(target, secret);
+    std::filesystem::create_directories(ProfileDir());
+    for (const char* name : {"profile", "settings"})
+        std::filesystem::create_symlink(target, ProfileDir() + name);
+    auto logic = Start();
+    EXPECT_EQ(logic->GetPlayer().GetGlobalScore(), 0);
+    EXPECT_FALSE(m_screenOptions->IsFullScreen());
+    logic.reset();
+    EXPECT_EQ(ReadFile(target), secret);
+    for (const std::string name : {"profile", "settings"})
+    {
+        const std::string path = ProfileDir() + name;
+        EXPECT_FALSE(std::filesystem::is_symlink(path)) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(path + ".bad")) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(path + ".bad"), target) << name;
+    }
+}
+
 TEST_F(GameLogicTest, ColourListsMustCoverEveryLevel)
 {
     EditDataKey("config.cfg", "OneColoredAnimColors",

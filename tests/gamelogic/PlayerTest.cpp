@@ -1,10 +1,15 @@
 #include "gamelogic/Player.h"
 
 #include "LogicFilesFixture.h"
+#include "framework/Config.h"
+#include "tests/support/TestLog.h"
 
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <map>
+#include <sstream>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,9 +225,9 @@ TEST_F(PlayerTest, QualityLadder)
         {-1, IDEA_TRIVIAL},  {1, IDEA_TRIVIAL},   {2, IDEA_GOOD},       {3, IDEA_GOOD},        {4, IDEA_VERYGOOD},
         {6, IDEA_BRILLIANT}, {7, IDEA_BRILLIANT}, {8, IDEA_INNOVATIVE}, {50, IDEA_INNOVATIVE},
     };
-    Player player(*m_config);
     for (const auto& c : cases)
     {
+        Player player(*m_config);
         player.SetSublevelStats(10, 10, c.maxCombo);
         EXPECT_EQ(player.GetLastSublevelIdeaQuality(), c.quality) << c.maxCombo;
     }
@@ -232,7 +237,9 @@ TEST_F(PlayerTest, RecordsSurviveANewGame)
 {
     auto player = LoadPlayer();
     player->SetSublevelStats(120, 500, 2);
+    player->NextSublevel();
     player->SetSublevelStats(95, 800, 6);
+    player->NextSublevel();
     player->SetSublevelStats(130, 100, 1);
     player->SetTrophyGained(TROPHY_BIG_COMBO);
     player->Reset();
@@ -271,10 +278,10 @@ TEST_F(PlayerTest, BrokenInvariantsThrowTheirAssertions)
          },
          "Player:374: Debug assertion failed: !m_levelMustPlayMinigame"},
         {[](Player& p) {
-             for (int i = 0; i < 4; ++i)
+             for (int i = 0; i < 3; ++i)
                  p.NextSublevel();
          },
-         "Player:363: Debug assertion failed: m_levelNumSublevel <= GetCurLevelProps().NumSublevels"},
+         "Player:363: Debug assertion failed: m_levelNumSublevel < GetCurLevelProps().NumSublevels"},
         {[](Player& p) { p.GetGlobalIdeaRatingForLevel(0); },
          "Player::GetGlobalIdeaRatingForLevel(): numLevel invalid"},
         {[](Player& p) { p.GetGlobalIdeaRatingForLevel(1); },
@@ -303,6 +310,87 @@ TEST_F(PlayerTest, CompletedGameHasNoCurrentLevel)
     player.reset();
     EXPECT_TRUE(LoadPlayer()->IsGameCompleted());
     EXPECT_FALSE(Exists(BadCopyPath()));
+}
+
+// A step out of the game's order is refused before it changes anything, so neither the
+// profile on disk nor the one written at exit is one the next start would have to mend.
+TEST_F(PlayerTest, StepsOutOfOrderAreRefusedAndLeaveAProfileThatLoadsAsItIs)
+{
+    const auto toMinigame = [](Player& p) {
+        p.SetSublevelStats(60, 100, 1);
+        while (!p.IsLastSublevel())
+        {
+            p.NextSublevel();
+            p.SetSublevelStats(60, 100, 1);
+        }
+        p.SetMustPlayMinigame();
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(Player&)> before;
+        std::function<void(Player&)> refused;
+        const char* message;
+    } cases[] = {
+        {"next sublevel past the last", [](Player& p) { p.NextSublevel(), p.NextSublevel(); },
+         [](Player& p) { p.NextSublevel(); }, "m_levelNumSublevel < GetCurLevelProps().NumSublevels"},
+        {"sublevel statistics twice", [](Player& p) { p.SetSublevelStats(60, 100, 1); },
+         [](Player& p) { p.SetSublevelStats(60, 100, 1); }, "!m_sublevelFinished"},
+        {"statistics with the minigame due", toMinigame, [](Player& p) { p.SetSublevelStats(60, 100, 1); },
+         "!IsGameCompleted() && !m_levelMustPlayMinigame"},
+        {"a level completed twice",
+         [&](Player& p) {
+             toMinigame(p);
+             p.CompleteLevel();
+         },
+         [](Player& p) { p.CompleteLevel(); }, "m_levelMustPlayMinigame"},
+        {"a level completed before its minigame", [](Player&) {}, [](Player& p) { p.CompleteLevel(); },
+         "m_levelMustPlayMinigame"},
+        {"statistics after the last level",
+         [&](Player& p) {
+             while (!p.IsGameCompleted())
+             {
+                 toMinigame(p);
+                 p.CompleteLevel();
+             }
+         },
+         [](Player& p) { p.SetSublevelStats(60, 100, 1); }, "!IsGameCompleted() && !m_levelMustPlayMinigame"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ProfilePath());
+        std::string onDisk;
+        {
+            auto player = LoadPlayer();
+            c.before(*player);
+            onDisk = ReadFile(ProfilePath());
+            EXPECT_THAT(ThrownMessage([&] { c.refused(*player); }),
+                        HasSubstr(std::string("Debug assertion failed: ") + c.message));
+            EXPECT_EQ(ReadFile(ProfilePath()), onDisk);
+        }
+        EXPECT_EQ(ReadFile(ProfilePath()), onDisk) << "written at exit";
+        LoadPlayer().reset();
+        EXPECT_FALSE(Exists(BadCopyPath()));
+        EXPECT_EQ(ReadFile(ProfilePath()), onDisk);
+    }
+}
+
+// A level of one sublevel: its statistics, and the same once more.
+TEST_F(PlayerTest, AOneSublevelLevelTakesItsStatisticsOnce)
+{
+    EditDataKey("levels.cfg", "NumSublevels", "1", "Level1");
+    StartFileServer();
+    {
+        auto player = LoadPlayer();
+        player->SetSublevelStats(60, 100, 3);
+        EXPECT_THROW(player->SetSublevelStats(60, 100, 3), std::exception);
+    }
+    auto player = LoadPlayer();
+    EXPECT_TRUE(player->GetLevelMustPlayMinigame());
+    EXPECT_EQ(player->GetGlobalScore(), 100);
+    EXPECT_FALSE(Exists(BadCopyPath()));
+    EXPECT_THAT(ReadFile(ProfilePath()), HasSubstr("LevelComboScoresForSublevels = 3\n"));
 }
 
 // Damaged profiles: the game starts, the bad file is kept aside, and only what is wrong
@@ -376,26 +464,37 @@ const DamagedCase DAMAGED[] = {
          EXPECT_EQ(p.GetLevelNumSublevel(), 2);
      },
      true},
+    // A lost level follows the levels rated, a lost sublevel the sublevels played.
     {"malformed level", [](const std::string& t) { return Replace(t, "GlobalNumLevel = 2", "GlobalNumLevel = two"); },
      [](const Player& p) {
-         EXPECT_EQ(p.GetGlobalNumLevel(), 1);
-         EXPECT_EQ(p.GetLevelNumSublevel(), 1);
+         EXPECT_EQ(p.GetGlobalNumLevel(), 2);
+         EXPECT_EQ(p.GetLevelNumSublevel(), 2);
      },
      true},
     {"level 0", [](const std::string& t) { return Replace(t, "GlobalNumLevel = 2", "GlobalNumLevel = 0"); },
      [](const Player& p) {
-         EXPECT_EQ(p.GetGlobalNumLevel(), 1);
-         EXPECT_EQ(p.GetLevelNumSublevel(), 1);
+         EXPECT_EQ(p.GetGlobalNumLevel(), 2);
+         EXPECT_EQ(p.GetLevelNumSublevel(), 2);
          EXPECT_EQ(p.GetGlobalScore(), 3500);
      },
      true},
     {"level past the end", [](const std::string& t) { return Replace(t, "GlobalNumLevel = 2", "GlobalNumLevel = 99"); },
-     [](const Player& p) { EXPECT_EQ(p.GetGlobalNumLevel(), 1); }, true},
+     [](const Player& p) { EXPECT_EQ(p.GetGlobalNumLevel(), 2); }, true},
+    {"level and ratings lost",
+     [](const std::string& t) {
+         return Replace(Replace(t, "GlobalNumLevel = 2", "GlobalNumLevel = 99"), "GlobalIdeaRatingsForLevels = 1",
+                        "GlobalIdeaRatingsForLevels = x");
+     },
+     [](const Player& p) {
+         EXPECT_EQ(p.GetGlobalNumLevel(), 1);
+         EXPECT_EQ(p.GetGlobalScore(), 3500);
+     },
+     true},
     {"sublevel past the level",
      [](const std::string& t) { return Replace(t, "LevelNumSublevel = 2", "LevelNumSublevel = 9"); },
      [](const Player& p) {
          EXPECT_EQ(p.GetGlobalNumLevel(), 2);
-         EXPECT_EQ(p.GetLevelNumSublevel(), 1);
+         EXPECT_EQ(p.GetLevelNumSublevel(), 2);
          EXPECT_EQ(p.GetCurLevelIdeaRating(), LEVEL_C);
      },
      true},
@@ -489,4 +588,161 @@ INSTANTIATE_TEST_SUITE_P(Profiles, PlayerDamagedTest, ::testing::ValuesIn(DAMAGE
                                      ch = '_';
                              return name;
                          });
+
+// Every key of a profile whose level waits for its minigame, each damaged three ways: a zero
+// byte in its value, its number cut at the end of the file, garbage after it. The key alone
+// is lost (or made again from the others), every other key is read as it was, and the log
+// names the key.
+struct KeyCase
+{
+    const char* key;
+    const char* repaired; // what the next start has for it
+};
+
+const KeyCase KEYS[] = {
+    {"GlobalIdeaRatingsForLevels", "0"},
+    {"GlobalNumLevel", "2"},
+    {"GlobalScore", "0"},
+    {"LevelComboScoresForSublevels", ""},
+    {"LevelMustPlayMinigame", "1"},
+    {"LevelNumSublevel", "3"},
+    {"MaxCombo", "-1"},
+    {"MaxGlobalScore", "-1"},
+    {"MaxIdeaQuality", "-1"},
+    {"MaxStoryShownLevel", "-1"},
+    {"MaxSublevelScore", "-1"},
+    {"MinSublevelTime", "-1"},
+    {"TrophyGained", "0 0 0 0 0 0 0"},
+    {"TutorialShown", "0 0 0 0 0 0 0 0 0"},
+};
+
+struct Damage
+{
+    const char* name;
+    // The profile with key's line (at `at` in text, value `value`) damaged.
+    std::string (*apply)(const std::string& text, size_t at, size_t end, const std::string& key,
+                         const std::string& value);
+};
+
+const Damage DAMAGES[] = {
+    {"zero byte",
+     [](const std::string& t, size_t at, size_t end, const std::string& key, const std::string& value) {
+         return t.substr(0, at) + key + " = " + value.substr(0, 1) + '\0' + value.substr(1) + t.substr(end);
+     }},
+    // The line goes to the end of the file and loses its line feed and half its value.
+    {"cut",
+     [](const std::string& t, size_t at, size_t end, const std::string& key, const std::string& value) {
+         return t.substr(0, at) + t.substr(end + 1) + key + " = " + value.substr(0, value.size() / 2);
+     }},
+    {"trailing garbage",
+     [](const std::string& t, size_t at, size_t end, const std::string& key, const std::string& value) {
+         return t.substr(0, at) + key + " = " + value + "x" + t.substr(end);
+     }},
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.key;
+}
+
+void PrintTo(const Damage& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+std::map<std::string, std::string> KeysOf(const std::string& path)
+{
+    Config text(true);
+    std::map<std::string, std::string> keys;
+    if (!text.Load(path))
+        return keys;
+    std::vector<std::string> names;
+    text.GetKeys(names);
+    for (const std::string& name : names)
+        keys[name] = text.GetString(name);
+    return keys;
+}
+
+class PlayerKeyTest : public PlayerTest, public ::testing::WithParamInterface<std::tuple<KeyCase, Damage>>
+{
+};
+
+TEST_P(PlayerKeyTest, ADamagedValueCostsOnlyItsKeyAndIsLogged)
+{
+    const auto& [c, damage] = GetParam();
+    {
+        auto player = LoadPlayer();
+        PlayLevel(*player, {4, 4, 4});
+        for (int combo : {3, 5, 6})
+        {
+            player->SetSublevelStats(90, 500, combo);
+            if (player->IsLastSublevel())
+                player->SetMustPlayMinigame();
+            else
+                player->NextSublevel();
+        }
+        player->SetTutorialShown(TUTORIAL_BOMB);
+        player->SetTrophyGained(TROPHY_GROUP_6);
+        player->SetStoryShown(2);
+    }
+    const std::map<std::string, std::string> good = KeysOf(ProfilePath());
+    ASSERT_EQ(good.size(), std::size(KEYS));
+    const std::string text = ReadFile(ProfilePath());
+    const size_t at = text.find(std::string(c.key) + " = ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.find('\n', at);
+    WriteFile(ProfilePath(), damage.apply(text, at, end, c.key, good.at(c.key)));
+
+    const TestLog log(Root() + "/test.log");
+    LoadPlayer().reset();
+    std::map<std::string, std::string> expected = good;
+    expected[c.key] = c.repaired;
+    EXPECT_EQ(KeysOf(ProfilePath()), expected);
+    EXPECT_TRUE(Exists(BadCopyPath()));
+    std::istringstream lines(log.Text());
+    bool named = false;
+    for (std::string line; std::getline(lines, line);)
+        named = named || (line.find("Damaged file '" + ProfilePath() + "': ") != std::string::npos &&
+                          line.find(c.key) != std::string::npos);
+    EXPECT_TRUE(named) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKey, PlayerKeyTest,
+                         ::testing::Combine(::testing::ValuesIn(KEYS), ::testing::ValuesIn(DAMAGES)),
+                         [](const ::testing::TestParamInfo<std::tuple<KeyCase, Damage>>& info) {
+                             std::string name =
+                                 std::string(std::get<0>(info.param).key) + "_" + std::get<1>(info.param).name;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+// A completed game has no level under way: whatever the profile says of one is mended, and said.
+TEST_F(PlayerTest, ACompletedGamesLevelValuesAreMendedAndLogged)
+{
+    {
+        auto player = LoadPlayer();
+        while (!player->IsGameCompleted())
+        {
+            while (!player->IsLastSublevel())
+                player->NextSublevel();
+            player->SetMustPlayMinigame();
+            player->CompleteLevel();
+        }
+    }
+    std::string text = ReadFile(ProfilePath());
+    text = Replace(text, "LevelNumSublevel = 1", "LevelNumSublevel = 3");
+    text = Replace(text, "LevelMustPlayMinigame = 0", "LevelMustPlayMinigame = 1");
+    text = Replace(text, "LevelComboScoresForSublevels = ", "LevelComboScoresForSublevels = 5");
+    WriteFile(ProfilePath(), text);
+    const TestLog log(Root() + "/test.log");
+    auto player = LoadPlayer();
+    EXPECT_TRUE(player->IsGameCompleted());
+    EXPECT_EQ(player->GetLevelNumSublevel(), 1);
+    EXPECT_FALSE(player->GetLevelMustPlayMinigame());
+    EXPECT_TRUE(Exists(BadCopyPath()));
+    for (const char* key : {"LevelNumSublevel", "LevelMustPlayMinigame", "LevelComboScoresForSublevels"})
+        EXPECT_TRUE(log.Holds(std::string("': ") + key)) << key << "\n" << log.Text();
+}
 } // namespace

@@ -134,6 +134,8 @@ TEST_F(LevelStatsWndTest, TheIdeaMeterRunsByTheComboAndEndsOnTheSublevelsQuality
     for (const auto& c : CASES)
     {
         g_gui->PopWindow(WND_LEVEL_STATS);
+        // A sublevel's statistics are stored once: each case is a new game's first one.
+        ThePlayer().Reset();
         ThePlayer().SetSublevelStats(10, 10, c.combo);
         g_gui->PushWindow(WND_LEVEL_STATS, false, false);
         Frames(4 * DUE_FRAMES);

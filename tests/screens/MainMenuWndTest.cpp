@@ -6,6 +6,7 @@
 // pig as a pseudo-control, the publisher's link, the keys checked when it is
 // built, and screenshots of its looks.
 #include "WidgetsWorld.h"
+#include "tests/support/PlayerProgress.h"
 
 #include <cmath>
 #include <algorithm>
@@ -124,12 +125,12 @@ protected:
     static void FinishLevels(int n)
     {
         for (int i = 0; i < n; ++i)
-            ThePlayer().CompleteLevel();
+            FinishLevel(ThePlayer());
     }
     // As the minigame leaves after Ok: the level completed, the menu pushed afresh.
     void CompleteLevelAndOpen()
     {
-        ThePlayer().CompleteLevel();
+        FinishLevel(ThePlayer());
         menu->ResetPlanetTimer();
         g_gui->PushWindow(WND_MAIN_MENU, false, false);
     }
@@ -199,16 +200,14 @@ void SetProgress(Progress progress)
     case Progress::NEW_GAME:
         break;
     case Progress::LEVEL_2:
-        player.CompleteLevel();
+        FinishLevel(player);
         break;
     case Progress::MINIGAME_DUE:
-        while (!player.IsLastSublevel())
-            player.NextSublevel();
-        player.SetMustPlayMinigame();
+        PassEverySublevel(player);
         break;
     case Progress::COMPLETED:
         while (!player.IsGameCompleted())
-            player.CompleteLevel();
+            FinishLevel(player);
         break;
     }
 }

@@ -5,6 +5,7 @@
 // selected; leaving mid-game clears the row; every level's pictures and models;
 // screenshots of its looks.
 #include "tests/support/GameWorld.h"
+#include "tests/support/PlayerProgress.h"
 #include "tests/support/MainMenuStart.h"
 #include "tests/support/MinigameClicks.h"
 
@@ -44,10 +45,8 @@ protected:
     static void ReachMinigame(int level)
     {
         while (ThePlayer().GetGlobalNumLevel() < level)
-            ThePlayer().CompleteLevel();
-        while (!ThePlayer().IsLastSublevel())
-            ThePlayer().NextSublevel();
-        ThePlayer().SetMustPlayMinigame();
+            FinishLevel(ThePlayer());
+        PassEverySublevel(ThePlayer());
     }
     // Loads the game as a start does and leaves the main menu for play.
     void Load()

@@ -5,6 +5,7 @@
 // 1's story once, before its first sublevel, and not at the next start; a
 // level's idea opens over its fresh minigame, or over the menu after it.
 #include "tests/support/MainMenuStart.h"
+#include "tests/support/PlayerProgress.h"
 #include "tests/support/MinigameClicks.h"
 #include "RecordsWorld.h"
 
@@ -170,7 +171,7 @@ TEST_F(RecordsFromMenuTest, TheLevelsIdeaOpensOverAFreshMinigameOrOverTheMenuAft
         const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()).IdeaInfoInMinigame = inMinigame;
         // Combos of 9 on every sublevel earn an A.
         while (ThePlayer().GetGlobalNumLevel() < 2)
-            ThePlayer().CompleteLevel();
+            FinishLevel(ThePlayer());
         for (;; ThePlayer().NextSublevel())
         {
             ThePlayer().SetSublevelStats(60, 1000, 9);
