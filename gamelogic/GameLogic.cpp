@@ -5,6 +5,7 @@
 #include "framework/EngineConfig.h"
 #include "framework/FileUtil.h"
 #include "framework/FontServer.h"
+#include "framework/Log.h"
 #include "base/FormattedException.h"
 #include "framework/MusicServer.h"
 #include "framework/SoundsServer.h"
@@ -91,14 +92,35 @@ std::string CreateProfileDir()
     return dir + "/";
 }
 
+// A data folder that cannot take the profile folder (read-only, or none known) is no reason
+// to refuse play.
+std::string OpenProfileDir(SaveFailureNotice& notice)
+{
+    try
+    {
+        return CreateProfileDir();
+    }
+    catch (const std::exception& e)
+    {
+        LOG("%s; the profile is kept in memory only", e.what());
+        notice.ReportNoFolder(e.what());
+        return std::string();
+    }
+}
+
 GameLogic::GameLogic() : GameLogic(g_app ? g_app->GetScreenOptions() : nullptr) {}
 
 GameLogic::GameLogic(ScreenOptions* screenOptions)
-    : m_config("config.cfg"), m_profileDir(CreateProfileDir()), m_player(m_config), m_settings(screenOptions)
+    : m_config("config.cfg"), m_profileDir(OpenProfileDir(m_saveFailureNotice)), m_player(m_config),
+      m_settings(screenOptions)
 {
     CheckLevelColors();
-    m_player.Load(m_profileDir + "profile", &m_saveFailureNotice);
-    m_settings.Load(m_profileDir + "settings", &m_saveFailureNotice);
+    // Without a folder nothing is read or written: the new-game profile and the defaults stand.
+    if (!m_profileDir.empty())
+    {
+        m_player.Load(m_profileDir + "profile", &m_saveFailureNotice);
+        m_settings.Load(m_profileDir + "settings", &m_saveFailureNotice);
+    }
     m_isFirstApply = true;
     ApplySettings();
 }

@@ -23,7 +23,8 @@ class GameLogic
 {
 public:
     // Reads "config.cfg", makes the profile folder, reads "levels.cfg", "profile" and
-    // "settings" and applies the settings; the screen options come from g_app.
+    // "settings" and applies the settings; the screen options come from g_app. Without a
+    // profile folder the game plays on a new profile kept in memory, and says so once.
     GameLogic();
     // As above with the given screen options (tests run without an application).
     explicit GameLogic(ScreenOptions* screenOptions);
@@ -35,7 +36,7 @@ public:
     const GameLogicConfig& GetConfig() const { return m_config; }
     Player& GetPlayer() { return m_player; }
     Settings& GetSettings() { return m_settings; }
-    // The profile folder, ending with a '/'.
+    // The profile folder, ending with a '/'; empty when it could not be made.
     const std::string& GetProfileDir() const { return m_profileDir; }
     // Whether the player was told that the profile folder cannot be written.
     const SaveFailureNotice& GetSaveFailureNotice() const { return m_saveFailureNotice; }
@@ -52,9 +53,9 @@ private:
     void SwitchScreenMode();
 
     GameLogicConfig m_config;
-    std::string m_profileDir;
-    // Made before the two files and gone after them, which save as they go.
+    // Made before the folder and the two files and gone after them, which save as they go.
     SaveFailureNotice m_saveFailureNotice;
+    std::string m_profileDir;
     Player m_player;
     Settings m_settings;
     bool m_isFirstApply = true; // the first apply always sets the engine's mode
@@ -66,6 +67,8 @@ std::string GetApplicationDataDir();
 // The profile folder "DerediziDivo" in the user's data folder, made with its parents when
 // missing; the path ends with a '/'. A failure throws naming the folder.
 std::string CreateProfileDir();
+// CreateProfileDir, or when that fails, empty, the failure logged and told through notice.
+std::string OpenProfileDir(SaveFailureNotice& notice);
 
 extern GameLogic* g_gameLogic;
 

@@ -130,11 +130,19 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 
 void SaveFailureNotice::Report(const std::string& path, const std::string& reason)
 {
+    Show("Couldn't save to '" + path + "': " + reason + ".\nThe progress of this run may not be kept.");
+}
+
+void SaveFailureNotice::ReportNoFolder(const std::string& why)
+{
+    Show(why + ".\nThe game plays on, but the progress of this run will not be kept.");
+}
+
+void SaveFailureNotice::Show(const std::string& text)
+{
     if (m_shown)
         return;
     m_shown = true;
-    const std::string text =
-        "Couldn't save to '" + path + "': " + reason + ".\nThe progress of this run may not be kept.";
     MessageBoxA(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR);
 }
 

@@ -13,9 +13,14 @@ class SaveFailureNotice
 public:
     // The first failure shows where the game could not write and why; later ones are only logged.
     void Report(const std::string& path, const std::string& reason);
+    // There is no profile folder (why says what failed): the game plays with the profile in
+    // memory, and its progress will not be kept.
+    void ReportNoFolder(const std::string& why);
     bool WasShown() const { return m_shown; }
 
 private:
+    void Show(const std::string& text);
+
     bool m_shown = false;
 };
 

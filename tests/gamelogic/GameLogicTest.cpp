@@ -157,6 +157,31 @@ TEST_F(GameLogicTest, AProfileOrSettingsThatIsALinkIsNotFollowed)
     }
 }
 
+// A data folder where the profile folder cannot be made (no one may write in /proc, not even
+// root) is no reason to refuse play: the profile lives in memory, and the player is told once.
+TEST_F(GameLogicTest, WithoutAProfileFolderTheGamePlaysInMemoryAndSaysSoOnce)
+{
+    setenv("XDG_DATA_HOME", "/proc/self", 1);
+    testing::internal::CaptureStderr();
+    auto logic = Start();
+    EXPECT_TRUE(logic->GetProfileDir().empty());
+    EXPECT_TRUE(logic->GetSaveFailureNotice().WasShown());
+    Player& player = logic->GetPlayer();
+    player.SetSublevelStats(60, 700, 2);
+    player.NextSublevel();
+    player.SetStoryShown(1);
+    EXPECT_EQ(player.GetLevelNumSublevel(), 2);
+    EXPECT_EQ(player.GetGlobalScore(), 700);
+    logic->GetSettings().SetMusicOn(false);
+    EXPECT_TRUE(logic->GetSettings().Save());
+    logic.reset();
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string box = "Error: CreateProfileDir(): couldn't create profile directory '/proc/self/DerediziDivo': ";
+    EXPECT_NE(told.find(box), std::string::npos) << told;
+    EXPECT_EQ(told.find("Error: "), told.rfind("Error: ")) << told;
+    EXPECT_NE(told.find("The game plays on, but the progress of this run will not be kept."), std::string::npos);
+}
+
 TEST_F(GameLogicTest, ColourListsMustCoverEveryLevel)
 {
     EditDataKey("config.cfg", "OneColoredAnimColors",

@@ -163,3 +163,20 @@ TEST_F(GameEntryTest, OnlyTheGameWritesItsLog)
     EXPECT_EQ(outcome.log.find(report), std::string::npos) << outcome.log;
     EXPECT_EQ(ReadFileBytes(kept), report);
 }
+
+// A user data folder where the profile folder cannot be made: the game plays all the same, and
+// says once that the progress will not be kept.
+TEST_F(GameEntryTest, WithoutAProfileFolderTheGameStartsAndSaysSo)
+{
+    GameFolder folder;
+    folder.CopyBuiltData();
+    folder.SetDataHome("/proc/self");
+    const Outcome outcome = folder.Run("Loading finished");
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors << outcome.log;
+    EXPECT_TRUE(outcome.started) << outcome.log;
+    const std::string told = "the progress of this run will not be kept";
+    EXPECT_NE(outcome.errors.find(told), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find(told), outcome.errors.rfind(told)) << outcome.errors;
+    EXPECT_NE(outcome.log.find("the profile is kept in memory only"), std::string::npos) << outcome.log;
+}

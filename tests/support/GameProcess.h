@@ -66,6 +66,8 @@ public:
         WriteFileBytes(LogPath(), bytes);
         m_logPlanted = true;
     }
+    // Another user data folder (XDG_DATA_HOME) than the folder's own home.
+    void SetDataHome(const std::filesystem::path& folder) { m_dataHome = folder; }
     // Another program to start, an installed one.
     void SetProgram(const std::filesystem::path& program) { m_program = program; }
 
@@ -136,7 +138,7 @@ private:
         if (chdir((m_root / "work").c_str()) != 0)
             _exit(127);
         setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_root / "home").c_str(), 1);
+        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
         setenv("SDL_VIDEODRIVER", videoDriver, 1);
         // No display: an error box must not wait for a click on a developer's desktop.
         unsetenv("DISPLAY");
@@ -153,5 +155,6 @@ private:
     TempFolder m_folder;
     std::filesystem::path m_root;
     std::filesystem::path m_program;
+    std::filesystem::path m_dataHome = m_root / "home";
     bool m_logPlanted = false;
 };
