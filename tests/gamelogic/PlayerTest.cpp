@@ -498,6 +498,27 @@ const DamagedCase DAMAGED[] = {
          EXPECT_EQ(p.GetCurLevelIdeaRating(), LEVEL_C);
      },
      true},
+    // An earlier version stored a sublevel's statistics before passing it: a quit in its
+    // statistics window left it to be played and counted again.
+    {"statistics stored without the passing",
+     [](const std::string& t) {
+         return Replace(t, "LevelComboScoresForSublevels = 3", "LevelComboScoresForSublevels = 3 5");
+     },
+     [](const Player& p) {
+         EXPECT_EQ(p.GetLevelNumSublevel(), 3);
+         EXPECT_FALSE(p.GetLevelMustPlayMinigame());
+         EXPECT_EQ(p.GetGlobalScore(), 3500);
+     },
+     true},
+    {"more combos than sublevels played",
+     [](const std::string& t) {
+         return Replace(t, "LevelComboScoresForSublevels = 3", "LevelComboScoresForSublevels = 9 9 9 9");
+     },
+     [](const Player& p) {
+         EXPECT_EQ(p.GetLevelNumSublevel(), 2);
+         EXPECT_EQ(p.GetCurLevelIdeaRating(), LEVEL_A) << "the first combo kept";
+     },
+     true},
     {"minigame before the last sublevel",
      [](const std::string& t) { return Replace(t, "LevelMustPlayMinigame = 0", "LevelMustPlayMinigame = 1"); },
      [](const Player& p) { EXPECT_FALSE(p.GetLevelMustPlayMinigame()); }, true},
