@@ -25,7 +25,6 @@
 #include "screens/ReallyQuitWnd.h"
 #include "screens/StartNewGameWnd.h"
 #include "screens/TrophyWnd.h"
-#include "tests/support/ScopedLog.h"
 
 namespace
 {

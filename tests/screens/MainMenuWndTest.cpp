@@ -31,7 +31,7 @@
 #include "screens/MinigameWnd.h"
 #include "screens/PiggieSpeech.h"
 #include "screens/ReadyGoWnd.h"
-#include "tests/support/ScopedLog.h"
+#include "tests/support/TestLog.h"
 
 namespace
 {
@@ -679,7 +679,7 @@ TEST_F(MainMenuWndTest, OnlyAnHttpOrHttpsAddressIsOpened)
 // The publisher has no web page: the shipped badge leads nowhere, and that is no fault to log.
 TEST_F(MainMenuWndTest, TheShippedBadgeHasNoAddressAndOpensNothingQuietly)
 {
-    ScopedLog log(Root());
+    const TestLog log(Root() + "/test.log");
     Build();
     Open();
     std::vector<float> area;
