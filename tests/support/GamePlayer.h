@@ -1,15 +1,17 @@
 // Test and benchmark helper: the loaded game played as a player plays it, by
 // the mouse and the keys, at the fixed frame step. Play on the main menu, the
-// story read page by page or skipped, each turn the board's own hint grabbed,
-// dragged round and let go, the flying bonus pieces clicked, the statistics
-// closed with Enter, the level's idea closed and the minigame's strips swapped
-// into place. Pop-ups that come on their own (trophies, tutorials) are waited
-// out. The screens are looked up at every call, so the player goes on after
-// the game has been started again.
+// story read page by page or skipped, each turn the board's own hint (or a turn
+// drawn at random among those the board allows) grabbed, dragged round and let
+// go, the flying bonus pieces clicked, the statistics closed with Enter, the
+// level's idea closed and the minigame's strips swapped into place. Pop-ups that
+// come on their own (trophies, tutorials) are waited out. The screens are looked
+// up at every call, so the player goes on after the game has been started again.
 #pragma once
 
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "framework/Config.h"
 #include "framework/GameGui.h"
@@ -19,6 +21,7 @@
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/InGameWorld.h"
 #include "gamelogic/PlayerRotator.h"
+#include "gamelogic/RotationMove.h"
 #include "screens/Button.h"
 #include "screens/GameFieldWnd.h"
 #include "screens/MainMenuWnd.h"
@@ -114,11 +117,46 @@ public:
         }
         return true;
     }
+    // How turns are chosen: the board's hint, or any turn the board allows, drawn by the
+    // player's own generator (the game's draws stay as they would be).
+    enum MoveRule
+    {
+        HINT_MOVES,
+        RANDOM_MOVES,
+    };
+    void ChooseMovesBy(MoveRule rule, unsigned seed = 0)
+    {
+        m_rule = rule;
+        m_random.seed(seed);
+    }
+    // Every turn that makes a group on the board as it stands.
+    static std::vector<RotationMove> LegalMoves(Field& field)
+    {
+        std::vector<RotationMove> moves;
+        for (int x = 0; x < field.GetWidth(); ++x)
+            for (int y = 0; y < field.GetHeight(); ++y)
+                for (int steps : {-1, 1, -2, 2, -3})
+                    if (RotationMove move(Pointi(x, y), steps);
+                        field.IsValidCell(Pointi(x, y)) && field.CheckMove(move))
+                        moves.push_back(move);
+        return moves;
+    }
+    // The next turn by the rule; the empty move when the board allows none.
+    RotationMove ChooseMove(Field& field)
+    {
+        if (m_rule == HINT_MOVES)
+            return field.FindHint();
+        const std::vector<RotationMove> moves = LegalMoves(field);
+        if (moves.empty())
+            return RotationMove();
+        return moves[m_random() % moves.size()];
+    }
     // Plays the board's hint by mouse: hover, press, turn, release; false when there is none.
-    bool PlayHintByMouse()
+    bool PlayHintByMouse() { return PlayMoveByMouse(Screen()->GetWorld().GetField().FindHint()); }
+    // Plays the move by mouse; false when it is empty or did not go round.
+    bool PlayMoveByMouse(RotationMove move)
     {
         Field& field = Screen()->GetWorld().GetField();
-        const RotationMove move = field.FindHint();
         if (move.IsEmpty())
             return false;
         // A hint may turn the ring round a golden piece: the press then blows the piece instead.
@@ -134,10 +172,10 @@ public:
         GameInput::Frames(1);
         return turned;
     }
-    // One hinted turn by the mouse, waiting for its group to blow; false when none worked.
-    bool PlayHintedTurn()
+    // One turn by the rule, by the mouse, waiting for its group to blow; false when none worked.
+    bool PlayTurn()
     {
-        if (!PlayHintByMouse())
+        if (!PlayMoveByMouse(ChooseMove(Screen()->GetWorld().GetField())))
             return false;
         GameInput::FramesUntil([] { return !Screen()->GetWorld().GetField().IsIdle(); }, SECOND / 2);
         return true;
@@ -161,8 +199,8 @@ public:
             if (!ready)
                 return Stuck("the board never came to rest for a turn");
             // A pop-up that opens on its own (a trophy) may take the press: wait and try again.
-            if (!PlayHintedTurn() && Top() == WND_GAME_FIELD)
-                return Stuck("the hinted turn did not go round");
+            if (!PlayTurn() && Top() == WND_GAME_FIELD)
+                return Stuck("the chosen turn did not go round");
         }
         return Stuck("the goal was not reached");
     }
@@ -225,7 +263,8 @@ public:
     bool PlaySublevel()
     {
         m_turns = PlayToGoal(300);
-        if (m_turns < 0 || !UntilState(GameFieldWnd::STATE_BONUS_GAME))
+        // The cascade that reached the goal plays on first, and may be a long one.
+        if (m_turns < 0 || !UntilState(GameFieldWnd::STATE_BONUS_GAME, 60 * SECOND))
             return false;
         m_caught = PlayBonusGame();
         return UntilState(GameFieldWnd::STATE_LEVEL_STATS) && PassStatistics();
@@ -282,6 +321,8 @@ private:
         return -1;
     }
 
+    MoveRule m_rule = HINT_MOVES;
+    std::mt19937 m_random;
     Vector2 m_hand = ZERO_VECTOR;
     std::string m_stuck;
     int m_turns = 0;
