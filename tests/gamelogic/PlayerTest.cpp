@@ -39,9 +39,13 @@ protected:
     void SetUp() override
     {
         LogicFilesFixture::SetUp();
-        // Ladders as in the game file: Good 2, Verygood 4, Brilliant 6, Innovative 8.
         StartFileServer();
         m_config = std::make_unique<GameLogicConfig>("config.cfg");
+        // The cases are written for a ladder of their own, whatever the game file ships.
+        m_config->ComboForGood = 2;
+        m_config->ComboForVerygood = 4;
+        m_config->ComboForBrilliant = 6;
+        m_config->ComboForInnovative = 8;
         std::filesystem::create_directories(ProfileDir());
     }
 

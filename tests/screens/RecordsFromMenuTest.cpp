@@ -169,12 +169,12 @@ TEST_F(RecordsFromMenuTest, TheLevelsIdeaOpensOverAFreshMinigameOrOverTheMenuAft
         SCOPED_TRACE(inMinigame ? "in the minigame" : "over the menu");
         // Each round starts a game of its own, whose tuning goes with it.
         const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()).IdeaInfoInMinigame = inMinigame;
-        // Combos of 9 on every sublevel earn an A.
+        // Combos of "ComboForInnovative" on every sublevel earn an A.
         while (ThePlayer().GetGlobalNumLevel() < 2)
             FinishLevel(ThePlayer());
         for (;; ThePlayer().NextSublevel())
         {
-            ThePlayer().SetSublevelStats(60, 1000, 9);
+            ThePlayer().SetSublevelStats(60, 1000, g_gameLogic->GetConfig().ComboForInnovative);
             if (ThePlayer().IsLastSublevel())
                 break;
         }

@@ -248,13 +248,15 @@ TEST_F(RecordsWndTest, TheLevelInPlayShowsTheIdeaItsCombosEarnSoFar)
     BuildWindows();
     auto* info = Window<IdeaInfoWnd>(WND_IDEA_INFO);
     const int level = ThePlayer().GetGlobalNumLevel();
-    // By the mean combo of its sublevels: 4 for B, 8 for A (the tuning's "ComboForVerygood" and
-    // "ComboForInnovative").
+    // By the mean combo of its sublevels: the tuning's "ComboForVerygood" for B, its
+    // "ComboForInnovative" for A.
+    const int b = g_gameLogic->GetConfig().ComboForVerygood;
+    const int a = g_gameLogic->GetConfig().ComboForInnovative;
     const struct
     {
         std::vector<int> combos;
         char letter;
-    } cases[] = {{{0, 0}, 'c'}, {{9, 9}, 'a'}, {{4, 5}, 'b'}};
+    } cases[] = {{{0, 0}, 'c'}, {{a + 1, a}, 'a'}, {{b, b + 1}, 'b'}};
     for (const auto& c : cases)
     {
         Player& player = ThePlayer();
