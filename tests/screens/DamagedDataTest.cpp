@@ -107,7 +107,7 @@ const DamagedFile FILES[] = {
     {"config.cfg", Damage::EMPTY},
     {"config.cfg", Damage::CUT},
     {"config.cfg", Damage::GARBAGE},
-    {"config.cfg", Damage::EDIT, "ComboForInnovative = 8", "ComboForInnovative = 0"},
+    {"config.cfg", Damage::EDIT, "ComboForInnovative = 32", "ComboForInnovative = 0"},
     {"levels.cfg", Damage::MISSING},
     {"levels.cfg", Damage::EMPTY},
     {"levels.cfg", Damage::CUT},
