@@ -137,9 +137,10 @@ private:
     }
 };
 
-// Plain play of the first two levels, each turn the hint's or a random one: neither the
-// top quality nor the top idea in most sublevels and levels, yet the marks between are in
-// reach: most sublevels earn more than Trivial, and levels end on B and on C.
+// Plain play of the first two levels, each turn the hint's or a random one: the top
+// quality and the top idea come in fewer than one sublevel and level in three, yet the
+// marks between are in reach: most sublevels earn more than Trivial, and levels end on B
+// and on C.
 TEST_F(ComboRatingsTest, PlainPlayOfTheFirstLevelsEarnsTheMarksBetween)
 {
     Tally plain;
@@ -150,8 +151,8 @@ TEST_F(ComboRatingsTest, PlainPlayOfTheFirstLevelsEarnsTheMarksBetween)
             plain.Add(level.marks);
     ASSERT_EQ(2 * int(std::size(GAMES)), plain.levels);
     SCOPED_TRACE(plain.Text());
-    EXPECT_LT(2 * plain.qualities[IDEA_INNOVATIVE], plain.sublevels);
-    EXPECT_LT(2 * plain.ideas[LEVEL_A], plain.levels);
+    EXPECT_LT(3 * plain.qualities[IDEA_INNOVATIVE], plain.sublevels);
+    EXPECT_LT(3 * plain.ideas[LEVEL_A], plain.levels);
     EXPECT_LT(2 * plain.qualities[IDEA_TRIVIAL], plain.sublevels);
     EXPECT_GT(plain.ideas[LEVEL_B], 0);
     EXPECT_GT(plain.ideas[LEVEL_C], 0);
