@@ -1,4 +1,4 @@
-// The board's searches on the largest board (25 by 25, every cell on) and on the game's own.
+// The board's searches and frame on the largest board (25 by 25, every cell on) and on the game's own.
 
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/BoardWorld.h"
@@ -139,6 +139,23 @@ void BM_FindHintNoMoveGameBoard(benchmark::State& state)
     FindHintWithoutMoves(state, *world);
 }
 BENCHMARK(BM_FindHintNoMoveGameBoard)->Unit(benchmark::kMicrosecond);
+
+// A frame of the game's board at rest with its blow due, as every frame between turns
+// runs it: the walk over the pieces and a group search that finds nothing.
+void BM_UpdateAtRest(benchmark::State& state)
+{
+    Game game;
+    std::unique_ptr<BoardWorld> world = GameBoardWorld();
+    SeedRandom(4);
+    world->field->FillRandomNoGroups();
+    world->PlacePieces();
+    world->field->Update(1.0f);
+    for (auto _ : state)
+        world->field->Update(HeadlessGame::STEP);
+    if (!world->field->IsIdle())
+        state.SkipWithError("the board left its rest");
+}
+BENCHMARK(BM_UpdateAtRest)->Unit(benchmark::kMicrosecond);
 
 // For comparison: the same search with a whole-board copy and a full group search per try.
 void BM_FindHintNoMoveCopyPerTry(benchmark::State& state)
