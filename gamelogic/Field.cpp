@@ -224,7 +224,7 @@ void Field::GetStandingFishkas(FieldPieces& pieces) const
 
 FieldPiece* Field::GetFishkaAt(const Pointi& cell) const
 {
-    static FieldPieces pieces;
+    FieldPieces& pieces = m_scratch.found;
     GetLiveFishkas(pieces);
     for (FieldPiece* p : pieces)
         if (p->GetMoveState() == FieldPiece::STANDING && GetCellAt(p->GetPos(), CELL_RADIUS) == cell)
@@ -243,7 +243,7 @@ void Field::GetColumnFishkas(int column, FieldPieces& pieces) const
 
 template <class Pred> int Field::CountFishkasWhere(Pred pred) const
 {
-    static FieldPieces pieces;
+    FieldPieces& pieces = m_scratch.counted;
     GetLiveFishkas(pieces);
     return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), pred));
 }
@@ -420,12 +420,12 @@ bool Field::BlowGroups()
 {
     std::memset(m_marks, 0, sizeof m_marks);
     std::fill(std::begin(m_onecoloredSource), std::end(m_onecoloredSource), nullptr);
-    static FieldGroups groups;
+    FieldGroups& groups = m_scratch.blown;
     FindGroups(groups);
     if (groups.empty())
         return false;
-    static std::vector<FieldPieces> pieceGroups;
-    static std::vector<Pointi> stack;
+    std::vector<FieldPieces>& pieceGroups = m_scratch.blownPieces;
+    std::vector<Pointi>& stack = m_scratch.blowStack;
     pieceGroups.clear();
     stack.clear();
     for (const FieldGroup& group : groups)
@@ -524,7 +524,7 @@ void Field::BurstGroupsTouched(const FieldGroups& groups)
 
 void Field::LaunchBlownFishkas()
 {
-    static FieldPieces pieces;
+    FieldPieces& pieces = m_scratch.launched;
     GetStandingFishkas(pieces);
     std::stable_sort(pieces.begin(), pieces.end(), LessFishkaPos);
     float delay = 0.0f;
@@ -621,7 +621,7 @@ void Field::RefillColumns()
     int golden = -1;
     if (m_stats && m_stats->IsGoldenDue())
     {
-        static std::vector<int> columns;
+        std::vector<int>& columns = m_scratch.goldenColumns;
         columns.clear();
         for (int x = 0; x < m_width; ++x)
             if (info[x].count > 0)
@@ -636,7 +636,7 @@ void Field::RefillColumns()
 void Field::DropColumn(int column, ColumnFallInfo& info)
 {
     info = ColumnFallInfo();
-    static std::vector<Pointi> targets;
+    std::vector<Pointi>& targets = m_scratch.dropTargets;
     targets.clear();
     Pointi hole = INVALID_POINT;
     bool found = false;
@@ -670,7 +670,7 @@ void Field::DropColumn(int column, ColumnFallInfo& info)
     if (!found)
         return;
     Vector2 spawn = GetCellPos(hole);
-    static FieldPieces pieces;
+    FieldPieces& pieces = m_scratch.dropped;
     GetColumnFishkas(column, pieces);
     if (!targets.empty() && !pieces.empty())
     {
@@ -871,7 +871,7 @@ bool Field::AddExtraElem(int kind)
 
 FieldPiece* Field::FindPairPartner(const Pointi& cell) const
 {
-    static FieldPieces pieces;
+    FieldPieces& pieces = m_scratch.partners;
     GetLiveFishkas(pieces);
     for (FieldPiece* q : pieces)
         if (q->IsPlain() && HexDistance(GetCellAt(q->GetPos(), CELL_RADIUS), cell) == 1)
@@ -892,7 +892,7 @@ void Field::ForceExtraElem(int kind)
 
 void Field::MakeRandomOnecolored(int code)
 {
-    static FieldPieces plain;
+    FieldPieces& plain = m_scratch.plain;
     GetLiveFishkas(plain);
     std::erase_if(plain, [code](const FieldPiece* p) { return !p->IsPlain() || p->GetElem().GetCode() != code; });
     if (!plain.empty())
@@ -1145,7 +1145,7 @@ void Field::UpdateBlow(float dt)
 {
     bool noneTurning = true;
     bool allStanding = true;
-    static FieldPieces pieces;
+    FieldPieces& pieces = m_scratch.framePieces;
     GetLiveFishkas(pieces);
     for (const FieldPiece* p : pieces)
     {
@@ -1183,7 +1183,7 @@ void Field::OnFishkaLanded(FieldPiece* piece)
 
 void Field::ShowGroups()
 {
-    static FieldGroups groups;
+    FieldGroups& groups = m_scratch.shown;
     FindGroupsWithOnecolored(groups);
     bool any = false;
     for (const FieldGroup& group : groups)
@@ -1202,7 +1202,7 @@ bool Field::SetWhiteMode(bool on)
     if (m_whiteMode == on)
         return false;
     m_whiteMode = on;
-    static FieldPieces pieces;
+    FieldPieces& pieces = m_scratch.whitened;
     GetLiveFishkas(pieces);
     for (FieldPiece* p : pieces)
         p->SetWhite(on);

@@ -274,6 +274,35 @@ private:
     // Flood-fill scratch: a cell is visited when it holds the current stamp.
     mutable int m_visited[PADDED * PADDED];
     mutable int m_stamp = 0;
+
+    // Lists the board fills and reuses, so its searches allocate nothing once grown. Each use
+    // keeps its own, as a piece or a callback may start another use, of this board or of
+    // another, while a list is still being walked. They hold nothing between calls, so a
+    // copy of the board starts with empty ones.
+    struct Scratch
+    {
+        Scratch() = default;
+        Scratch(const Scratch&) : Scratch() {}
+        Scratch& operator=(const Scratch&) { return *this; }
+
+        FieldPieces found;                    // GetFishkaAt
+        FieldPieces counted;                  // CountFishkasWhere
+        FieldPieces partners;                 // FindPairPartner
+        FieldPieces plain;                    // MakeRandomOnecolored
+        FieldPieces framePieces;              // UpdateBlow
+        FieldPieces launched;                 // LaunchBlownFishkas
+        FieldPieces whitened;                 // SetWhiteMode
+        FieldGroups blown;                    // BlowGroups
+        std::vector<FieldPieces> blownPieces; // BlowGroups
+        std::vector<Pointi> blowStack;        // BlowGroups
+        std::vector<int> goldenColumns;       // RefillColumns
+        std::vector<Pointi> dropTargets;      // DropColumn
+        FieldPieces dropped;                  // DropColumn
+        FieldGroups shown;                    // ShowGroups
+        FieldGroups moveGroups;               // RotationMove::Evaluate
+    };
+    // Mutable: the piece lookups stay logically const while they fill their lists.
+    mutable Scratch m_scratch;
 };
 
 // The launch order of pieces: screen y, then x, each within 0.001.

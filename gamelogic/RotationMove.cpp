@@ -93,7 +93,7 @@ bool RotationMove::Evaluate(Field& field, bool noGroupsBefore)
     const bool found = noGroupsBefore ? field.HasGroupThrough(indices, turned.count) : field.HasGroups();
     if (found)
     {
-        static FieldGroups groups;
+        FieldGroups& groups = field.m_scratch.moveGroups;
         field.FindGroupsWithOnecolored(groups);
         SetPieceDir(groups);
     }

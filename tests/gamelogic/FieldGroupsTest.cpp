@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -31,6 +32,15 @@ std::vector<std::pair<int, bool>> g_tutorials;
 bool RecordTutorial(int type, bool appeared)
 {
     g_tutorials.push_back({type, appeared});
+    return true;
+}
+
+// The board that the next tutorial call updates, once.
+Field* g_boardToUpdate = nullptr;
+bool UpdateAnotherBoard(int, bool)
+{
+    if (Field* board = std::exchange(g_boardToUpdate, nullptr))
+        board->Update(1.0f);
     return true;
 }
 } // namespace
@@ -292,6 +302,31 @@ TEST_F(FieldBlow, SpecialPiecesTellTheTutorialWhenTheyGo)
     f.LaunchBlownFishkas();
     EXPECT_EQ(g_tutorials, (std::vector<std::pair<int, bool>>{{6, false}, {2, false}}));
     EXPECT_TRUE(world.PieceAt(Pointi(0, 0)) == nullptr);
+}
+
+TEST_F(FieldBlow, ABoardBlowingInsideAnothersLaunchLeavesBothWhole)
+{
+    // The first board's launch tells of its blocked piece first, and the callback blows the
+    // second board, of the same shape, before the launch has gone on to the rest.
+    BoardWorld first(4, 4);
+    BoardWorld second(4, 4);
+    Apply(*first.field, {{{0, 0}, 5, EXTRA_BLOCKED}, {{0, 1}, 5}, {{0, 2}, 5}});
+    Apply(*second.field, {{{3, 0}, 6}, {{3, 1}, 6}, {{3, 2}, 6}});
+    first.PlacePieces();
+    second.PlacePieces();
+    g_boardToUpdate = second.field;
+    first.field->SetTutorialCallback(UpdateAnotherBoard);
+    first.field->Update(1.0f);
+    ASSERT_EQ(g_boardToUpdate, nullptr) << "the second board was updated from the callback";
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+        {
+            const Pointi cell(x, y);
+            EXPECT_EQ(first.PieceOn(cell)->GetMoveState() == FieldPiece::BLOWING, x == 0 && y < 3)
+                << "first " << x << "," << y;
+            EXPECT_EQ(second.PieceOn(cell)->GetMoveState() == FieldPiece::BLOWING, x == 3 && y < 3)
+                << "second " << x << "," << y;
+        }
 }
 
 TEST_F(FieldBlow, ReportsBeyondTheBlownPiecesAreErrors)
