@@ -162,18 +162,19 @@ std::string IntListToString(const std::vector<int>& values)
 }
 
 // A negative time (a record never set) keeps its sign in front instead of
-// printing "0:-1".
+// printing "0:-1". The sign goes through the format: prepending it to a
+// string trips a false -Wrestrict alarm of GCC 12 at -O3.
 std::string FormatTime(int seconds)
 {
-    if (seconds < 0)
-        return "-" + FormatTime(seconds == INT32_MIN ? INT32_MAX : -seconds);
-    const int s = seconds % 60;
-    const int m = (seconds / 60) % 60;
-    const int h = seconds / 3600;
+    const char* sign = seconds < 0 ? "-" : "";
+    const long long total = std::llabs(static_cast<long long>(seconds));
+    const long long s = total % 60;
+    const long long m = (total / 60) % 60;
+    const long long h = total / 3600;
     char text[32];
     if (h < 1)
-        snprintf(text, sizeof(text), "%d:%02d", m, s);
+        snprintf(text, sizeof(text), "%s%lld:%02lld", sign, m, s);
     else
-        snprintf(text, sizeof(text), "%d:%02d:%02d", h, m, s);
+        snprintf(text, sizeof(text), "%s%lld:%02lld:%02lld", sign, h, m, s);
     return text;
 }

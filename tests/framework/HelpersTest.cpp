@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -143,7 +144,8 @@ TEST(HelpersTest, FormatTime)
         const char* text;
     };
     const Case cases[] = {
-        {0, "0:00"}, {59, "0:59"}, {61, "1:01"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {-1, "-0:01"},
+        {0, "0:00"},       {59, "0:59"},  {61, "1:01"},        {3600, "1:00:00"},
+        {3725, "1:02:05"}, {-1, "-0:01"}, {-3725, "-1:02:05"}, {INT_MIN, "-596523:14:08"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatTime(c.seconds), c.text) << c.seconds;

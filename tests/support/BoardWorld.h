@@ -239,7 +239,10 @@ private:
         m_world.reset();
         std::string text = std::to_string(m_width) + " " + std::to_string(m_height);
         for (int i = 0; i < m_width * m_height; ++i)
-            text += m_mask.empty() ? " 1" : " " + std::to_string(m_mask[i]);
+        {
+            text += ' ';
+            text += m_mask.empty() ? "1" : std::to_string(m_mask[i]);
+        }
         m_world = std::make_unique<InGameWorld>(m_container, std::make_unique<FieldConfig>(text, "test.cfg"), nullptr,
                                                 std::make_unique<FishkaScene>());
         m_world->GetBoardLevel() = std::move(level);
