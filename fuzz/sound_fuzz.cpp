@@ -1,6 +1,7 @@
 // A sound or music file, decoded as the engine decodes effects and streams, and mixed a while.
 #include "FuzzData.h"
 #include "platform/AudioSystem.h"
+#include "platform/EngineTesting.h"
 
 namespace
 {
@@ -8,7 +9,7 @@ void Mix()
 {
     static float out[2 * 2048];
     for (int pass = 0; pass < 3; ++pass)
-        AudioSystem::GetInstance()->MixForTest(out, 2048);
+        EngineTesting::Audio().MixForTest(out, 2048);
 }
 } // namespace
 

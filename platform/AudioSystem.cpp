@@ -13,8 +13,6 @@ constexpr int OUTPUT_RATE = 44100;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
 // 0 is "none" and 1 the silent handle, so loaded sounds count from 2.
 constexpr uintptr_t FIRST_HANDLE = 2;
-
-AudioSystem* g_audioInstance = nullptr;
 } // namespace
 
 struct AudioSystem::Impl
@@ -86,21 +84,19 @@ struct AudioSystem::Impl
     uintptr_t nextStream = FIRST_HANDLE;
 };
 
-AudioSystem::AudioSystem() : m_impl(std::make_unique<Impl>())
-{
-    g_audioInstance = this;
-}
+AudioSystem::AudioSystem() : m_impl(std::make_unique<Impl>()) {}
 
 AudioSystem::~AudioSystem()
 {
     Close();
-    if (g_audioInstance == this)
-        g_audioInstance = nullptr;
 }
 
-AudioSystem* AudioSystem::GetInstance()
+void AudioSystem::Reset()
 {
-    return g_audioInstance;
+    Close();
+    m_impl->mixer.Reset();
+    m_impl->effects.clear();
+    m_impl->streams.clear();
 }
 
 bool AudioSystem::Open()

@@ -69,9 +69,10 @@ public:
     void MixForTest(float* out, int frames);
     int GetSampleRate() const;
 
-    // The audio system built last (the engine's own), for tests that look
-    // behind the engine's calls; null when there is none.
-    static AudioSystem* GetInstance();
+    // Back to a new system's state (device closed, nothing loaded, nothing
+    // sounding or paused, full volumes), for an engine started afresh.
+    // Handles from before stay stale.
+    void Reset();
 
 private:
     struct Impl;

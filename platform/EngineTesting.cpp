@@ -38,6 +38,11 @@ SDL_Event WindowEvent(Uint8 what)
 }
 } // namespace
 
+AudioSystem& EngineTesting::Audio()
+{
+    return Engine().GetAudio();
+}
+
 void EngineTesting::SetFixedStep(float seconds)
 {
     Engine().SetFixedStep(seconds);

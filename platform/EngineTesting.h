@@ -9,8 +9,12 @@
 
 #include "platform/hge.h"
 
+class AudioSystem;
+
 namespace EngineTesting
 {
+// The engine's own sound output, to see volumes and voices behind its calls and to mix without a device.
+AudioSystem& Audio();
 // Every Timer_GetDelta returns this step, and neither the loop nor Sleep waits;
 // 0 restores the real clock. The engine's last Release restores it too.
 void SetFixedStep(float seconds);

@@ -174,6 +174,21 @@ void Mixer::StopAll()
             Cut(voice);
 }
 
+void Mixer::Reset()
+{
+    for (Voice& voice : m_voices)
+    {
+        const uint32_t generation = voice.generation;
+        voice = Voice();
+        voice.generation = generation;
+    }
+    m_allPaused = false;
+    m_groupVolumes.fill(100);
+    std::fill(m_tails.begin(), m_tails.end(), 0.0f);
+    m_tailStart = 0;
+    m_limiter = MixerLimiter(m_outputRate);
+}
+
 void Mixer::SetVolume(HCHANNEL chn, int volume)
 {
     if (Voice* voice = Find(chn))

@@ -33,6 +33,8 @@ public:
     // still had to say fades out from a copy.
     void StopSource(const MixerSource* source);
     void StopAll();
+    // Back to a new mixer's state at once, without fades; the old voices' handles stay stale.
+    void Reset();
 
     // Stale and unknown handles are ignored.
     void SetVolume(HCHANNEL chn, int volume);

@@ -110,6 +110,7 @@ void SdlEngine::ResetState()
     m_injected.clear();
     m_injectedPointer = SDL_Point{0, 0};
     m_input.Reset();
+    m_audio.Reset();
     m_gfx.SetDrawing(true);
     s_signalled = 0;
 }
@@ -281,10 +282,16 @@ void SdlEngine::System_Shutdown()
     m_initiated = false;
     m_audio.Close();
     m_gfx.Close();
-    m_input.SetWindow(nullptr, false);
+    // Without a window there is no system pointer to follow: the game's goes where it is
+    // put, as before the first start.
+    m_input.SetWindow(nullptr, true);
     if (m_window)
         SDL_DestroyWindow(m_window);
     m_window = nullptr;
+    // What the closed window still had queued (a warp's motion names no window) would
+    // reach the next start's window.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     RestoreSignalHandlers();
 }
 

@@ -137,6 +137,7 @@ public:
     std::vector<std::string> TakeLaunchedUrls();
     const SdlGraphics& GetGraphics() const { return m_gfx; }
     SdlGraphics& GetGraphics() { return m_gfx; }
+    AudioSystem& GetAudio() { return m_audio; }
     SDL_Window* GetWindow() const { return m_window; }
 
 private:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/AudioSystem.h"
+#include "platform/EngineTesting.h"
 #include "tests/support/AudioTestOgg.h"
 #include "HeadlessSuite.h"
 #include "tests/support/HeadlessEngine.h"
@@ -23,7 +24,7 @@ public:
     // True when the engine started and opened the (dummy) sound device.
     bool HasSound() const { return IsStarted() && !Audio()->IsSilent(); }
     // The engine's mixer, to see volumes and voices behind the engine's calls.
-    static AudioSystem* Audio() { return AudioSystem::GetInstance(); }
+    static AudioSystem* Audio() { return &EngineTesting::Audio(); }
 
     // A tone of that many seconds under the data folder.
     void WriteTone(const std::string& name, float seconds)

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/EngineTesting.h"
 #include "platform/Mixer.h"
 #include "platform/MixerLimiter.h"
 #include "platform/MixerSource.h"
@@ -579,7 +580,7 @@ TEST_F(AudioSystemTest, SeekingMovesEffectsAndStreams)
 TEST(AudioSystemEngine, TheEnginesVolumeStatesReachItsMixer)
 {
     HGE* hge = hgeCreate(HGE_VERSION);
-    AudioSystem* audio = AudioSystem::GetInstance();
+    AudioSystem* audio = &EngineTesting::Audio();
     const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(4410, RATE, 2);
     const HEFFECT eff = audio->Effect_Load(ogg.data(), ogg.size());
     std::vector<float> reference(4000), out(4000);
@@ -604,7 +605,6 @@ TEST(AudioSystemDevice, OpensTheDummyDeviceAndClosesSilent)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     AudioSystem audio;
     EXPECT_TRUE(audio.IsSilent());
-    EXPECT_EQ(AudioSystem::GetInstance(), &audio);
     ASSERT_TRUE(audio.Open());
     EXPECT_FALSE(audio.IsSilent());
     const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(20000);

@@ -1,7 +1,11 @@
 #include <SDL.h>
 
+#include <vector>
+
 #include "EngineFixture.h"
+#include "tests/support/AudioTestOgg.h"
 #include "tests/support/PngHeader.h"
+#include "platform/AudioSystem.h"
 #include "platform/ImageCodec.h"
 #include "platform/SdlEngine.h"
 #include "platform/Win32.h"
@@ -129,4 +133,56 @@ TEST(EngineStart, TexturesLoadedBeforeTheStartAreDrawn)
     EXPECT_EQ(hge->Texture_GetWidth(tex), 0); // the shut-down freed it
     hge->Release();
     std::filesystem::remove(path);
+}
+
+// Tests start and release the engine many times in one process: a start after the last
+// release must not hear or feel anything of the run before.
+TEST(EngineStart, AStartAfterTheLastReleaseKeepsNothingOfTheRunBefore)
+{
+    const std::vector<unsigned char> ogg = AudioTestOgg::SineOgg(4410, 44100, 2);
+    std::vector<float> reference(4000), out(4000);
+    {
+        AudioSystem fresh;
+        fresh.Effect_PlayEx(fresh.Effect_Load(ogg.data(), ogg.size()), 100, 0, 1.0f, false);
+        fresh.MixForTest(reference.data(), 2000);
+    }
+
+    HGE* hge = hgeCreate(HGE_VERSION);
+    hge->System_SetState(HGE_WINDOWED, true);
+    hge->System_SetState(HGE_USESOUND, false);
+    hge->System_SetState(HGE_SCREENWIDTH, 16);
+    hge->System_SetState(HGE_SCREENHEIGHT, 16);
+    ASSERT_TRUE(hge->System_Initiate());
+    AudioSystem& audio = EngineTesting::Audio();
+    const HEFFECT before = audio.Effect_Load(ogg.data(), ogg.size());
+    audio.Effect_PlayEx(before, 100, 0, 1.0f, true);
+    hge->System_SetState(HGE_FXVOLUME, 40);
+    hge->Channel_PauseAll(); // the window lost the focus last
+    hge->Input_SetMousePos(9.0f, 7.0f);
+    SDL_Event motion{}; // still queued when the window closes, as a warp's motion can be
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = motion.motion.xrel = 9;
+    motion.motion.y = motion.motion.yrel = 7;
+    SDL_PushEvent(&motion);
+    hge->System_Shutdown();
+    hge->Release();
+
+    hge = hgeCreate(HGE_VERSION);
+    EXPECT_EQ(GetMouse(hge).x, 0.0f);
+    hge->Input_SetMousePos(5.0f, 6.0f); // a test places the mouse before the game starts
+    hge->System_SetState(HGE_WINDOWED, true);
+    hge->System_SetState(HGE_USESOUND, false);
+    ASSERT_TRUE(hge->System_Initiate());
+    EngineTesting::RunFrames(1);
+    EXPECT_EQ(GetMouse(hge).x, 5.0f);
+    EXPECT_EQ(GetMouse(hge).y, 6.0f);
+    EXPECT_FALSE(hge->Input_IsMouseOver());
+    hge->System_Shutdown();
+    EXPECT_EQ(audio.GetVoiceCount(), 0);
+    EXPECT_EQ(audio.Effect_PlayEx(before, 100, 0, 1.0f, false), 0u);
+    audio.Effect_PlayEx(audio.Effect_Load(ogg.data(), ogg.size()), 100, 0, 1.0f, false);
+    audio.MixForTest(out.data(), 2000);
+    EXPECT_EQ(out, reference);
+    audio.Channel_StopAll();
+    hge->Release();
 }
