@@ -29,6 +29,21 @@ void ExpectInOrder(const std::string& log, std::initializer_list<const char*> li
     }
 }
 
+// The build folder's install and uninstall scripts, copied into the folder: an install run
+// from there keeps its records (the manifest, the desktop entry made on the way) beside the
+// copy, so a test never writes over those of a real install from the build folder.
+void CopyInstallScripts(const fs::path& folder)
+{
+    std::string install = ReadFileBytes(GAME_BUILD_DIR "/cmake_install.cmake");
+    const std::string manifest = "\"" GAME_BUILD_DIR "/${CMAKE_INSTALL_MANIFEST}\"";
+    const size_t at = install.find(manifest);
+    ASSERT_NE(at, std::string::npos) << "the install script writes its manifest elsewhere";
+    install.replace(at, manifest.size(), "\"${CMAKE_CURRENT_LIST_DIR}/${CMAKE_INSTALL_MANIFEST}\"");
+    ASSERT_EQ(install.find(GAME_BUILD_DIR "/install/"), std::string::npos) << "the install writes into the build";
+    WriteFileBytes(folder / "cmake_install.cmake", install);
+    fs::copy_file(GAME_BUILD_DIR "/cmake_uninstall.cmake", folder / "cmake_uninstall.cmake");
+}
+
 // A whole start-up, then SIGTERM ends the loop and the normal shut-down writes the profile.
 void ExpectNormalRun(const Outcome& outcome, const GameFolder& folder)
 {
@@ -101,14 +116,19 @@ TEST_F(GameEntryTest, RunsOnThePackedDataWithNothingMissing)
     }
 }
 
-TEST_F(GameEntryTest, TheInstalledGameStartsFromAnyFolderAndKeepsItsProgress)
+TEST_F(GameEntryTest, TheInstalledGameStartsFromAnyFolderKeepsItsProgressAndIsRemovedWhole)
 {
     // A blank in the prefix, as in a home folder's name, must not break the menu's entry.
     const TempFolder prefix("installed");
     const fs::path root = fs::path(prefix.Path()) / "Quillory Games";
-    const std::string install = std::string(GAME_CMAKE_COMMAND) + " --install '" GAME_BUILD_DIR "' --prefix '" +
+    const std::string otherEntry = prefix.Write("Quillory Games/share/applications/other.desktop", "[Desktop Entry]\n");
+    const TempFolder scripts("install-scripts");
+    const std::string manifestBefore = ReadFileBytes(GAME_BUILD_DIR "/install_manifest.txt");
+    CopyInstallScripts(scripts.Path());
+    const std::string install = std::string(GAME_CMAKE_COMMAND) + " --install '" + scripts.Path() + "' --prefix '" +
                                 root.string() + "' > /dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(GAME_BUILD_DIR "/install_manifest.txt"), manifestBefore) << "a real install's record";
     EXPECT_TRUE(fs::exists(root / "share/deredizidivo/data/data.pak"));
     EXPECT_TRUE(fs::exists(root / "share/deredizidivo/data/music/mainmenu1.ogg"));
     EXPECT_TRUE(fs::exists(root / "share/icons/hicolor/256x256/apps/deredizidivo.png"));
@@ -124,6 +144,15 @@ TEST_F(GameEntryTest, TheInstalledGameStartsFromAnyFolderAndKeepsItsProgress)
     const Outcome again = folder.Run("Loading finished");
     ExpectNormalRun(again, folder);
     EXPECT_EQ(again.log.find("Couldn't read file"), std::string::npos) << again.log;
+
+    // Removed as the target "uninstall" does: no file of the game and none of its folders stay.
+    const std::string uninstall =
+        std::string(GAME_CMAKE_COMMAND) + " -P '" + scripts.Path() + "/cmake_uninstall.cmake' > /dev/null";
+    ASSERT_EQ(std::system(uninstall.c_str()), 0);
+    for (const auto& left : fs::recursive_directory_iterator(root))
+        EXPECT_TRUE(left.is_directory() || left.path() == otherEntry) << left.path();
+    EXPECT_FALSE(fs::exists(root / "share/deredizidivo"));
+    EXPECT_TRUE(fs::exists(otherEntry));
 }
 
 TEST_F(GameEntryTest, AnEngineThatCannotStartShutsDownNormallyButFails)
