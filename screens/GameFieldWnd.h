@@ -98,6 +98,7 @@ public:
     TutorialDisplayer* GetTutorialDisplayer() const { return m_tutorialDisplayer; }
     HintDisplayer* GetHintDisplayer() const { return m_hintDisplayer; }
     Button* GetHintButton() const { return m_hintButton; }
+    Button* GetMenuButton() const { return m_menuButton; }
 
 private:
     void CreateButtons();

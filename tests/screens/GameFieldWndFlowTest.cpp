@@ -1,9 +1,18 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "GameFieldWndWorld.h"
+#include "framework/MusicServer.h"
 #include "framework/SoundsServer.h"
 #include "gamelogic/BonusGame1Field.h"
+#include "gamelogic/BonusGame1Fishka.h"
 #include "gamelogic/InGameScene.h"
 #include "gamelogic/PairedFishkas.h"
 #include "gamelogic/ParabolicMover.h"
+#include "screens/Button.h"
+#include "screens/GameMenuWnd.h"
 
 namespace
 {
@@ -45,6 +54,38 @@ TEST_F(GameFieldWndFlowTest, TheGameMenuSilencesATickingBombUntilItCloses)
     EXPECT_TRUE(sounds->IsSoundPlaying(bomb));
     TheField().ResetBombSound();
 }
+
+TEST_F(GameFieldWndFlowTest, AFreshPushPutsTheMouseWhereItStarts)
+{
+    Frames(1); // the push's own placing of the mouse comes through first
+    MouseTo(100.0f, 100.0f);
+    Frames(1);
+    ASSERT_NEAR(100.0f, GetGameMousePos().x, 1.0f);
+    ASSERT_EQ(WND_GAME_FIELD, Top());
+    g_gui->PopWindow(WND_GAME_FIELD);
+    g_gui->PushWindow(WND_GAME_FIELD, false, false);
+    EXPECT_NEAR(844.0f, GetGameMousePos().x, 1.0f);
+    EXPECT_NEAR(479.0f, GetGameMousePos().y, 1.0f);
+}
+
+TEST_F(GameFieldWndFlowTest, TheGameMenusWayToTheMainMenuFadesTheMusicOutWithThePicture)
+{
+    MusicServer* music = g_app->GetMusicServer();
+    ASSERT_TRUE(PlayUntilIdle());
+    ASSERT_TRUE(FramesUntil([music] { return music->GetState() == MusicServer::STATE_PLAYING; }, 2 * SECOND));
+    TapKey(HGEK_ESCAPE);
+    ASSERT_TRUE(UntilTop(WND_GAME_MENU, SECOND));
+    ClickAt(static_cast<GameMenuWnd*>(g_gui->GetWindow(WND_GAME_MENU))->GetMainMenuButton()->GetPos());
+    bool fading = false;
+    for (int i = 0; i < 5 * SECOND && Top() != WND_MAIN_MENU; ++i)
+    {
+        fading = fading || (g_gui->IsFading() && music->GetState() == MusicServer::STATE_FADING_OUT);
+        Frames(1);
+    }
+    EXPECT_TRUE(fading) << "the level's track fades out as the screen goes black";
+    ASSERT_EQ(WND_MAIN_MENU, Top());
+    EXPECT_EQ(MUSIC_MAIN_MENU, music->GetCurrentType());
+}
 } // namespace
 
 namespace
@@ -65,16 +106,30 @@ protected:
             screen->DebugAddBlownFishkas(score);
     }
 
-    // Runs frames until the next sublevel starts, noting every new level state and top window.
-    void RecordUntilNextSublevel(std::vector<int>& states, std::vector<int>& windows)
+    // What a player sees and hears of one frame of the flow.
+    struct FlowFrame
+    {
+        int state;
+        int top;
+        std::string music;
+        MusicServer::State musicState;
+        HCHANNEL musicChannel;
+        bool menuButton; // takes clicks
+        bool hintButton;
+        bool ring; // the cursor ring shows
+        Vector2 mouse;
+    };
+
+    // Runs frames until the next sublevel starts, noting each of them.
+    void RecordUntilNextSublevel(std::vector<FlowFrame>& frames)
     {
         const int sublevel = ThePlayer().GetLevelNumSublevel();
+        const MusicServer* music = g_app->GetMusicServer();
         for (int i = 0; i < 60 * SECOND; ++i)
         {
-            if (states.empty() || states.back() != screen->GetLevelState())
-                states.push_back(screen->GetLevelState());
-            if (windows.empty() || windows.back() != g_gui->GetTopWindowId())
-                windows.push_back(g_gui->GetTopWindowId());
+            frames.push_back({screen->GetLevelState(), g_gui->GetTopWindowId(), music->GetCurrentType(),
+                              music->GetState(), music->GetChannel(), screen->GetMenuButton()->IsEnabled(),
+                              screen->GetHintButton()->IsEnabled(), g_cursorRotator->IsShown(), GetGameMousePos()});
             if (ThePlayer().GetLevelNumSublevel() != sublevel &&
                 screen->GetLevelState() == GameFieldWnd::STATE_LEVEL_BEGIN)
                 return;
@@ -87,6 +142,38 @@ protected:
             }
             Frames(1);
         }
+    }
+    // Every new value of what the frames show, in order.
+    template <class Value> static std::vector<Value> Changes(const std::vector<FlowFrame>& frames, Value FlowFrame::*of)
+    {
+        std::vector<Value> changes;
+        for (const FlowFrame& f : frames)
+            if (changes.empty() || changes.back() != f.*of)
+                changes.push_back(f.*of);
+        return changes;
+    }
+    // The first and the last frame in the state; null when the flow never came to it.
+    static const FlowFrame* FirstIn(const std::vector<FlowFrame>& frames, int state)
+    {
+        const auto it =
+            std::find_if(frames.begin(), frames.end(), [state](const FlowFrame& f) { return f.state == state; });
+        return it != frames.end() ? &*it : nullptr;
+    }
+    static const FlowFrame* LastIn(const std::vector<FlowFrame>& frames, int state)
+    {
+        const auto it =
+            std::find_if(frames.rbegin(), frames.rend(), [state](const FlowFrame& f) { return f.state == state; });
+        return it != frames.rend() ? &*it : nullptr;
+    }
+
+    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
+    // Every piece blocked: no ring can turn, so no move is left on the board.
+    void BlockEveryPiece()
+    {
+        for (int x = 0; x < TheField().GetWidth(); ++x)
+            for (int y = 0; y < TheField().GetHeight(); ++y)
+                if (const Pointi c(x, y); TheField().IsValidCell(c))
+                    TheField().SetElem(c, FieldElem(TheField().GetElem(c).GetCode(), EXTRA_BLOCKED));
     }
 
     template <class Type> int CountAlive()
@@ -101,8 +188,10 @@ protected:
 TEST_F(GameFieldWndLevelTest, GoalRunsThePopupsAndStatesInOrderToTheNextSublevel)
 {
     AddGoal();
-    std::vector<int> states, windows;
-    RecordUntilNextSublevel(states, windows);
+    std::vector<FlowFrame> frames;
+    RecordUntilNextSublevel(frames);
+    const std::vector<int> states = Changes(frames, &FlowFrame::state);
+    const std::vector<int> windows = Changes(frames, &FlowFrame::top);
     using S = GameFieldWnd;
     const std::vector<int> expectedStates = {
         S::STATE_PLAYING,           S::STATE_GOAL_REACHED,    S::STATE_LEVEL_COMPLETE, S::STATE_FALLING,
@@ -116,6 +205,154 @@ TEST_F(GameFieldWndLevelTest, GoalRunsThePopupsAndStatesInOrderToTheNextSublevel
     EXPECT_EQ(2, ThePlayer().GetLevelNumSublevel());
     // The goal's points, and whatever the unplayed bonus game added.
     EXPECT_GE(ThePlayer().GetLastSublevelScore(), 10 * ThePlayer().GetCurLevelProps().MaxNumBlownFishkas);
+}
+
+// The ring shows over the hovered piece when the goal is reached.
+TEST_F(GameFieldWndLevelTest, EachStretchOfTheSublevelEndsWithItsMusicAndButtons)
+{
+    const Pointi centre = InnerCell();
+    MouseToPoint(CellPos(centre));
+    Frames(1);
+    ASSERT_TRUE(g_cursorRotator->IsShown());
+    AddGoal();
+    std::vector<FlowFrame> frames;
+    RecordUntilNextSublevel(frames);
+    using S = GameFieldWnd;
+    struct Stretch
+    {
+        int state;
+        const char* music; // what plays as it ends
+        bool buttons;      // the menu and the hint buttons take clicks
+    } stretches[] = {
+        {S::STATE_PLAYING, MUSIC_MAIN_GAME, true},           {S::STATE_GOAL_REACHED, MUSIC_MAIN_GAME, true},
+        {S::STATE_LEVEL_COMPLETE, MUSIC_MAIN_GAME, true},    {S::STATE_FALLING, MUSIC_MAIN_GAME, true},
+        {S::STATE_BEFORE_BONUS_GAME, MUSIC_MAIN_GAME, true}, {S::STATE_BONUS_GAME_INFO, MUSIC_BONUS_GAME, false},
+        {S::STATE_BONUS_GAME, MUSIC_BONUS_GAME, false},      {S::STATE_BONUS_GAME_COMPLETE, MUSIC_MAIN_GAME, false},
+        {S::STATE_LEVEL_STATS, MUSIC_MAIN_GAME, false},      {S::STATE_LEVEL_BEGIN, MUSIC_MAIN_GAME, true},
+    };
+    for (const Stretch& s : stretches)
+    {
+        const FlowFrame* last = LastIn(frames, s.state);
+        ASSERT_NE(nullptr, last) << "state " << s.state;
+        EXPECT_EQ(s.music, last->music) << "state " << s.state;
+        EXPECT_EQ(s.buttons, last->menuButton) << "state " << s.state;
+        EXPECT_EQ(s.buttons, last->hintButton) << "state " << s.state;
+    }
+    EXPECT_TRUE(LastIn(frames, S::STATE_PLAYING)->ring);
+    EXPECT_FALSE(FirstIn(frames, S::STATE_LEVEL_COMPLETE)->ring) << "the ring goes with the goal";
+
+    // The statistics leave through black while the level's track plays on, not faded out and started again.
+    const FlowFrame* stats = FirstIn(frames, S::STATE_LEVEL_STATS);
+    for (const FlowFrame* f = stats; f != &frames.back() + 1; ++f)
+    {
+        EXPECT_NE(MusicServer::STATE_FADING_OUT, f->musicState) << "frame " << f - &frames.front();
+        EXPECT_EQ(stats->musicChannel, f->musicChannel) << "frame " << f - &frames.front();
+    }
+    // The next sublevel takes the mouse off the board, to where it starts.
+    const Vector2 start = FirstIn(frames, S::STATE_START)->mouse;
+    EXPECT_NEAR(844.0f, start.x, 1.0f);
+    EXPECT_NEAR(479.0f, start.y, 1.0f);
+}
+
+TEST_F(GameFieldWndLevelTest, EverySublevelStoresTheTimeItWasPlayedAndTheShortestIsTheRecord)
+{
+    // The goal shows the frame it is added, so play ends then.
+    Tune().AddScoreTime = 1e-6f;
+    screen->StartLevel();
+    int record = -1;
+    for (int frames : {200, 80, 140})
+    {
+        SCOPED_TRACE(testing::Message() << "sublevel " << ThePlayer().GetLevelNumSublevel());
+        ASSERT_TRUE(UntilState(GameFieldWnd::STATE_PLAYING));
+        int played = 0; // frames that start in play
+        for (int i = 0; i < frames; ++i, ++played)
+            Frames(1);
+        AddGoal();
+        for (; screen->GetLevelState() == GameFieldWnd::STATE_PLAYING && played < 10 * SECOND; ++played)
+            Frames(1);
+        ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME_COMPLETE, 90 * SECOND));
+        const int time = static_cast<int>(std::lround(played * STEP));
+        record = record < 0 ? time : std::min(record, time);
+        EXPECT_EQ(time, ThePlayer().GetLastSublevelTime());
+        EXPECT_EQ(record, ThePlayer().GetMinSublevelTime());
+        if (!ThePlayer().IsLastSublevel())
+        {
+            ASSERT_TRUE(PassStatistics());
+        }
+    }
+}
+
+// A board without moves, as a player finds it the frame the last move went.
+TEST_F(GameFieldWndLevelTest, NoMovesEndPlayUnlessTheGoalShowsInTheSameFrame)
+{
+    Tune().AddScoreTime = 1e-6f;
+    struct Case
+    {
+        const char* what;
+        bool goal;
+        int state;
+        int combo;
+    } cases[] = {
+        {"the goal shows", true, GameFieldWnd::STATE_GOAL_REACHED, 2},
+        {"the goal is still ahead", false, GameFieldWnd::STATE_NO_MOVES, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        screen->StartLevel();
+        ASSERT_TRUE(PlayUntilIdle());
+        screen->DebugAddCombo(2);
+        BlockEveryPiece();
+        if (c.goal)
+            AddGoal();
+        Frames(1);
+        EXPECT_EQ(c.state, screen->GetLevelState());
+        EXPECT_EQ(c.state == GameFieldWnd::STATE_NO_MOVES, g_gui->GetTopWindowId() == WND_NO_MOVES);
+        EXPECT_EQ(c.combo, screen->GetWorld().GetStats().GetCombo());
+    }
+}
+
+TEST_F(GameFieldWndLevelTest, ANoMovesRefillKeepsScoreGoalAndTime)
+{
+    for (int i = 0; i < 5; ++i)
+        screen->DebugAddBlownFishkas(100);
+    const float played = screen->GetElapsedTime();
+    BlockEveryPiece();
+    Frames(1);
+    ASSERT_EQ(GameFieldWnd::STATE_NO_MOVES, screen->GetLevelState());
+    ASSERT_TRUE(UntilState(GameFieldWnd::STATE_PLAYING, 20 * SECOND));
+    const FieldStats& stats = screen->GetWorld().GetStats();
+    EXPECT_EQ(500, stats.GetTargetScore());
+    EXPECT_EQ(5, stats.GetTargetBlown());
+    // The frame that found no move was the last one of play before the refill.
+    EXPECT_NEAR(played + STEP, screen->GetElapsedTime(), 1e-4f) << "the refill is no play";
+    EXPECT_TRUE(PlayUntilIdle()) << "play goes on on the new board";
+}
+
+TEST_F(GameFieldWndLevelTest, APressCatchesABonusPieceAndAReleaseNever)
+{
+    AddGoal();
+    ASSERT_TRUE(UntilState(GameFieldWnd::STATE_BONUS_GAME, 20 * SECOND));
+    const BonusGame1Field* bonus = screen->GetWorld().GetBonusGameField();
+    BonusGame1Fishka* target = nullptr;
+    const auto untilTarget = [&target] { return (target = GoodFlyingBonusFishka()) != nullptr; };
+    // Held down off the bonus game's field, where a press catches nothing, and let go over a piece.
+    MouseToPoint(Vector2(20.0f, 20.0f));
+    Frames(1);
+    MouseButton(true);
+    Frames(1);
+    ASSERT_TRUE(FramesUntil(untilTarget, 20 * SECOND));
+    MouseToPoint(target->GetPos());
+    MouseButton(false);
+    Frames(1);
+    EXPECT_EQ(0, bonus->GetCaught()) << "a release";
+    ASSERT_TRUE(FramesUntil(untilTarget, 20 * SECOND));
+    MouseToPoint(target->GetPos());
+    MouseButton(true);
+    Frames(1);
+    EXPECT_EQ(1, bonus->GetCaught()) << "a press";
+    MouseButton(false);
+    Frames(1);
 }
 
 TEST_F(GameFieldWndLevelTest, GoalReachedWhileARingIsHeldEndsTheHoldAndTheSublevelGoesOn)

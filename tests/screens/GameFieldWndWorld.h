@@ -9,6 +9,7 @@
 #include "tests/support/GameWorld.h"
 #include "tests/support/MainMenuStart.h"
 #include "framework/EngineConfig.h"
+#include "framework/MusicServer.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Field.h"
 #include "gamelogic/FieldStats.h"
@@ -82,9 +83,12 @@ protected:
     GameFieldWnd* screen = nullptr;
 
 private:
+    // As the game's frame, but for the drawing.
     static bool UpdateOnlyFrame()
     {
-        g_gui->Update(g_app->GetHge()->Timer_GetDelta() * g_app->GetEngineConfig()->GetTimeScale());
+        const float dt = g_app->GetHge()->Timer_GetDelta() * g_app->GetEngineConfig()->GetTimeScale();
+        g_app->GetMusicServer()->Update(dt);
+        g_gui->Update(dt);
         return false;
     }
 
