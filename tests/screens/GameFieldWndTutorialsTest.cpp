@@ -1,3 +1,5 @@
+#include <set>
+
 #include "GameFieldWndWorld.h"
 #include "gamelogic/GameLogic.h"
 #include "screens/Button.h"
@@ -92,6 +94,27 @@ TEST_F(GameFieldWndTutorialsTest, HintPointsAtTheHintedRingAndGoesAfterItsLife)
     ASSERT_NE(nullptr, hint);
     EXPECT_EQ(CellPos(TheField().FindHint().GetCentre()), hint->GetPos());
     EXPECT_TRUE(FramesUntil([this] { return screen->GetHintDisplayer() == nullptr; }, 10 * SECOND));
+}
+
+TEST_F(GameFieldWndTutorialsTest, TheHintArrowStartsFromThePieceTheMoveBringsIn)
+{
+    // In radians, for the directions 0 to 5.
+    const float angles[6] = {2.0943952f, 3.1415927f, 4.1887903f, 5.2359877f, 6.2831855f, 7.3303833f};
+    for (int direction = 0; direction < 6; ++direction)
+        EXPECT_FLOAT_EQ(angles[direction], HintDisplayer(1.0f, 0, direction).GetAngle()) << direction;
+    // On boards of all kinds, the hinted move's own direction.
+    std::set<int> seen;
+    for (int board = 0; board < 12; ++board)
+    {
+        screen->HideHint();
+        TheField().FillRandomNoGroups();
+        screen->ShowHint(false);
+        const int direction = TheField().FindHint().GetPieceDir();
+        ASSERT_NE(nullptr, screen->GetHintDisplayer());
+        EXPECT_FLOAT_EQ(angles[direction], screen->GetHintDisplayer()->GetAngle()) << "board " << board;
+        seen.insert(direction);
+    }
+    EXPECT_GE(seen.size(), 3u);
 }
 
 TEST_F(GameFieldWndTutorialsTest, HintStepsAreShownWithinThreeEitherWay)
