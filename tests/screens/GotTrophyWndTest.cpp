@@ -130,16 +130,21 @@ TEST_F(GotTrophyWndTest, APressOrKeyCutsOnlyTheShowingPhaseShort)
     }
 }
 
-TEST_F(GotTrophyWndTest, ALeftReleaseAloneDoesNotSkip)
+// The button went down before the pop-up came.
+TEST_F(GotTrophyWndTest, AReleaseAloneDoesNotSkip)
 {
-    MouseButton(true);
-    Frames(1);
-    Push(0);
-    Frames(5);
-    ASSERT_EQ(GotTrophyWnd::SHOWING, m_wnd->GetPopupState());
-    MouseButton(false);
-    Frames(1);
-    EXPECT_EQ(GotTrophyWnd::SHOWING, m_wnd->GetPopupState());
+    for (int button : {HGEK_LBUTTON, HGEK_RBUTTON})
+    {
+        EngineTesting::MouseButton(button, true);
+        Frames(1);
+        Push(0);
+        Frames(5);
+        ASSERT_EQ(GotTrophyWnd::SHOWING, m_wnd->GetPopupState()) << button;
+        EngineTesting::MouseButton(button, false);
+        Frames(1);
+        EXPECT_EQ(GotTrophyWnd::SHOWING, m_wnd->GetPopupState()) << button;
+        g_gui->PopWindow(WND_GOT_TROPHY);
+    }
 }
 } // namespace
 
