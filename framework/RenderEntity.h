@@ -30,6 +30,8 @@ public:
     // Picks the model a layer plays from; an unknown name leaves the layer without one.
     // The animation now playing on the layer goes on.
     void SetModel(int layer, const std::string& modelName);
+    // The model the layer plays from; null when it has none.
+    const AnimatedModel* GetModel(int layer) const { return CheckedLayer(layer).model; }
     // Starts a fresh copy of the model's animation on the layer, from its first frame,
     // with white colour and scale 1; looping or played once.
     void SetAnimation(int layer, int animIndex, bool loop);
@@ -88,6 +90,7 @@ public:
     explicit SimpleAnimatedObj(const std::string& modelName);
 
     void SetModel(int layer, const std::string& modelName) { m_entity.SetModel(layer, modelName); }
+    const AnimatedModel* GetModel(int layer) const { return m_entity.GetModel(layer); }
     void SetAnimation(int layer, int animIndex, bool loop) { m_entity.SetAnimation(layer, animIndex, loop); }
     void KeepAnimationAtEnd(int layer) { m_entity.KeepAnimationAtEnd(layer); }
     void SetAnimAlpha(int layer, float alpha) { m_entity.SetAnimAlpha(layer, alpha); }

@@ -40,6 +40,9 @@ protected:
     }
 
     static Player& ThePlayer() { return g_gameLogic->GetPlayer(); }
+    // The model the screen's text plays.
+    const AnimatedModel* TextModel() const { return wnd->GetText()->GetModel(0); }
+    static const AnimatedModel* Model(const char* name) { return g_app->GetAnimatedModelsServer()->GetModel(name); }
 
     // Every sublevel of the level played, its minigame due.
     static void ReachMinigame(int level)
@@ -112,6 +115,7 @@ TEST_F(MinigameWndTest, PlayWithTheMinigamePendingOpensIt)
     EXPECT_EQ(4, AliveStrips());
     EXPECT_FALSE(wnd->GetField().IsSolved());
     ASSERT_NE(nullptr, wnd->GetText());
+    EXPECT_EQ(Model("MinigameText"), TextModel()) << "the task";
 }
 
 // A key read late fails the build naming it, and what was made before is freed.
@@ -161,9 +165,12 @@ TEST_F(MinigameWndTest, ClicksSelectDropAndSwapStrips)
     EXPECT_EQ(MinigameField::SWAPPING, field.GetState());
     EXPECT_NE(fly, Channel("ball_fly.ogg"));
     EXPECT_EQ(nullptr, wnd->GetSelection());
-    // Clicks while the strips fly select nothing.
+    // Clicks while the strips fly select nothing, and the game menu waits.
     clicks->ClickSlot(2);
     EXPECT_EQ(nullptr, wnd->GetSelection());
+    ClickAt(wnd->GetMenuButton()->GetPos());
+    ASSERT_EQ(MinigameField::SWAPPING, field.GetState());
+    EXPECT_EQ(WND_MINIGAME, g_gui->GetTopWindowId());
     ASSERT_TRUE(clicks->UntilLanded());
     std::vector<int> swapped = shuffled;
     std::swap(swapped[1], swapped[3]);
@@ -185,6 +192,7 @@ TEST_F(MinigameWndTest, SolvedByClicksTheLevelCompletesAndTheMenuTurnsToTheNext)
     EXPECT_TRUE(wnd->GetOkButton()->IsEnabled());
     ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_MINIGAME; }, 10 * SECOND));
     EXPECT_NE(task, wnd->GetText()) << "the end text follows the praise";
+    EXPECT_EQ(Model("MinigameEndText"), TextModel());
     // Nothing is completed before Ok.
     EXPECT_EQ(1, ThePlayer().GetGlobalNumLevel());
     EXPECT_TRUE(ThePlayer().GetLevelMustPlayMinigame());
@@ -229,6 +237,10 @@ TEST_F(MinigameWndTest, AnOptionsChangeKeepsTheHighlightAndLeavingMidGameClearsT
     EXPECT_EQ(nullptr, wnd->GetSelection());
     EXPECT_EQ(0, AliveStrips());
     g_gui->PushWindow(WND_MINIGAME, false, false);
+    // The level's idea opens over the fresh minigame at once, modal: the minigame waits under it.
+    ASSERT_TRUE(FramesUntil([] { return g_gui->GetTopWindowId() == WND_IDEA_INFO && !g_gui->IsFading(); }, 5 * SECOND));
+    Frames(SECOND / 2);
+    EXPECT_EQ(MinigameWnd::STATE_OPENING, wnd->GetState());
     ASSERT_TRUE(MinigameClicks::CloseIdeaInfo());
     ASSERT_TRUE(UntilPlaying());
     EXPECT_EQ(32, AliveStrips());
