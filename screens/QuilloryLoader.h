@@ -8,10 +8,10 @@ class QuilloryLoader : public ILoader
 public:
     void ShowLoadingScreen() override;
     void Load() override;
+    // Creates and registers the game windows in their fixed order (a step of Load).
+    void CreateWindows();
 
 private:
-    // Creates and registers the game windows in their fixed order.
-    void CreateWindows();
     // Throws, naming "animations.cfg", when a model the screens play is missing or short.
     static void CheckAnimatedModels();
 };

@@ -3,14 +3,38 @@
 // opens the main menu.
 #include "tests/support/GameWorld.h"
 
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "framework/Config.h"
 #include "framework/Wnd.h"
 #include "platform/EngineTesting.h"
 #include "screens/QuilloryLoader.h"
+#include "tests/support/ThrownMessage.h"
 
 namespace
 {
 class LoaderTest : public GameWorld
 {
+protected:
+    // "gui.cfg" of the built data without these sections.
+    static void DropGuiSections(const std::set<std::string>& dropped)
+    {
+        std::ifstream in(std::string(GAME_DATA_DIR) + "/gui.cfg");
+        std::ostringstream text;
+        bool keep = true;
+        for (std::string line; std::getline(in, line);)
+        {
+            if (!line.empty() && line[0] == '[')
+                keep = !dropped.count(line.substr(1, line.find(']') - 1));
+            if (keep)
+                text << line << '\n';
+        }
+        ASSERT_TRUE(g_gui->GetConfig().LoadFromString(text.str(), "gui.cfg"));
+    }
 };
 
 TEST_F(LoaderTest, LoadingScreenDrawsOneFrameAndLeavesOnlyTheRoot)
@@ -39,5 +63,26 @@ TEST_F(LoaderTest, RootWindowRunsTheWholeLoaderAndOpensTheMainMenu)
         EXPECT_NE(nullptr, g_gui->GetWindow(id)) << id;
     EXPECT_NO_THROW(Frames(3));
     EXPECT_EQ(WND_MAIN_MENU, g_gui->GetTopWindowId());
+}
+// Windows read their sections, and the in-game screen makes what others share, as they are
+// made: in a fixed order, so with two sections gone the error names the window made first.
+TEST_F(LoaderTest, TheWindowsAreMadeInTheirFixedOrder)
+{
+    const char* sections[] = {
+        "GameFieldWnd",     "MainMenu",           "OptionsWnd",    "CreditsWnd",          "HighScoresWnd",
+        "IdeasWnd",         "IdeaInfoWnd",        "LevelBeginWnd", "ReadyGoWnd",          "NoMovesWnd",
+        "LevelCompleteWnd", "LevelStatsWnd",      "ReallyQuitWnd", "StartNewGameWnd",     "ContinueLastGameWnd",
+        "GameMenuWnd",      "CongratulationsWnd", "MinigameWnd",   "MinigameCompleteWnd", "StoryWnd",
+        "TrophiesWnd",      "TrophyWnd",          "GotTrophyWnd",  "BonusGame1InfoWnd",   "BonusGame1CompleteWnd"};
+    HeadlessGame::LoadResources();
+    for (size_t i = 0; i + 1 < std::size(sections); ++i)
+    {
+        const std::string first = sections[i];
+        delete g_gui;
+        g_gui = new GameGui();
+        DropGuiSections({first, sections[i + 1]});
+        const std::string message = ThrownMessage([] { QuilloryLoader().CreateWindows(); });
+        EXPECT_NE(message.find("sectionName '" + first + "' invalid"), std::string::npos) << message;
+    }
 }
 } // namespace
