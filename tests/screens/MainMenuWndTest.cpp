@@ -771,22 +771,36 @@ TEST_F(MainMenuWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)
     level.LevelInfoTextPicture = picture;
 }
 
+// Each look as its name says: the planet at the level played, a way mark for each level done.
 TEST_F(MainMenuWndTest, LooksOnAFreshProfileAndAfterFinishedLevels)
 {
     Build();
     Open();
     Frames(8);
     Shot("main_menu_fresh");
+    EXPECT_FLOAT_EQ(PlanetAngle(1), menu->GetPlanet()->GetAngle());
+    EXPECT_TRUE(menu->GetWayMarks().empty());
+    EXPECT_TRUE(menu->GetPlayButton()->IsVisible());
     menu->StartGame();
     g_gui->PopWindow(WND_GAME_FIELD);
     FinishLevels(3);
     CompleteLevelAndOpen();
     Frames(4);
     Shot("main_menu_turning");
+    EXPECT_TRUE(menu->IsPlanetTurning());
+    EXPECT_TRUE(menu->GetPlayNextButton()->IsVisible());
+    EXPECT_LT(PlanetAngle(5), menu->GetPlanet()->GetAngle());
+    EXPECT_GT(PlanetAngle(4), menu->GetPlanet()->GetAngle());
     Frames(16);
     Shot("main_menu_level5");
+    EXPECT_NEAR(PlanetAngle(5), menu->GetPlanet()->GetAngle(), 1e-5f);
+    EXPECT_EQ(4u, menu->GetWayMarks().size());
     SetProgress(Progress::COMPLETED);
     Frames(1);
     Shot("main_menu_completed");
+    // The planet stops at the last level.
+    const int last = ThePlayer().GetNumLevels();
+    EXPECT_NEAR(PlanetAngle(last), menu->GetPlanet()->GetAngle(), 1e-5f);
+    EXPECT_EQ(static_cast<size_t>(last - 1), menu->GetWayMarks().size());
 }
 } // namespace
