@@ -25,8 +25,9 @@ public:
     void Render();
 
 private:
-    static HGE* s_hge; // shared by all targets, taken on first use
-
+    // Held while the target lives, given back with it: a hold for the rest of the run
+    // would keep the engine from starting afresh after its user's last release.
+    HGE* m_hge;
     HTARGET m_target;
     hgeSprite* m_sprite; // owned, over the target's texture
     float m_side;

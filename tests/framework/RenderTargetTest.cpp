@@ -35,3 +35,19 @@ TEST(RenderTargetTest, CapturesTheDrawAreaAndDrawsItBackWithAlpha)
     engine.EndFrame();
     EXPECT_NEAR(int(HeadlessEngine::Pixel(8, 8) >> 16), 127, 2);
 }
+
+// Test programs start the engine again after its users let it go: a target must not
+// keep it, with all it was told, for the rest of the process.
+TEST(RenderTargetTest, HoldsTheEngineOnlyWhileItLives)
+{
+    const hgeCallback frame = [] { return false; };
+    {
+        HeadlessEngine engine;
+        ASSERT_TRUE(engine.IsStarted());
+        engine.Hge()->System_SetState(HGE_FRAMEFUNC, frame);
+        RenderTarget target(8.0f, Vector2(8.0f, 8.0f));
+    }
+    HGE* hge = hgeCreate(HGE_VERSION);
+    EXPECT_EQ(nullptr, hge->System_GetState(HGE_FRAMEFUNC)) << "the engine starts afresh";
+    hge->Release();
+}
