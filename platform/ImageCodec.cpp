@@ -1,8 +1,30 @@
 #include "platform/ImageCodec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 #include <vector>
+
+namespace
+{
+size_t g_largestRequest = 0;
+
+// The decoder's every block goes through these: one beyond the bound is refused, and the
+// decoder gives up on the picture instead of asking for gigabytes a damaged file claims.
+void* DecoderAlloc(size_t size)
+{
+    g_largestRequest = std::max(g_largestRequest, size);
+    return size <= ImageCodec::MAX_DECODER_BLOCK ? std::malloc(size) : nullptr;
+}
+
+void* DecoderRealloc(void* pointer, size_t size)
+{
+    g_largestRequest = std::max(g_largestRequest, size);
+    return size <= ImageCodec::MAX_DECODER_BLOCK ? std::realloc(pointer, size) : nullptr;
+}
+} // namespace
 
 // Private copies of the stb coders, so no other library's copy can clash with ours. The game's
 // pictures are PNG files; the decoders of other formats are left out, and with them what they
@@ -12,9 +34,10 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 // The decoded picture is kept as it comes: its memory must be malloc's, as Pixels frees it.
-#define STBI_MALLOC(size) std::malloc(size)
-#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_MALLOC(size) DecoderAlloc(size)
+#define STBI_REALLOC(pointer, size) DecoderRealloc(pointer, size)
 #define STBI_FREE(pointer) std::free(pointer)
+#define STBI_MAX_DIMENSIONS ImageCodec::MAX_SIDE
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -26,22 +49,60 @@ uint32_t PackArgb(const unsigned char* rgba)
 {
     return (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | uint32_t(rgba[2]);
 }
+
+uint32_t ReadBigEndian(const unsigned char* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+}
+
+// Every chunk up to the end chunk lies within the file. The decoder takes a chunk's length
+// on trust and makes room for it before it reads a byte of it.
+bool ChunksFitTheFile(const unsigned char* data, size_t size)
+{
+    const size_t SIGNATURE = 8, HEADER = 8, CRC = 4;
+    for (size_t at = SIGNATURE; at + HEADER + CRC <= size; at += HEADER + ReadBigEndian(data + at) + CRC)
+        if (std::equal(data + at + 4, data + at + HEADER, "IEND"))
+            return true;
+    return false;
+}
 } // namespace
+
+bool ImageCodec::FitsBound(int width, int height)
+{
+    return width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE &&
+           size_t(width) * size_t(height) * 4 <= MAX_PICTURE_BYTES;
+}
+
+size_t ImageCodec::TakeLargestDecoderRequest()
+{
+    return std::exchange(g_largestRequest, 0);
+}
 
 bool ImageCodec::ReadSize(const void* data, size_t size, int* width, int* height)
 {
-    if (!data || size == 0 || size > size_t(INT_MAX))
+    // Read here, not by the decoder, which refuses to tell a size beyond its bound.
+    static const unsigned char START[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const size_t WIDTH_AND_HEIGHT = 8;
+    if (!data || size < sizeof(START) + WIDTH_AND_HEIGHT || !std::equal(std::begin(START), std::end(START), bytes))
         return false;
-    int channels = 0;
-    return stbi_info_from_memory(static_cast<const stbi_uc*>(data), int(size), width, height, &channels) != 0;
+    const uint32_t w = ReadBigEndian(bytes + sizeof(START)), h = ReadBigEndian(bytes + sizeof(START) + 4);
+    if (w == 0 || h == 0 || w > uint32_t(INT_MAX) || h > uint32_t(INT_MAX))
+        return false;
+    *width = int(w);
+    *height = int(h);
+    return true;
 }
 
 bool ImageCodec::Decode(const void* data, size_t size, Image* image)
 {
     if (!data || size == 0 || size > size_t(INT_MAX))
         return false;
+    const auto* bytes = static_cast<const stbi_uc*>(data);
     int w = 0, h = 0, channels = 0;
-    unsigned char* rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(data), int(size), &w, &h, &channels, 4);
+    if (!ReadSize(data, size, &w, &h) || !FitsBound(w, h) || !ChunksFitTheFile(bytes, size))
+        return false;
+    unsigned char* rgba = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
     if (!rgba)
         return false;
     // Each pixel's four bytes become one word in the same place: no second buffer is made.

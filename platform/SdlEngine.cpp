@@ -853,11 +853,12 @@ HTEXTURE SdlEngine::Texture_Load(const char* filename, DWORD size, bool)
     // The header is read first: a few bytes may ask for the memory of a huge picture.
     int width = 0, height = 0;
     const int maxSide = m_gfx.GetMaxTextureSide();
-    if (ImageCodec::ReadSize(source.data, source.size, &width, &height) && (width > maxSide || height > maxSide))
+    if (ImageCodec::ReadSize(source.data, source.size, &width, &height) &&
+        (width > maxSide || height > maxSide || !ImageCodec::FitsBound(width, height)))
     {
         m_error = "Can't create texture";
-        throw GRAPHICS_ERROR.Format("Can't create texture: '%s' is %dx%d pixels, more than %d on a side", shown, width,
-                                    height, maxSide);
+        throw GRAPHICS_ERROR.Format("Can't create texture: '%s' is %dx%d pixels, more than %d on a side or %d MiB",
+                                    shown, width, height, maxSide, int(ImageCodec::MAX_PICTURE_BYTES >> 20));
     }
     ImageCodec::Image image;
     if (!ImageCodec::Decode(source.data, source.size, &image))

@@ -66,7 +66,7 @@ public:
     // The widest and highest texture there may be: the renderer's limit, and never above
     // MAX_TEXTURE_SIDE, so that no picture file can ask for the memory of a huge one.
     int GetMaxTextureSide() const { return m_maxTextureSide; }
-    static constexpr int MAX_TEXTURE_SIDE = 8192;
+    static constexpr int MAX_TEXTURE_SIDE = ImageCodec::MAX_SIDE;
     void FreeTexture(HTEXTURE tex);
     int GetTextureWidth(HTEXTURE tex) const;
     int GetTextureHeight(HTEXTURE tex) const;
