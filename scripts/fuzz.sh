@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/) with clang and runs each, all at once, for the given
-# seconds on a seed corpus made of the game's built data. A crash, a leak, an input that
-# takes over 10 s or 2 GiB fails the run; the input that did it is kept in build-fuzz/runs.
+# seconds on a seed corpus made of the game's built data and of the inputs that once failed a
+# target (fuzz/regressions/<target>/), which every run tries first. A crash, a leak, an input
+# that takes over 10 s or 2 GiB fails the run; the input that did it is kept in build-fuzz/runs.
+# The mutations start from a fixed seed (FUZZ_SEED, default 1), so every run makes the same ones
+# in the same order, as far as it gets; FUZZ_SEED=0 takes a new seed each run.
 #   scripts/fuzz.sh [seconds, default 60] [target ...]   (targets by name: config, sound, ...)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+fuzz_seed=${FUZZ_SEED:-1}
 shift || true
 data=${FUZZ_DATA_DIR:-$PWD/build/data}
 if [ ! -f "$data/config.cfg" ]; then
@@ -61,6 +65,9 @@ seed() {
     settings) printf 'FullScreen = 0\nMusicOn = 1\nSoundOn = 0\n\n' > "$corpus/settings" ;;
     *) echo "fuzz.sh: no seeds for $target" >&2 ;;
     esac
+    if [ -d "fuzz/regressions/$target" ]; then
+        cp fuzz/regressions/"$target"/* "$corpus"
+    fi
 }
 
 pids=()
@@ -73,7 +80,7 @@ for target in "${targets[@]}"; do
         TMPDIR=$runs/$target-tmp FUZZ_DATA_DIR=$data SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
             ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             "../fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -artifact_prefix="$runs/$target-" "$corpus" > "$runs/$target.log" 2>&1
+            -seed="$fuzz_seed" -artifact_prefix="$runs/$target-" "$corpus" > "$runs/$target.log" 2>&1
     ) &
     pids+=($!)
 done
