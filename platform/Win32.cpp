@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/MessageBoxProcess.h"
 #include "platform/SdlEngine.h"
 
 namespace
@@ -53,8 +54,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     if (IsHeadless())
         return IDOK;
-    const Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "", nullptr);
+    MessageBoxProcess::Show((type & MB_ICONERROR) != 0, caption ? caption : "", text ? text : "");
     return IDOK;
 }
 

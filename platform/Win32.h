@@ -21,7 +21,9 @@ DWORD timeGetTime();
 // Waits this many milliseconds; returns at once while a test runs the engine on a fixed step.
 void Sleep(DWORD milliseconds);
 // Shows the text in a message box and on standard error (so headless runs show it too; on
-// SDL's dummy video driver only there, as no one could close the box); returns IDOK.
+// SDL's dummy video driver only there, as no one could close the box); returns IDOK. The box
+// goes with the game, and SIGTERM, SIGINT or SIGHUP closes it at once: the caller goes on
+// to end the game.
 int MessageBoxA(HWND window, const char* text, const char* caption, UINT type);
 // Keeps the Windows display count and returns it; the engine hides the system
 // cursor over its window whatever the count says, so the game's own cursor is the only one.

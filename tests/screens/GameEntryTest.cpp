@@ -1,15 +1,24 @@
 // Runs the built game as a player would, headless, in a folder of its own.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/Files.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XvfbDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +62,53 @@ void ExpectNormalRun(const Outcome& outcome, const GameFolder& folder)
                                 "Loading start...", "Loading finished"});
     EXPECT_EQ(outcome.log.find("Exception"), std::string::npos) << outcome.log;
     EXPECT_TRUE(fs::exists(folder.Profile()));
+}
+
+// A process's state and parent, from "pid (command) state ppid ..."; the command may hold
+// blanks and brackets, so both are read after its last ')'. State 0 when there is no such process.
+std::pair<char, pid_t> StateAndParent(pid_t pid)
+{
+    const std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return {state, parent};
+}
+
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry : fs::directory_iterator("/proc"))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos &&
+            StateAndParent(std::stoi(name)).second == parent)
+            children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+// Polls until done() or the time is up; true when done.
+template <typename Done> bool Within(std::chrono::seconds time, Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The exit status of the child once it ended (-1 for a signal), or nothing within the time.
+std::optional<int> ExitStatus(pid_t child, std::chrono::seconds time)
+{
+    int raw = 0;
+    if (!Within(time, [&] { return waitpid(child, &raw, WNOHANG) == child; }))
+        return std::nullopt;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 } // namespace
 
@@ -208,4 +264,55 @@ TEST_F(GameEntryTest, WithoutAProfileFolderTheGameStartsAndSaysSo)
     EXPECT_NE(outcome.errors.find(told), std::string::npos) << outcome.errors;
     EXPECT_EQ(outcome.errors.find(told), outcome.errors.rfind(told)) << outcome.errors;
     EXPECT_NE(outcome.log.find("the profile is kept in memory only"), std::string::npos) << outcome.log;
+}
+
+// Where a display shows it, the fatal box goes with the game: a SIGTERM while it is up ends the
+// game with the failure status, and a game killed outright takes the box along.
+TEST_F(GameEntryTest, TheFatalBoxGoesWithTheGame)
+{
+    const XvfbDisplay display;
+    if (display.Name().empty())
+        GTEST_SKIP() << "no Xvfb to show the box on";
+    for (int signal : {SIGTERM, SIGKILL})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        GameFolder folder;
+        folder.CopyBuiltData();
+        fs::remove(folder.Data() / "gui.cfg");
+        const pid_t game = folder.Start("x11", display.Name());
+        // The box is up once the game has a process of its own for it.
+        std::vector<pid_t> box;
+        bool ended = false;
+        Within(std::chrono::seconds(60), [&] {
+            ended = waitpid(game, nullptr, WNOHANG) == game;
+            box = ChildrenOf(game);
+            return ended || !box.empty();
+        });
+        if (ended || box.empty())
+        {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+            FAIL() << "no box came up\n" << folder.Log();
+        }
+        EXPECT_NE(folder.Log().find("Exception: Cannot load GUI configuration"), std::string::npos) << folder.Log();
+
+        kill(game, signal);
+        const std::optional<int> status = ExitStatus(game, std::chrono::seconds(10));
+        if (!status)
+        {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        EXPECT_EQ(status, signal == SIGTERM ? std::optional(1) : std::optional(-1)) << "the game outlived the signal";
+        for (pid_t process : box)
+        {
+            const bool gone = Within(std::chrono::seconds(10), [&] {
+                const char state = StateAndParent(process).first;
+                return state == 0 || state == 'Z';
+            });
+            EXPECT_TRUE(gone) << "the box's process " << process << " outlived the game";
+            if (!gone)
+                kill(process, SIGKILL);
+        }
+    }
 }

@@ -75,13 +75,7 @@ public:
     // end by itself. Past the timeout it is killed and counts as not exited.
     GameOutcome Run(const std::string& waitFor, const char* videoDriver = "dummy")
     {
-        // A log left by an earlier run must not be taken for this one's.
-        if (!m_logPlanted)
-            std::filesystem::remove(LogPath());
-        m_logPlanted = false;
-        const pid_t pid = fork();
-        if (pid == 0)
-            Exec(videoDriver);
+        const pid_t pid = Start(videoDriver);
         GameOutcome outcome;
         const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
         bool signalled = false;
@@ -112,6 +106,21 @@ public:
         return outcome;
     }
 
+    // Starts the game on the video driver and leaves it running; with a display it may show
+    // windows there, without one it finds none.
+    pid_t Start(const char* videoDriver, const std::string& display = "")
+    {
+        // A log left by an earlier run must not be taken for this one's.
+        if (!m_logPlanted)
+            std::filesystem::remove(LogPath());
+        m_logPlanted = false;
+        const pid_t pid = fork();
+        if (pid == 0)
+            Exec(videoDriver, display);
+        return pid;
+    }
+    std::string Log() const { return ReadFileBytes(LogPath()); }
+
 private:
     void LinkOrCopy(const char* from) const
     {
@@ -133,15 +142,18 @@ private:
         setenv(variable, options.c_str(), 1);
     }
 
-    [[noreturn]] void Exec(const char* videoDriver) const
+    [[noreturn]] void Exec(const char* videoDriver, const std::string& display) const
     {
         if (chdir((m_root / "work").c_str()) != 0)
             _exit(127);
         setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
         setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
         setenv("SDL_VIDEODRIVER", videoDriver, 1);
-        // No display: an error box must not wait for a click on a developer's desktop.
-        unsetenv("DISPLAY");
+        // No display but the test's own: an error box must not wait for a click on a developer's desktop.
+        if (display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SetSanitizerExitCode("ASAN_OPTIONS");
