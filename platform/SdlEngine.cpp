@@ -454,17 +454,25 @@ void SdlEngine::HandleEvent(const SDL_Event& event)
         SetFocus(true);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        m_gfx.InvalidateScreen();
+        ShowLastFrame();
         break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        m_gfx.InvalidateScreen();
         KeepWindowOnDesktop();
         UpdateView();
+        ShowLastFrame();
         break;
     default:
         break;
     }
+}
+
+void SdlEngine::ShowLastFrame()
+{
+    // Uncovered or resized, the window shows nothing until it gets a frame, and without focus
+    // none comes; when the last one is not kept, the next is drawn whole.
+    if (!m_gfx.PresentAgain())
+        m_gfx.InvalidateScreen();
 }
 
 void SdlEngine::SetFocus(bool focused)

@@ -173,6 +173,8 @@ private:
     void PumpEvents();
     void HandleEvent(const SDL_Event& event);
     bool IsForOtherWindow(const SDL_Event& event) const;
+    // The last frame again on the window, which lost what it showed.
+    void ShowLastFrame();
     void SetFocus(bool focused);
     void RequestClose();
     void UpdateCapture();

@@ -201,6 +201,10 @@ void SdlGraphics::Close()
     if (m_white)
         SDL_DestroyTexture(m_white);
     m_white = nullptr;
+    if (m_kept)
+        SDL_DestroyTexture(m_kept);
+    m_kept = nullptr;
+    m_keptSize = SDL_Point{0, 0};
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
@@ -274,6 +278,8 @@ bool SdlGraphics::BeginRendererScene(HTARGET target)
             return false;
         sdlTarget = tex->sdl;
     }
+    else
+        sdlTarget = KeptFrame();
     if (SDL_SetRenderTarget(m_renderer, sdlTarget) != 0)
         return false;
     if (!target)
@@ -352,9 +358,74 @@ void SdlGraphics::EndScene()
         PresentSoftware();
         return;
     }
+    PresentKeptFrame();
+}
+
+SDL_Texture* SdlGraphics::KeptFrame()
+{
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_Point size{0, 0};
+    if (SDL_GetRendererOutputSize(m_renderer, &size.x, &size.y) != 0)
+        return nullptr;
+    if (m_kept && size.x == m_keptSize.x && size.y == m_keptSize.y)
+        return m_kept;
+    if (m_kept)
+        SDL_DestroyTexture(m_kept);
+    m_kept = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    m_keptSize = m_kept ? size : SDL_Point{0, 0};
+    if (m_kept)
+        SDL_SetTextureBlendMode(m_kept, SDL_BLENDMODE_NONE);
+    return m_kept;
+}
+
+void SdlGraphics::PresentKeptFrame()
+{
+    if (m_kept)
+    {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_RenderSetViewport(m_renderer, nullptr);
+        SDL_RenderSetScale(m_renderer, 1.0f, 1.0f);
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        // Shown again in a window of another size, the frame keeps its shape.
+        SDL_Point window{0, 0};
+        SDL_GetRendererOutputSize(m_renderer, &window.x, &window.y);
+        const SDL_Rect place = ScreenView::Letterbox(m_keptSize.x, m_keptSize.y, window.x, window.y);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        SDL_RenderCopy(m_renderer, m_kept, nullptr, &place);
+    }
     if (m_capture)
         Capture();
     SDL_RenderPresent(m_renderer);
+}
+
+bool SdlGraphics::PresentAgain()
+{
+    if (m_renderer)
+    {
+        if (!m_kept || m_inScene)
+            return false;
+        PresentKeptFrame();
+        return true;
+    }
+    if (!m_software || !m_screenValid || m_inScene || !m_screen.data)
+        return false;
+    if (m_headless)
+        return true;
+    if (m_screenIsWindow)
+    {
+        if (SDL_UpdateWindowSurface(m_window) == 0)
+            return true;
+        // Resized: the window's pixels, which hold the frame, go with the window's next ones.
+        Raster::Surface own;
+        own.Allocate(m_screen.width, m_screen.height);
+        for (int y = 0; y < m_screen.height; ++y)
+            std::memcpy(own.Row(y), m_screen.Row(y), size_t(m_screen.width) * 4);
+        m_screen = std::move(own);
+        m_screenIsWindow = false;
+    }
+    CopyFrameToWindow(m_screen);
+    return true;
 }
 
 void SdlGraphics::PresentSoftware()

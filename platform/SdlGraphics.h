@@ -44,6 +44,9 @@ public:
     void SetCapture(bool capture) { m_capture = capture; }
     // The window lost what it showed (uncovered, resized): the next frame is drawn whole.
     void InvalidateScreen() { m_screenValid = false; }
+    // Hands the last frame to the window again, drawing nothing; false when it is not kept
+    // (the window's pixels went with a new size), and the next frame is then drawn whole.
+    bool PresentAgain();
     // Off: quads and lines are dropped (scenes, clears and presents still run).
     void SetDrawing(bool drawing) { m_drawing = drawing; }
     // The decoded pictures kept in software beyond those drawn lately; 0 restores the default.
@@ -108,6 +111,10 @@ private:
     // The screen's place and scale in the window, for a scene drawn on it.
     void ApplyScreenView();
     bool Upload(Texture& tex);
+    // The texture the screen's scene is drawn into, the size of the window's pixels.
+    SDL_Texture* KeptFrame();
+    // The kept frame onto the window, and the window shown.
+    void PresentKeptFrame();
     void Capture();
 
     // Drawing in software.
@@ -138,6 +145,10 @@ private:
     std::string m_rendererName;
     int m_maxTextureSide = MAX_TEXTURE_SIDE;
     SDL_Texture* m_white = nullptr; // the texel of untextured quads on the renderer
+    // The renderer's last frame: what a window shows is lost when it is uncovered, and
+    // without focus no frame comes to draw it again.
+    SDL_Texture* m_kept = nullptr;
+    SDL_Point m_keptSize{0, 0};
     char m_error[256] = "";
     std::unordered_map<HTEXTURE, Texture> m_textures;
     std::unordered_map<HTARGET, HTEXTURE> m_targets;

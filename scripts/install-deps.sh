@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libstb-dev
+    libsdl2-dev libstb-dev libx11-dev
     libgtest-dev libbenchmark-dev
     libcairo2-dev libvorbis-dev libogg-dev fonts-dejavu-core
     # Under native Wayland SDL draws the window's title bar and buttons through libdecor,
@@ -11,6 +11,8 @@ packages=(
     libdecor-0-0 libdecor-0-plugin-1-cairo
     # The fuzz targets: clang and its libFuzzer.
     clang libclang-rt-14-dev
+    # The tests that show the game on an X display of their own, under a window manager.
+    xvfb openbox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -89,27 +89,6 @@ std::vector<pid_t> ChildrenOf(pid_t parent)
     return children;
 }
 
-// Polls until done() or the time is up; true when done.
-template <typename Done> bool Within(std::chrono::seconds time, Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + time;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-// The exit status of the child once it ended (-1 for a signal), or nothing within the time.
-std::optional<int> ExitStatus(pid_t child, std::chrono::seconds time)
-{
-    int raw = 0;
-    if (!Within(time, [&] { return waitpid(child, &raw, WNOHANG) == child; }))
-        return std::nullopt;
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 } // namespace
 
 class GameEntryTest : public ::testing::Test
@@ -283,7 +262,7 @@ TEST_F(GameEntryTest, TheFatalBoxGoesWithTheGame)
         // The box is up once the game has a process of its own for it.
         std::vector<pid_t> box;
         bool ended = false;
-        Within(std::chrono::seconds(60), [&] {
+        PollUntil(std::chrono::seconds(60), [&] {
             ended = waitpid(game, nullptr, WNOHANG) == game;
             box = ChildrenOf(game);
             return ended || !box.empty();
@@ -298,15 +277,10 @@ TEST_F(GameEntryTest, TheFatalBoxGoesWithTheGame)
 
         kill(game, signal);
         const std::optional<int> status = ExitStatus(game, std::chrono::seconds(10));
-        if (!status)
-        {
-            kill(game, SIGKILL);
-            waitpid(game, nullptr, 0);
-        }
         EXPECT_EQ(status, signal == SIGTERM ? std::optional(1) : std::optional(-1)) << "the game outlived the signal";
         for (pid_t process : box)
         {
-            const bool gone = Within(std::chrono::seconds(10), [&] {
+            const bool gone = PollUntil(std::chrono::seconds(10), [&] {
                 const char state = StateAndParent(process).first;
                 return state == 0 || state == 'Z';
             });

@@ -10,11 +10,39 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
+
+// Polls until done() or the time is up; true when done.
+template <typename Done> bool PollUntil(std::chrono::seconds time, Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The exit status of a child once it ended (-1 for a signal), or nothing within the time, when
+// it is killed.
+inline std::optional<int> ExitStatus(pid_t child, std::chrono::seconds time)
+{
+    int raw = 0;
+    if (!PollUntil(time, [&] { return waitpid(child, &raw, WNOHANG) == child; }))
+    {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return std::nullopt;
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
 
 struct GameOutcome
 {

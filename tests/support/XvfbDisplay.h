@@ -9,47 +9,65 @@
 #include <cstdlib>
 #include <string>
 
-class XvfbDisplay
+// A child process, ended with SIGTERM when the object goes.
+class ChildProcess
 {
 public:
-    XvfbDisplay()
-    {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            if (!freopen("/dev/null", "w", stderr))
-                _exit(127);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        // Xvfb writes the number once clients can connect; nothing comes when it did not start.
-        char number[16] = {};
-        const ssize_t got = m_pid > 0 ? read(ready[0], number, sizeof(number) - 1) : -1;
-        close(ready[0]);
-        if (got > 0)
-            m_name = ":" + std::to_string(std::atoi(number));
-    }
-    ~XvfbDisplay()
+    ChildProcess() = default;
+    ~ChildProcess()
     {
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
     }
-    XvfbDisplay(const XvfbDisplay&) = delete;
-    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Forks; true in the child, which must exec or _exit.
+    bool Fork()
+    {
+        m_pid = fork();
+        return m_pid == 0;
+    }
+    bool Started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+class XvfbDisplay
+{
+public:
+    explicit XvfbDisplay(int width = 1024, int height = 768)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        if (m_process.Fork())
+        {
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            if (!freopen("/dev/null", "w", stderr))
+                _exit(127);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // Xvfb writes the number once clients can connect; nothing comes when it did not start.
+        char number[16] = {};
+        const ssize_t got = m_process.Started() ? read(ready[0], number, sizeof(number) - 1) : -1;
+        close(ready[0]);
+        if (got > 0)
+            m_name = ":" + std::to_string(std::atoi(number));
+    }
 
     // ":<n>", or empty when Xvfb is not there or did not start.
     const std::string& Name() const { return m_name; }
 
 private:
-    pid_t m_pid = -1;
+    ChildProcess m_process;
     std::string m_name;
 };

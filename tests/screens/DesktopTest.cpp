@@ -1,0 +1,92 @@
+// The built game on an X display of the test's own (Xvfb), as a desktop treats its window:
+// another window over it while it has no focus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/Files.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/XClient.h"
+#include "tests/support/XvfbDisplay.h"
+
+namespace
+{
+const char TITLE[] = "kestrun's Quillory Game v.1.0.3";
+const int SCREEN_WIDTH = 1366;
+const int SCREEN_HEIGHT = 768;
+
+size_t CountOf(const std::vector<uint32_t>& pixels, uint32_t colour)
+{
+    return size_t(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+// The game started on the test's display and shown there, ended by SIGTERM with the fixture.
+class DesktopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::filesystem::exists(GameFolder::GAME)) << "build the game first";
+        if (m_display.Name().empty())
+            GTEST_SKIP() << "no Xvfb to run the game on";
+        m_client.emplace(m_display.Name());
+        ASSERT_TRUE(m_client->IsOpen());
+    }
+    void TearDown() override
+    {
+        if (m_game <= 0)
+            return;
+        kill(m_game, SIGTERM);
+        EXPECT_EQ(ExitStatus(m_game, std::chrono::seconds(30)), std::optional(0)) << m_folder.Log();
+    }
+
+    // Starts the game and waits for its main menu in its window.
+    void StartGame()
+    {
+        m_folder.CopyBuiltData();
+        m_game = m_folder.Start("x11", m_display.Name());
+        ASSERT_TRUE(PollUntil(std::chrono::seconds(90), [this] {
+            return m_folder.Log().find("Loading finished") != std::string::npos;
+        })) << m_folder.Log();
+        ASSERT_TRUE(PollUntil(std::chrono::seconds(10), [this] { return (m_window = m_client->FindWindow(TITLE)); }));
+        m_client->Focus(m_window);
+        // The menu fades in over a few frames.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    std::string Settings() const { return ReadFileBytes(m_folder.ProfileDir() / "settings"); }
+
+    XvfbDisplay m_display{SCREEN_WIDTH, SCREEN_HEIGHT};
+    std::optional<XClient> m_client;
+    GameFolder m_folder{"desktop"};
+    pid_t m_game = -1;
+    Window m_window = 0;
+};
+} // namespace
+
+// Without a compositor a window shows nothing of its own once uncovered until it draws again,
+// and without focus the game draws nothing: it hands the last frame over again.
+TEST_F(DesktopTest, AnUncoveredWindowShowsItsLastFrameWhileItHasNoFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const uint32_t MAGENTA = 0xFF00FF;
+    const int x = 500, y = 200, side = 300;
+    const Window cover = m_client->Cover(x, y, side, side, MAGENTA);
+    m_client->Focus(cover);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<uint32_t> still = m_client->Read(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(m_client->Read(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), still) << "the game still ran without focus";
+
+    m_client->Unmap(cover);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<uint32_t> uncovered = m_client->Read(x, y, side, side);
+    EXPECT_EQ(CountOf(uncovered, MAGENTA), 0u) << "the other window's picture stayed on the game's";
+    EXPECT_LT(CountOf(uncovered, 0), uncovered.size() / 10) << "the game's window stayed black";
+}
