@@ -36,7 +36,8 @@ Application::Application(HGE* hge)
       m_animatedModelsServer(std::make_unique<AnimatedModelsServer>(m_animationsServer.get())),
       m_fontServer(std::make_unique<FontServer>()), m_soundsServer(std::make_unique<SoundsServer>(hge)),
       m_musicServer(std::make_unique<MusicServer>(hge)),
-      m_screenOptions(std::make_unique<ScreenOptions>(m_engineConfig.get())), m_minFrameTime(-1.0f)
+      m_screenOptions(std::make_unique<ScreenOptions>(m_engineConfig.get())), m_minFrameTime(-1.0f),
+      m_engineFullScreen(-1)
 {
     if (m_hge)
         m_hge->System_SetLogFunc(&EngineLogFunc);
@@ -81,6 +82,7 @@ bool Application::Frame()
     }
     if (g_gui && g_gui->IsQuitRequested())
         return true;
+    FollowEngineScreenMode();
     const float dt = m_hge->Timer_GetDelta() * m_engineConfig->GetTimeScale();
     m_musicServer->Update(dt);
     if (g_gui)
@@ -90,6 +92,20 @@ bool Application::Frame()
         m_minFrameTime = MinFrameTime(m_engineConfig->GetMaxFps());
     SleepMs(FrameSleepMs(m_screenOptions->IsFullScreen(), dt, m_minFrameTime));
     return false;
+}
+
+void Application::FollowEngineScreenMode()
+{
+    const bool fullScreen = !m_hge->System_GetState(HGE_WINDOWED);
+    const bool switched = m_engineFullScreen != -1 && fullScreen != (m_engineFullScreen == 1);
+    m_engineFullScreen = fullScreen ? 1 : 0;
+    // The game's own switches come from the options, which already hold the new mode.
+    if (!switched || fullScreen == m_screenOptions->IsFullScreen())
+        return;
+    LOG("The desktop switched to %s", fullScreen ? "full screen" : "a window");
+    m_screenOptions->SetFullScreen(fullScreen);
+    if (g_gui)
+        g_gui->NotifyOptionsChanged();
 }
 
 void Application::Render()

@@ -34,6 +34,9 @@ public:
     void Run();
     // One pass of the loop: update, draw, frame cap. True ends the loop.
     bool Frame();
+    // The desktop switched the engine to or from full screen by itself (its window manager's
+    // key): the screen options follow, and every window is told the options changed.
+    void FollowEngineScreenMode();
     // Draws one frame.
     void Render();
     // Loads the animated models of "animations.cfg".
@@ -83,7 +86,8 @@ private:
     std::unique_ptr<SoundsServer> m_soundsServer;
     std::unique_ptr<MusicServer> m_musicServer;
     std::unique_ptr<ScreenOptions> m_screenOptions;
-    float m_minFrameTime; // fixed at the first frame; negative until then
+    float m_minFrameTime;   // fixed at the first frame; negative until then
+    int m_engineFullScreen; // the engine's mode at the last frame: 1 full screen, 0 windowed, -1 none yet
 };
 
 // The application, set and cleared by the program entry.

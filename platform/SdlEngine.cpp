@@ -10,9 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "base/FormattedException.h"
+#include "platform/X11WindowState.h"
 
 // Load failures name the engine's own sources, as the game's error reports expect.
 #define GRAPHICS_ERROR FormattedExceptionWithFileLineInfo("src/core/graphics", __LINE__)
@@ -30,6 +32,8 @@ const float MIN_STEP = 0.001f;
 const float MAX_STEP = 0.2f;
 const float LONG_STEP_REPLACEMENT = 0.01f;
 const int UNFOCUSED_WAIT_MS = 50;
+// A window manager answers a switch of the mode at once, or has refused it.
+const Uint64 WINDOW_MANAGER_ANSWER_MS = 1000;
 
 // Names in thrown texts: a memory block has no name to show.
 const char* ShownName(const char* filename, DWORD size)
@@ -37,11 +41,16 @@ const char* ShownName(const char* filename, DWORD size)
     return size ? "<memory>" : (filename ? filename : "");
 }
 
+bool IsVideoDriver(const char* name)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, name) == 0;
+}
+
 // Wayland lets no client move the pointer.
 bool CanWarpPointer()
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return !driver || std::strcmp(driver, "wayland") != 0;
+    return !IsVideoDriver("wayland");
 }
 } // namespace
 
@@ -105,6 +114,7 @@ void SdlEngine::ResetState()
     m_fps = m_framesThisSecond = 0;
     m_fpsTime = 0.0;
     m_focused = true;
+    m_modeAskedAt = 0;
     m_closeRequested = false;
     m_stopAfterFrames = 0;
     m_injected.clear();
@@ -146,6 +156,9 @@ bool SdlEngine::System_Initiate()
         return false;
     }
     System_Log("Renderer: %s", m_gfx.GetRendererName().c_str());
+    // The window manager's changes of the window's state come only as X11's own events.
+    if (IsVideoDriver("x11"))
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     m_gfx.SetTextureFilter(m_textureFilter);
     UpdateCapture();
     ApplyWindowMode();
@@ -252,8 +265,9 @@ void SdlEngine::CentreWindow(const SDL_Point& size)
 
 void SdlEngine::KeepWindowOnDesktop()
 {
-    // The window manager tells the frame's size only once the window is shown.
-    if (!m_window || !m_windowed)
+    // The window manager tells the frame's size only once the window is shown. A window it
+    // holds full screen has the size it gave.
+    if (!m_window || !m_windowed || X11WindowState::IsFullScreen(m_window).value_or(false))
         return;
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);
@@ -440,6 +454,12 @@ void SdlEngine::HandleEvent(const SDL_Event& event)
             restore();
         return;
     }
+    if (event.type == SDL_SYSWMEVENT)
+    {
+        if (event.syswm.msg && X11WindowState::IsStateChange(*event.syswm.msg, m_window))
+            FollowWindowManager();
+        return;
+    }
     if (event.type != SDL_WINDOWEVENT)
         return;
     switch (event.window.event)
@@ -465,6 +485,24 @@ void SdlEngine::HandleEvent(const SDL_Event& event)
     default:
         break;
     }
+}
+
+void SdlEngine::FollowWindowManager()
+{
+    const std::optional<bool> fullScreen = X11WindowState::IsFullScreen(m_window);
+    if (!fullScreen)
+        return;
+    const bool inStep = *fullScreen == !m_windowed;
+    // Until the window manager has done what the game asked, its state is the one before.
+    if (m_modeAskedAt && !inStep && SDL_GetTicks64() - m_modeAskedAt < WINDOW_MANAGER_ANSWER_MS)
+        return;
+    m_modeAskedAt = 0;
+    if (inStep)
+        return;
+    // Its own full-screen key: the engine's mode follows, and the screen is drawn as in that mode.
+    m_windowed = !*fullScreen;
+    System_Log("The window manager made the window %s", m_windowed ? "windowed" : "full screen");
+    ApplyWindowMode();
 }
 
 void SdlEngine::ShowLastFrame()
@@ -598,6 +636,7 @@ void SdlEngine::System_SetState(hgeBoolState state, bool value)
         if (value != m_windowed)
         {
             m_windowed = value;
+            m_modeAskedAt = m_window ? SDL_GetTicks64() : 0;
             ApplyWindowMode();
         }
         break;

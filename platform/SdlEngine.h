@@ -173,6 +173,8 @@ private:
     void PumpEvents();
     void HandleEvent(const SDL_Event& event);
     bool IsForOtherWindow(const SDL_Event& event) const;
+    // The window manager switched the window to or from full screen by itself: the mode follows.
+    void FollowWindowManager();
     // The last frame again on the window, which lost what it showed.
     void ShowLastFrame();
     void SetFocus(bool focused);
@@ -211,6 +213,7 @@ private:
     double m_fpsTime = 0.0;
 
     bool m_focused = true;
+    Uint64 m_modeAskedAt = 0; // when the game switched the mode, until the window manager followed
     bool m_closeRequested = false;
     int m_stopAfterFrames = 0;
     std::deque<SDL_Event> m_injected;

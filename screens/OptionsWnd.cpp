@@ -61,8 +61,23 @@ void OptionsWnd::StoreAndApply()
     settings.SetMusicOn(m_musicBox->IsChecked());
     settings.SetSoundOn(m_soundBox->IsChecked());
     g_app->GetScreenOptions()->SetFullScreen(m_fullScreenBox->IsChecked());
-    if (!settings.Save())
-        LOG("The options hold for this run only: they could not be saved");
+    SaveSettings();
+    m_storing = true;
     g_gui->NotifyOptionsChanged();
+    m_storing = false;
     g_gameLogic->ApplySettings();
+}
+
+void OptionsWnd::OnOptionsChanged()
+{
+    if (m_storing)
+        return;
+    m_fullScreenBox->SetChecked(g_app->GetScreenOptions()->IsFullScreen());
+    SaveSettings();
+}
+
+void OptionsWnd::SaveSettings()
+{
+    if (!g_gameLogic->GetSettings().Save())
+        LOG("The options hold for this run only: they could not be saved");
 }

@@ -18,6 +18,8 @@ public:
     void Show(Wnd* from) override;
     // Saves and applies the boxes, then does what the control is for.
     void OnControlClicked(Obj* o) override;
+    // Full screen switched elsewhere (the desktop's own key) shows in the box and is saved as a click here is.
+    void OnOptionsChanged() override;
 
     // What tests click and look at.
     Button* GetCreditsButton() const { return m_creditsButton; }
@@ -29,10 +31,12 @@ private:
     CheckBox* AddCheckBox(const std::string& spritePath, const char* posKey);
     // The boxes into the settings and the screen options, onto the disk, to every window, into effect.
     void StoreAndApply();
+    void SaveSettings();
 
     Button* m_creditsButton;
     CheckBox* m_musicBox;
     CheckBox* m_soundBox;
     CheckBox* m_fullScreenBox;
     int m_checkSound;
+    bool m_storing = false; // the change being told is this window's own, saved already
 };

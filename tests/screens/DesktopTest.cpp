@@ -1,5 +1,5 @@
 // The built game on an X display of the test's own (Xvfb), as a desktop treats its window:
-// another window over it while it has no focus.
+// another window over it while it has no focus, a window manager's full-screen key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,4 +89,42 @@ TEST_F(DesktopTest, AnUncoveredWindowShowsItsLastFrameWhileItHasNoFocus)
     const std::vector<uint32_t> uncovered = m_client->Read(x, y, side, side);
     EXPECT_EQ(CountOf(uncovered, MAGENTA), 0u) << "the other window's picture stayed on the game's";
     EXPECT_LT(CountOf(uncovered, 0), uncovered.size() / 10) << "the game's window stayed black";
+}
+
+// The window manager's full screen shows the picture as the game's own full screen does, with
+// bars beside it, and the options follow it there and back.
+TEST_F(DesktopTest, AWindowManagersFullScreenShowsThePictureLetterboxedAndTheOptionsFollow)
+{
+    DisplayProgram windowManager("openbox", m_display.Name());
+    if (!PollUntil(std::chrono::seconds(10), [&] { return m_client->HasWindowManager(); }))
+        GTEST_SKIP() << "no openbox to manage the window";
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    for (bool on : {true, false})
+    {
+        SCOPED_TRACE(on ? "into full screen" : "out of it");
+        m_client->RequestFullScreen(m_window, on);
+        const std::string wanted = std::string("FullScreen = ") + (on ? "1" : "0");
+        EXPECT_TRUE(PollUntil(std::chrono::seconds(10), [&] { return Settings().find(wanted) != std::string::npos; }))
+            << Settings() << m_folder.Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int width = 0, height = 0;
+        m_client->GetSize(m_window, &width, &height);
+        EXPECT_EQ(on, width == SCREEN_WIDTH && height == SCREEN_HEIGHT) << width << "x" << height;
+    }
+    m_client->RequestFullScreen(m_window, true);
+    ASSERT_TRUE(
+        PollUntil(std::chrono::seconds(10), [&] { return Settings().find("FullScreen = 1") != std::string::npos; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The 4:3 picture fills the height, centred: bars of (1366 - 1024) / 2 = 171 pixels.
+    const int bar = (SCREEN_WIDTH - SCREEN_HEIGHT * 4 / 3) / 2;
+    for (int column : {0, bar - 2, SCREEN_WIDTH - bar + 1, SCREEN_WIDTH - 1})
+    {
+        const std::vector<uint32_t> pixels = m_client->Read(column, 0, 1, SCREEN_HEIGHT);
+        EXPECT_EQ(CountOf(pixels, 0), pixels.size()) << "column " << column << " is no bar";
+    }
+    for (int column : {bar + 2, SCREEN_WIDTH / 2, SCREEN_WIDTH - bar - 3})
+    {
+        const std::vector<uint32_t> pixels = m_client->Read(column, 0, 1, SCREEN_HEIGHT);
+        EXPECT_LT(CountOf(pixels, 0), pixels.size() / 10) << "column " << column << " holds no picture";
+    }
 }

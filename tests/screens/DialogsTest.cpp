@@ -338,6 +338,30 @@ TEST_F(DialogsTest, EveryOptionsClickSavesNotifiesThenApplies)
     EXPECT_EQ(SettingsOnDisk(), "FullScreen = 0\nMusicOn = 0\nSoundOn = 1\n\n");
 }
 
+// The desktop's own full-screen key switches the engine: the options follow it, on disk and in
+// their box, whether they are open or not; a mode set apart from the engine is no such switch.
+TEST_F(DialogsTest, TheDesktopsFullScreenSwitchReachesTheOptions)
+{
+    Frames(1);
+    // What the engine does when the window manager switches the window.
+    m_hge->System_SetState(HGE_WINDOWED, false);
+    Frames(1);
+    EXPECT_TRUE(g_app->GetScreenOptions()->IsFullScreen());
+    EXPECT_EQ(SettingsOnDisk(), "FullScreen = 1\nMusicOn = 1\nSoundOn = 1\n\n");
+    Open(WND_OPTIONS);
+    EXPECT_TRUE(m_options->GetFullScreenBox()->IsChecked());
+
+    m_hge->System_SetState(HGE_WINDOWED, true);
+    Frames(1);
+    EXPECT_FALSE(g_app->GetScreenOptions()->IsFullScreen());
+    EXPECT_FALSE(m_options->GetFullScreenBox()->IsChecked()) << "the open options show it at once";
+    EXPECT_EQ(SettingsOnDisk(), "FullScreen = 0\nMusicOn = 1\nSoundOn = 1\n\n");
+
+    g_app->GetScreenOptions()->SetFullScreen(true);
+    Frames(2);
+    EXPECT_TRUE(g_app->GetScreenOptions()->IsFullScreen());
+}
+
 TEST_F(DialogsTest, TheCheckSoundIsHeardOnlyWithTheSoundOn)
 {
     Open(WND_OPTIONS);

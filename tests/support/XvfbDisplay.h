@@ -1,5 +1,6 @@
-// Test helper: an X display of the test's own, on Xvfb, for what only shows on a real display.
-// Xvfb picks a free display number itself, so tests running at once never share one.
+// Test helper: an X display of the test's own, on Xvfb, for what only shows on a real display,
+// and programs run on it (a window manager). Xvfb picks a free display number itself, so tests
+// running at once never share one.
 #pragma once
 
 #include <signal.h>
@@ -34,6 +35,25 @@ public:
 
 private:
     pid_t m_pid = -1;
+};
+
+// A program started on a display, its output dropped.
+class DisplayProgram
+{
+public:
+    DisplayProgram(const char* program, const std::string& display)
+    {
+        if (!m_process.Fork())
+            return;
+        setenv("DISPLAY", display.c_str(), 1);
+        if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout))
+            _exit(127);
+        execlp(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+private:
+    ChildProcess m_process;
 };
 
 class XvfbDisplay
