@@ -34,6 +34,8 @@ const float LONG_STEP_REPLACEMENT = 0.01f;
 const int UNFOCUSED_WAIT_MS = 50;
 // A window manager answers a switch of the mode at once, or has refused it.
 const Uint64 WINDOW_MANAGER_ANSWER_MS = 1000;
+// Room for a title bar and a desktop panel beside a window, on a desktop that tells neither.
+const int FRAME_ROOM = 128;
 
 // Names in thrown texts: a memory block has no name to show.
 const char* ShownName(const char* filename, DWORD size)
@@ -177,6 +179,8 @@ bool SdlEngine::System_Initiate()
 bool SdlEngine::CreateWindow()
 {
     const SDL_Point size = m_windowed ? FittedWindowSize() : SDL_Point{m_fsWidth, m_fsHeight};
+    // Not maximized from the start even where it will be: SDL's first picture of a Wayland
+    // window would then break the protocol.
     const Uint32 flags = SDL_WINDOW_SHOWN | (m_windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!m_window)
@@ -220,12 +224,24 @@ void SdlEngine::ApplyWindowMode()
     {
         SDL_SetWindowFullscreen(m_window, 0);
         const SDL_Point size = FittedWindowSize();
-        SDL_SetWindowSize(m_window, size.x, size.y);
-        CentreWindow(size);
+        if (LeavesNoRoomForFrame(size))
+        {
+            SDL_SetWindowResizable(m_window, SDL_TRUE);
+            SDL_MaximizeWindow(m_window);
+        }
+        else
+        {
+            SDL_SetWindowSize(m_window, size.x, size.y);
+            CentreWindow(size);
+        }
     }
     else
     {
-        // Full screen covers the desktop at its own resolution.
+        // Full screen covers the desktop at its own resolution. A maximized Wayland window that
+        // leaves full screen would come back at a size that breaks the protocol: it is not
+        // maximized meanwhile.
+        if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED)
+            SDL_RestoreWindow(m_window);
         SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     UpdateView();
@@ -243,6 +259,19 @@ SDL_Point SdlEngine::FittedWindowSize() const
     if (m_window && SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
     return ScreenView::ShrinkToFit(m_screenWidth, m_screenHeight, usable.w - left - right, usable.h - top - bottom);
+}
+
+bool SdlEngine::LeavesNoRoomForFrame(const SDL_Point& size) const
+{
+    // Wayland tells a client neither where the desktop's panels are nor how tall the title bar
+    // drawn for its window is: the usable part of the desktop is all of it.
+    if (!IsVideoDriver("wayland"))
+        return false;
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = m_window ? std::max(0, SDL_GetWindowDisplayIndex(m_window)) : 0;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0)
+        return false;
+    return bounds.w - size.x < FRAME_ROOM || bounds.h - size.y < FRAME_ROOM;
 }
 
 void SdlEngine::CentreWindow(const SDL_Point& size)
@@ -266,8 +295,9 @@ void SdlEngine::CentreWindow(const SDL_Point& size)
 void SdlEngine::KeepWindowOnDesktop()
 {
     // The window manager tells the frame's size only once the window is shown. A window it
-    // holds full screen has the size it gave.
-    if (!m_window || !m_windowed || X11WindowState::IsFullScreen(m_window).value_or(false))
+    // holds maximized or full screen has the size it gave.
+    if (!m_window || !m_windowed || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED) ||
+        X11WindowState::IsFullScreen(m_window).value_or(false))
         return;
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);

@@ -161,6 +161,9 @@ private:
     // Windowed at its size (shrunk to fit the desktop) or full screen on the desktop; the view follows.
     void ApplyWindowMode();
     SDL_Point FittedWindowSize() const;
+    // A window of that size has no room beside it for its title bar and a panel, where the
+    // desktop does not tell them: the compositor is asked to fit it.
+    bool LeavesNoRoomForFrame(const SDL_Point& size) const;
     void CentreWindow(const SDL_Point& size);
     // Windowed: shrinks the window again when its frame, known late, pushes it off the desktop.
     void KeepWindowOnDesktop();
