@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Files.h"
@@ -25,6 +26,12 @@ const int SCREEN_HEIGHT = 768;
 size_t CountOf(const std::vector<uint32_t>& pixels, uint32_t colour)
 {
     return size_t(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+// Nearly no pixel of them is black.
+bool IsPicture(const std::vector<uint32_t>& pixels)
+{
+    return CountOf(pixels, 0) < pixels.size() / 10;
 }
 
 // The game started on the test's display and shown there, ended by SIGTERM with the fixture.
@@ -44,7 +51,8 @@ protected:
         if (m_game <= 0)
             return;
         kill(m_game, SIGTERM);
-        EXPECT_EQ(ExitStatus(m_game, std::chrono::seconds(30)), std::optional(0)) << m_folder.Log();
+        EXPECT_EQ(ExitStatus(m_game, std::chrono::seconds(30)), std::optional(0))
+            << m_folder.Log() << m_folder.Errors();
     }
 
     // Starts the game and waits for its main menu in its window.
@@ -79,16 +87,23 @@ TEST_F(DesktopTest, AnUncoveredWindowShowsItsLastFrameWhileItHasNoFocus)
     const int x = 500, y = 200, side = 300;
     const Window cover = m_client->Cover(x, y, side, side, MAGENTA);
     m_client->Focus(cover);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<uint32_t> still = m_client->Read(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(m_client->Read(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), still) << "the game still ran without focus";
+    // Once the focus has gone, the picture stands still.
+    std::vector<uint32_t> last;
+    ASSERT_TRUE(PollUntil(std::chrono::seconds(20), [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::vector<uint32_t> now = m_client->Read(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        const bool still = now == last;
+        last = std::move(now);
+        return still;
+    })) << "the game still ran without focus";
 
     m_client->Unmap(cover);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<uint32_t> uncovered = m_client->Read(x, y, side, side);
-    EXPECT_EQ(CountOf(uncovered, MAGENTA), 0u) << "the other window's picture stayed on the game's";
-    EXPECT_LT(CountOf(uncovered, 0), uncovered.size() / 10) << "the game's window stayed black";
+    std::vector<uint32_t> uncovered;
+    EXPECT_TRUE(PollUntil(std::chrono::seconds(10), [&] {
+        uncovered = m_client->Read(x, y, side, side);
+        return CountOf(uncovered, MAGENTA) == 0;
+    })) << "the other window's picture stayed on the game's";
+    EXPECT_TRUE(IsPicture(uncovered)) << "the game's window stayed black";
 }
 
 // The window manager's full screen shows the picture as the game's own full screen does, with
@@ -99,32 +114,32 @@ TEST_F(DesktopTest, AWindowManagersFullScreenShowsThePictureLetterboxedAndTheOpt
     if (!PollUntil(std::chrono::seconds(10), [&] { return m_client->HasWindowManager(); }))
         GTEST_SKIP() << "no openbox to manage the window";
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    for (bool on : {true, false})
+    for (bool on : {true, false, true})
     {
         SCOPED_TRACE(on ? "into full screen" : "out of it");
         m_client->RequestFullScreen(m_window, on);
         const std::string wanted = std::string("FullScreen = ") + (on ? "1" : "0");
         EXPECT_TRUE(PollUntil(std::chrono::seconds(10), [&] { return Settings().find(wanted) != std::string::npos; }))
             << Settings() << m_folder.Log();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         int width = 0, height = 0;
-        m_client->GetSize(m_window, &width, &height);
-        EXPECT_EQ(on, width == SCREEN_WIDTH && height == SCREEN_HEIGHT) << width << "x" << height;
+        EXPECT_TRUE(PollUntil(std::chrono::seconds(10),
+                              [&] {
+                                  m_client->GetSize(m_window, &width, &height);
+                                  return on == (width == SCREEN_WIDTH && height == SCREEN_HEIGHT);
+                              }))
+            << width << "x" << height;
     }
-    m_client->RequestFullScreen(m_window, true);
-    ASSERT_TRUE(
-        PollUntil(std::chrono::seconds(10), [&] { return Settings().find("FullScreen = 1") != std::string::npos; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // The 4:3 picture fills the height, centred: bars of (1366 - 1024) / 2 = 171 pixels.
     const int bar = (SCREEN_WIDTH - SCREEN_HEIGHT * 4 / 3) / 2;
-    for (int column : {0, bar - 2, SCREEN_WIDTH - bar + 1, SCREEN_WIDTH - 1})
-    {
-        const std::vector<uint32_t> pixels = m_client->Read(column, 0, 1, SCREEN_HEIGHT);
-        EXPECT_EQ(CountOf(pixels, 0), pixels.size()) << "column " << column << " is no bar";
-    }
-    for (int column : {bar + 2, SCREEN_WIDTH / 2, SCREEN_WIDTH - bar - 3})
-    {
-        const std::vector<uint32_t> pixels = m_client->Read(column, 0, 1, SCREEN_HEIGHT);
-        EXPECT_LT(CountOf(pixels, 0), pixels.size() / 10) << "column " << column << " holds no picture";
-    }
+    const auto column = [&](int x) { return m_client->Read(x, 0, 1, SCREEN_HEIGHT); };
+    const bool letterboxed = PollUntil(std::chrono::seconds(10), [&] {
+        for (int x : {0, bar - 2, SCREEN_WIDTH - bar + 1, SCREEN_WIDTH - 1})
+            if (CountOf(column(x), 0) != size_t(SCREEN_HEIGHT))
+                return false;
+        for (int x : {bar + 2, SCREEN_WIDTH / 2, SCREEN_WIDTH - bar - 3})
+            if (!IsPicture(column(x)))
+                return false;
+        return true;
+    });
+    EXPECT_TRUE(letterboxed) << "no picture between bars of " << bar << " pixels";
 }

@@ -277,7 +277,8 @@ TEST_F(GameEntryTest, TheFatalBoxGoesWithTheGame)
 
         kill(game, signal);
         const std::optional<int> status = ExitStatus(game, std::chrono::seconds(10));
-        EXPECT_EQ(status, signal == SIGTERM ? std::optional(1) : std::optional(-1)) << "the game outlived the signal";
+        EXPECT_EQ(status, signal == SIGTERM ? std::optional(1) : std::optional(-1)) << "the game outlived the signal\n"
+                                                                                    << folder.Errors();
         for (pid_t process : box)
         {
             const bool gone = PollUntil(std::chrono::seconds(10), [&] {

@@ -130,7 +130,7 @@ public:
         outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         outcome.log = ReadFileBytes(LogPath());
         outcome.started = outcome.log.find("Loading finished") != std::string::npos;
-        outcome.errors = ReadFileBytes(m_root / "stderr.txt");
+        outcome.errors = Errors();
         return outcome;
     }
 
@@ -148,6 +148,8 @@ public:
         return pid;
     }
     std::string Log() const { return ReadFileBytes(LogPath()); }
+    // What the game wrote on standard error.
+    std::string Errors() const { return ReadFileBytes(m_root / "stderr.txt"); }
 
 private:
     void LinkOrCopy(const char* from) const
@@ -162,11 +164,10 @@ private:
         }
     }
 
-    // A sanitizer's own exit status must not pass for the game's failure status 1.
-    static void SetSanitizerExitCode(const char* variable)
+    static void AddSanitizerOption(const char* variable, const std::string& option)
     {
         const char* old = std::getenv(variable);
-        const std::string options = std::string(old ? old : "") + (old && *old ? ":" : "") + "exitcode=86";
+        const std::string options = std::string(old ? old : "") + (old && *old ? ":" : "") + option;
         setenv(variable, options.c_str(), 1);
     }
 
@@ -184,8 +185,11 @@ private:
             setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SetSanitizerExitCode("ASAN_OPTIONS");
-        SetSanitizerExitCode("UBSAN_OPTIONS");
+        // A sanitizer's own exit status must not pass for the game's failure status 1.
+        AddSanitizerOption("ASAN_OPTIONS", "exitcode=86");
+        AddSanitizerOption("UBSAN_OPTIONS", "exitcode=86");
+        // A game shown on a display meets the desktop's libraries, which keep some memory to the end.
+        AddSanitizerOption("LSAN_OPTIONS", "suppressions=" GAME_SOURCE_DIR "/tests/support/DesktopLeaks.supp");
         if (!freopen((m_root / "stderr.txt").c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout))
             _exit(127);
         execl(m_program.c_str(), m_program.c_str(), static_cast<char*>(nullptr));
