@@ -165,6 +165,17 @@ void InGameWorld::AddPanelPicture(const std::string& path, const Vector2& topLef
 
 // ---- The sublevel ----
 
+void InGameWorld::SetCallbacks(bool (*tutorial)(int type, bool appeared), void (*trophy)(int type))
+{
+    m_field->SetTutorialCallback(tutorial);
+    m_stats->SetTrophyCallback(trophy);
+}
+
+void InGameWorld::Update(float dt)
+{
+    m_field->Update(dt);
+}
+
 void InGameWorld::StartLevel(const LevelProps& level, int baseScore)
 {
     m_levelProps = FieldLevelProps(level);

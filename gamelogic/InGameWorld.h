@@ -57,6 +57,12 @@ public:
     // benchmarks set their own.
     FieldLevelProps& GetBoardLevel() { return m_levelProps; }
 
+    // The in-game screen's side: the board calls it back when a special piece comes or goes,
+    // the statistics when a trophy is earned.
+    void SetCallbacks(bool (*tutorial)(int type, bool appeared), void (*trophy)(int type));
+    // One frame of the board: statistics, blows, cascades, extra pieces.
+    void Update(float dt);
+
     // A sublevel of the level begins on top of the score so far: the board takes its colours
     // and extras, the statistics start again, the stripe takes its goal, and the level's
     // picture is made unless it is already shown.

@@ -34,8 +34,7 @@ GameFieldWnd::GameFieldWnd()
 {
     m_world =
         std::make_unique<InGameWorld>(GetObjContainer(), std::make_unique<FieldConfig>("field.cfg"), _ConfigSection());
-    m_world->GetField().SetTutorialCallback(&GameFieldWnd::OnTutorialEvent);
-    m_world->GetStats().SetTrophyCallback(&GameFieldWnd::OnTrophy);
+    m_world->SetCallbacks(&GameFieldWnd::OnTutorialEvent, &GameFieldWnd::OnTrophy);
     CreateButtons();
 }
 
@@ -80,7 +79,7 @@ void GameFieldWnd::Update(float dt)
 {
     Wnd::Update(dt);
     UpdateQueues();
-    m_world->GetField().Update(dt);
+    m_world->Update(dt);
     if (m_dragState == DRAG_ROTATING_BACK && m_world->GetCursorRotator().GetState() == PlayerRotator::STATE_DETACHED)
         m_dragState = DRAG_NONE;
     UpdateLevelState(dt);
