@@ -227,6 +227,39 @@ void InGameWorld::OnLeft()
     KillBonusGame();
 }
 
+bool InGameWorld::IsLevelGoalReached() const
+{
+    return m_stats->IsLevelGoalReached();
+}
+
+bool InGameWorld::IsOutOfMoves()
+{
+    return AreAllFishkasIdle() && m_field->FindHint().IsEmpty();
+}
+
+void InGameWorld::StartNoMovesRefill()
+{
+    m_stats->ResetCombo();
+    m_field->PauseBombSound();
+    StartFinalBleskAll();
+}
+
+void InGameWorld::EndSublevel()
+{
+    m_field->PauseBombSound();
+    m_cursorRotator->Detach(false);
+}
+
+void InGameWorld::PauseBombSound()
+{
+    m_field->PauseBombSound();
+}
+
+void InGameWorld::ResumeBombSound()
+{
+    m_field->ResumeBombSound();
+}
+
 void InGameWorld::DetachRotators(bool notifyField)
 {
     m_cursorRotator->Detach(notifyField);

@@ -74,6 +74,19 @@ public:
     void RefillField();
     // The screen has left the stack: the level's picture, the bombs' ticking and the bonus game go.
     void OnLeft();
+    // The shown count of blown pieces has reached the level's goal.
+    bool IsLevelGoalReached() const;
+    // Every piece rests and no turn makes a group.
+    bool IsOutOfMoves();
+    // No move left: the combo is lost, the bombs go quiet, and every piece shakes, then falls
+    // out; once none is left the board is refilled (RefillField).
+    void StartNoMovesRefill();
+    // The goal is reached and every piece rests: the bombs go quiet and the ring under the
+    // mouse lets go without telling the board.
+    void EndSublevel();
+    // The game menu covers the board: the bombs' ticking stops, and starts again when it closes.
+    void PauseBombSound();
+    void ResumeBombSound();
     // Lets go of both rings.
     void DetachRotators(bool notifyField);
 

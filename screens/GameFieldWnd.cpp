@@ -150,18 +150,14 @@ void GameFieldWnd::UpdatePlaying(float dt)
         m_world->UpdateBlesk(dt, GetHoveredFishka());
     else
         m_world->HoldBlesk();
-    FieldStats& stats = m_world->GetStats();
-    if (stats.IsLevelGoalReached())
+    if (m_world->IsLevelGoalReached())
     {
         EnterGoalReached();
         return;
     }
-    Field& field = m_world->GetField();
-    if (m_world->AreAllFishkasIdle() && field.FindHint().IsEmpty())
+    if (m_world->IsOutOfMoves())
     {
-        stats.ResetCombo();
-        field.PauseBombSound();
-        m_world->StartFinalBleskAll();
+        m_world->StartNoMovesRefill();
         HideHint();
         m_levelState = STATE_NO_MOVES;
         g_gui->PushWindow(WND_NO_MOVES, false, false);
@@ -185,9 +181,8 @@ void GameFieldWnd::UpdateGoalReached()
 {
     if (!m_world->AreAllFishkasIdle())
         return;
-    m_world->GetField().PauseBombSound();
+    m_world->EndSublevel();
     HideHint();
-    m_world->GetCursorRotator().Detach(false);
     m_fallTimer = GameCfg().TimeoutBeforeFishkaFallAfterLevelComplete;
     m_levelState = STATE_LEVEL_COMPLETE;
     g_gui->PushWindow(WND_LEVEL_COMPLETE, false, false);
@@ -248,7 +243,7 @@ void GameFieldWnd::Show(Wnd* from)
         m_levelState = STATE_BEFORE_BONUS_GAME;
         break;
     case WND_GAME_MENU:
-        m_world->GetField().ResumeBombSound();
+        m_world->ResumeBombSound();
         break;
     case WND_BONUS_GAME1_INFO:
         m_world->StartBonusGame(ThePlayer().GetCurLevelProps());
@@ -281,7 +276,7 @@ void GameFieldWnd::OnControlClicked(Obj* o)
         return;
     if (o == m_menuButton)
     {
-        m_world->GetField().PauseBombSound();
+        m_world->PauseBombSound();
         g_gui->PushWindow(WND_GAME_MENU, true, false);
     }
     else if (o == m_hintButton)
