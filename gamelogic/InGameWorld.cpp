@@ -431,6 +431,27 @@ void InGameWorld::KillBonusGame()
     m_bonusGameField = nullptr;
 }
 
+bool InGameWorld::IsBonusGameOver() const
+{
+    return m_bonusGameField->IsOver();
+}
+
+bool InGameWorld::IsBonusGameWon() const
+{
+    return m_bonusGameField->IsWon();
+}
+
+InGameWorld::SublevelResult InGameWorld::GetSublevelResult() const
+{
+    SublevelResult result;
+    result.score = m_stats->GetTargetScore();
+    result.combo = m_stats->GetCombo();
+    result.totalCombo = m_stats->GetTotalCombo();
+    result.numBombs = m_field->GetExtraCount(EXTRA_BOMB);
+    result.numOnecolored = m_field->GetExtraCount(EXTRA_ONECOLORED);
+    return result;
+}
+
 bool InGameWorld::CatchBonusFishkasAt(const Vector2& p)
 {
     if (!GameCfg().BonusGame1FieldBounds.Contains(p))

@@ -33,6 +33,16 @@ class TextDisplayer;
 class InGameWorld : private FieldHost
 {
 public:
+    // What a finished sublevel leaves for the player's records and the log.
+    struct SublevelResult
+    {
+        int score = 0; // the score credited, points still counting up or flying in included
+        int combo = 0; // the highest combo, the bonus game's included
+        int totalCombo = 0;
+        int numBombs = 0;
+        int numOnecolored = 0;
+    };
+
     // The board of that shape on the container at "FieldOffset", with its statistics, scene
     // and rotators, on the player's current level. With the screen's layout (its "gui.cfg"
     // section) the backdrop, the pig and the displays join them; without one (tests and
@@ -124,6 +134,10 @@ public:
     // The bonus game of the level starts, scored by the board's statistics.
     void StartBonusGame(const LevelProps& level);
     void KillBonusGame();
+    // The running bonus game has ended, won or lost.
+    bool IsBonusGameOver() const;
+    bool IsBonusGameWon() const;
+    SublevelResult GetSublevelResult() const;
     // A press inside the bonus game's bounds catches the bonus pieces under it; true when one was hit.
     bool CatchBonusFishkasAt(const Vector2& p);
 

@@ -135,7 +135,7 @@ void GameFieldWnd::UpdateLevelState(float dt)
         }
         break;
     case STATE_BONUS_GAME:
-        if (m_world->GetBonusGameField()->IsOver())
+        if (m_world->IsBonusGameOver())
             FinishBonusGame();
         break;
     default:
@@ -190,18 +190,13 @@ void GameFieldWnd::UpdateGoalReached()
 
 void GameFieldWnd::FinishBonusGame()
 {
-    Player& player = ThePlayer();
-    const FieldStats& stats = m_world->GetStats();
-    const Field& field = m_world->GetField();
+    const InGameWorld::SublevelResult result = m_world->GetSublevelResult();
     LOG("Total sublevel combo: %d, max combo (with bonusgame): %d, num bombs: %d, num one-colored %d",
-        stats.GetTotalCombo(), stats.GetCombo(), field.GetExtraCount(EXTRA_BOMB),
-        field.GetExtraCount(EXTRA_ONECOLORED));
-    // The target score: points still counting up or flying in belong to the sublevel too.
-    player.SetSublevelStats(static_cast<int32_t>(std::nearbyint(m_elapsedTime)), stats.GetTargetScore(),
-                            stats.GetCombo());
+        result.totalCombo, result.combo, result.numBombs, result.numOnecolored);
+    ThePlayer().SetSublevelStats(static_cast<int32_t>(std::nearbyint(m_elapsedTime)), result.score, result.combo);
     m_levelState = STATE_BONUS_GAME_COMPLETE;
     static_cast<BonusGame1CompleteWnd*>(g_gui->GetWindow(WND_BONUS_GAME1_COMPLETE))
-        ->SetSuccess(m_world->GetBonusGameField()->IsWon());
+        ->SetSuccess(m_world->IsBonusGameWon());
     g_gui->PushWindow(WND_BONUS_GAME1_COMPLETE, false, false);
     g_app->GetMusicServer()->PlayNumber(MUSIC_MAIN_GAME, CurrentMusicTrack(), FadeTime(), FadeTime());
 }
