@@ -250,6 +250,22 @@ void InGameWorld::EndSublevel()
     m_cursorRotator->Detach(false);
 }
 
+bool InGameWorld::FindHint(Hint& hint)
+{
+    const RotationMove& move = m_field->FindHint();
+    if (move.IsEmpty())
+        return false;
+    hint.pos = m_field->GetCellPos(move.GetCentre());
+    hint.steps = move.GetSteps();
+    hint.pieceDir = move.GetPieceDir();
+    return true;
+}
+
+void InGameWorld::ApplyHintPenalty()
+{
+    m_stats->ApplyHintPenalty();
+}
+
 void InGameWorld::PauseBombSound()
 {
     m_field->PauseBombSound();

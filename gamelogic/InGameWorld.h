@@ -43,6 +43,14 @@ public:
         int numOnecolored = 0;
     };
 
+    // A move the hint shows: where its ring lies, how far and which way it turns.
+    struct Hint
+    {
+        Vector2 pos = ZERO_VECTOR; // the centre of the ring
+        int steps = 0;             // sectors, signed
+        int pieceDir = 0;          // the ring slot whose piece the move brings into the group
+    };
+
     // The board of that shape on the container at "FieldOffset", with its statistics, scene
     // and rotators, on the player's current level. With the screen's layout (its "gui.cfg"
     // section) the backdrop, the pig and the displays join them; without one (tests and
@@ -94,6 +102,10 @@ public:
     // The goal is reached and every piece rests: the bombs go quiet and the ring under the
     // mouse lets go without telling the board.
     void EndSublevel();
+    // A move that makes a group; false when no move is left.
+    bool FindHint(Hint& hint);
+    // The price of a hint asked for with the button: score, blown pieces and combo.
+    void ApplyHintPenalty();
     // The game menu covers the board: the bombs' ticking stops, and starts again when it closes.
     void PauseBombSound();
     void ResumeBombSound();

@@ -2,8 +2,6 @@
 #include "screens/GameFieldWnd.h"
 
 #include "framework/GameGui.h"
-#include "gamelogic/Field.h"
-#include "gamelogic/FieldStats.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/InGameWorld.h"
 #include "screens/GotTrophyWnd.h"
@@ -122,16 +120,15 @@ void GameFieldWnd::UpdateTrophyQueue()
 
 void GameFieldWnd::ShowHint(bool byButton)
 {
-    Field& field = m_world->GetField();
-    RotationMove& move = field.FindHint();
-    if (move.IsEmpty() || m_hintDisplayer)
+    InGameWorld::Hint hint;
+    if (!m_world->FindHint(hint) || m_hintDisplayer)
         return;
-    m_hintDisplayer = new HintDisplayer(m_hintLifeTime, move.GetSteps(), move.GetPieceDir());
-    m_hintDisplayer->SetPos(field.GetCellPos(move.GetCentre()));
+    m_hintDisplayer = new HintDisplayer(m_hintLifeTime, hint.steps, hint.pieceDir);
+    m_hintDisplayer->SetPos(hint.pos);
     m_hintDisplayer->SetZ(10.0f);
     AddObj(m_hintDisplayer);
     if (byButton)
-        m_world->GetStats().ApplyHintPenalty();
+        m_world->ApplyHintPenalty();
 }
 
 void GameFieldWnd::HideHint()
