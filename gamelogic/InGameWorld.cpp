@@ -389,6 +389,73 @@ void InGameWorld::ReorderZAroundCell(const Pointi& cell)
     AssignZ(m_nearFishkas, 3.0f);
 }
 
+// ---- The rings under the mouse ----
+
+bool InGameWorld::CanTakeRingAround(const Fishka& f) const
+{
+    return m_field->IsValidCell(m_field->GetCellAt(f.GetPos(), Field::CELL_RADIUS)) && m_field->IsIdle() &&
+           f.GetCode() != ELEM_GOLDEN;
+}
+
+void InGameWorld::ShowRingOver(Fishka* hovered)
+{
+    if (!hovered || !CanTakeRingAround(*hovered))
+    {
+        m_cursorRotator->Detach(false);
+        return;
+    }
+    m_cursorRotator->SetAngle(0.0f);
+    m_cursorRotator->SetPos(hovered->GetPos());
+    m_cursorRotator->Show();
+}
+
+bool InGameWorld::BlowIfGolden(Fishka& pressed)
+{
+    if (pressed.GetCode() != ELEM_GOLDEN)
+        return false;
+    pressed.OnClicked();
+    return true;
+}
+
+bool InGameWorld::GrabRingAround(Fishka& pressed)
+{
+    // The hover has put the ring over the piece; it takes the pieces around its own place.
+    if (!CanTakeRingAround(pressed) || !m_cursorRotator->Attach(pressed.GetPos()))
+        return false;
+    m_allIdleDirty = true;
+    pressed.OnClicked();
+    ReorderZAroundCell(m_field->GetCellAt(pressed.GetPos(), Field::CELL_RADIUS));
+    if (m_mainRotator->IsShown())
+        m_mainRotator->Attach(m_mainRotator->GetPos());
+    return true;
+}
+
+void InGameWorld::DragRings(const Vector2& delta)
+{
+    m_cursorRotator->OnMouseMove(delta);
+    m_mainRotator->OnMouseMove(delta);
+}
+
+bool InGameWorld::ReleaseRings()
+{
+    // Both try, whichever found the group.
+    const bool cursorFound = m_cursorRotator->TryRelease();
+    const bool mainFound = m_mainRotator->TryRelease();
+    if (cursorFound || mainFound)
+    {
+        DetachRotators(true);
+        return true;
+    }
+    m_cursorRotator->RotateBack();
+    m_mainRotator->RotateBack();
+    return false;
+}
+
+bool InGameWorld::IsRingReleased() const
+{
+    return m_cursorRotator->GetState() == PlayerRotator::STATE_DETACHED;
+}
+
 // ---- Sparkles, the pig and the bonus game ----
 
 void InGameWorld::UpdateBlesk(float dt, Fishka* hovered)

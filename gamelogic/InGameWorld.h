@@ -116,8 +116,6 @@ public:
     // True when the board is at rest (idle, no blow due) and every piece stands (cached
     // while nothing moves).
     bool AreAllFishkasIdle();
-    // A grab has changed a piece's state: the next idle test looks again.
-    void InvalidateIdle() { m_allIdleDirty = true; }
     bool NoFishkasLeft();
     // No move left: every piece shakes, then falls out.
     void StartFinalBleskAll();
@@ -131,6 +129,23 @@ public:
     Fishka* GetLiveFishka(int id);
     // Lifts the ring around the cell above every other piece.
     void ReorderZAroundCell(const Pointi& cell);
+
+    // The rings under the mouse.
+    // The ring sits over the hovered piece, turned to 0, while the ring around that piece can
+    // be taken; else, or with no piece, it lets go and hides.
+    void ShowRingOver(Fishka* hovered);
+    // A press on a golden piece blows it; true when it was one.
+    bool BlowIfGolden(Fishka& pressed);
+    // Takes the ring around the pressed piece (and the second ring while it shows), lifted
+    // above the other pieces; false when the board is busy or no ring can be taken there.
+    bool GrabRingAround(Fishka& pressed);
+    // The mouse moved by delta while the button holds a ring.
+    void DragRings(const Vector2& delta);
+    // The button is let go: true when the turn made a group and the pieces stay, false when
+    // the rings turn back.
+    bool ReleaseRings();
+    // The ring under the mouse holds nothing any more (a turn back has ended).
+    bool IsRingReleased() const;
 
     // Sparkles in play: the hovered piece every "TimeoutBetweenFishkaBlesk", a wave over the
     // resting board every "TimeoutForBleskWave".
@@ -162,6 +177,8 @@ private:
     void AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size);
     // Every live piece, in container order.
     void CollectFishkas(std::vector<Fishka*>& out);
+    // The board is idle and the piece, not golden, stands on a board cell.
+    bool CanTakeRingAround(const Fishka& f) const;
 
     // FieldHost: the board's view of the world.
     const FieldTuning& GetTuning() const override { return m_tuning; }

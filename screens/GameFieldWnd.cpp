@@ -80,7 +80,7 @@ void GameFieldWnd::Update(float dt)
     Wnd::Update(dt);
     UpdateQueues();
     m_world->Update(dt);
-    if (m_dragState == DRAG_ROTATING_BACK && m_world->GetCursorRotator().GetState() == PlayerRotator::STATE_DETACHED)
+    if (m_dragState == DRAG_ROTATING_BACK && m_world->IsRingReleased())
         m_dragState = DRAG_NONE;
     UpdateLevelState(dt);
 }

@@ -6,10 +6,7 @@
 #include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/ScreenOptions.h"
-#include "gamelogic/Field.h"
-#include "gamelogic/Fishka.h"
 #include "gamelogic/InGameWorld.h"
-#include "gamelogic/PlayerRotator.h"
 
 namespace
 {
@@ -33,8 +30,7 @@ bool GameFieldWnd::MouseMove(float x, float y)
         const Vector2 d = m - m_pressPoint;
         if (d.x * d.x + d.y * d.y < MIN_DRAG_SQUARED)
             break;
-        m_world->GetCursorRotator().OnMouseMove(d);
-        m_world->GetMainRotator().OnMouseMove(d);
+        m_world->DragRings(d);
         SetGameMousePos(m_pressPoint);
         break;
     }
@@ -48,28 +44,14 @@ bool GameFieldWnd::MouseMove(float x, float y)
 
 void GameFieldWnd::Hover(const Vector2& m)
 {
-    PlayerRotator& cursor = m_world->GetCursorRotator();
     Fishka* f = m_world->FindFishkaAt(m);
     if (f != GetHoveredFishka())
     {
         SetHoveredFishka(f);
-        if (!f)
-        {
-            cursor.Detach(false);
-            return;
-        }
-        m_world->SparkleHovered(*f);
+        if (f)
+            m_world->SparkleHovered(*f);
     }
-    const Field& field = m_world->GetField();
-    if (f && field.IsValidCell(field.GetCellAt(f->GetPos(), Field::CELL_RADIUS)) && field.IsIdle() &&
-        f->GetCode() != ELEM_GOLDEN)
-    {
-        cursor.SetAngle(0.0f);
-        cursor.SetPos(f->GetPos());
-        cursor.Show();
-        return;
-    }
-    cursor.Detach(false);
+    m_world->ShowRingOver(f);
 }
 
 bool GameFieldWnd::MouseLButton(bool down)
@@ -100,23 +82,9 @@ void GameFieldWnd::OnFieldPress(const Vector2& m)
     if (!f)
         return;
     HideHint();
-    const Field& field = m_world->GetField();
-    const Pointi c = field.GetCellAt(f->GetPos(), Field::CELL_RADIUS);
-    if (m_dragState != DRAG_NONE || !field.IsValidCell(c) || !field.IsIdle() || f->GetCode() == ELEM_GOLDEN)
-    {
-        // A golden piece is blown by any press on it while it stands.
-        if (f->GetCode() == ELEM_GOLDEN)
-            f->OnClicked();
+    // A golden piece is blown by any press on it while it stands, a ring held or not.
+    if (m_world->BlowIfGolden(*f) || m_dragState != DRAG_NONE || !m_world->GrabRingAround(*f))
         return;
-    }
-    if (!m_world->GetCursorRotator().Attach(f->GetPos()))
-        return;
-    m_world->InvalidateIdle();
-    f->OnClicked();
-    m_world->ReorderZAroundCell(c);
-    PlayerRotator& main = m_world->GetMainRotator();
-    if (main.IsShown())
-        main.Attach(main.GetPos());
     m_dragState = DRAG_HOLDING;
     m_pressPoint = m;
     g_gui->ShowCursor(false);
@@ -124,21 +92,7 @@ void GameFieldWnd::OnFieldPress(const Vector2& m)
 
 void GameFieldWnd::OnFieldRelease()
 {
-    PlayerRotator& cursor = m_world->GetCursorRotator();
-    PlayerRotator& main = m_world->GetMainRotator();
-    const bool a = cursor.TryRelease();
-    const bool b = main.TryRelease();
-    if (a || b)
-    {
-        m_world->DetachRotators(true);
-        m_dragState = DRAG_NONE;
-    }
-    else
-    {
-        cursor.RotateBack();
-        main.RotateBack();
-        m_dragState = DRAG_ROTATING_BACK;
-    }
+    m_dragState = m_world->ReleaseRings() ? DRAG_NONE : DRAG_ROTATING_BACK;
     SetGameMousePos(m_pressPoint);
     g_gui->ShowCursor(true);
 }
