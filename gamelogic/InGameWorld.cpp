@@ -23,6 +23,7 @@
 #include "gamelogic/PlayerRotator.h"
 #include "gamelogic/ScoreDisplayer.h"
 #include "gamelogic/TextDisplayer.h"
+#include "platform/hgefont.h"
 
 namespace
 {
@@ -540,6 +541,45 @@ bool InGameWorld::CatchBonusFishkasAt(const Vector2& p)
     if (!GameCfg().BonusGame1FieldBounds.Contains(p))
         return false;
     return BonusGame1Field::ClickFishkas(m_container, p) > 0;
+}
+
+// ---- Debug ----
+
+void InGameWorld::DebugAddBlownFishkas(int n)
+{
+    m_stats->AddBlownFishkaDebug(n);
+}
+
+void InGameWorld::DebugAddCombo(int n)
+{
+    m_stats->AddCombo(n);
+}
+
+void InGameWorld::DebugForceExtraElem(int kind)
+{
+    m_field->ForceExtraElem(kind);
+}
+
+void InGameWorld::RenderDebugInfo(hgeFont* font)
+{
+    m_cursorRotator->RenderDebug(font);
+    const int mode = GameCfg().FieldDebugMode;
+    for (int y = 0; y < m_field->GetHeight(); ++y)
+        for (int x = 0; x < m_field->GetWidth(); ++x)
+        {
+            const Pointi cell(x, y);
+            const Vector2 at = m_field->GetCellPos(cell) - Vector2(20.0f, 20.0f);
+            const FieldElem elem = m_field->GetElem(cell);
+            if (mode == 1)
+                font->printf(at.x, at.y, HGETEXT_LEFT, "%d %d", x, y);
+            else if (mode == 2)
+                font->printf(at.x, at.y, HGETEXT_LEFT, "%d", m_field->IsValidCell(cell) ? 1 : 0);
+            else if (mode == 3 && elem.GetKind() != EXTRA_NONE)
+                font->printf(at.x, at.y, HGETEXT_LEFT, "%d-%d", elem.GetCode(), elem.GetKind());
+            else if (mode == 3)
+                font->printf(at.x, at.y, HGETEXT_LEFT, "%d", elem.GetCode());
+        }
+    font->printf(150.0f, 10.0f, HGETEXT_LEFT, "%d", AreAllFishkasIdle() ? 1 : 0);
 }
 
 // ---- The board's host ----

@@ -29,6 +29,7 @@ class PlayerRotator;
 class ScoreDisplayer;
 class StaticSpriteObj;
 class TextDisplayer;
+class hgeFont;
 
 class InGameWorld : private FieldHost
 {
@@ -167,6 +168,14 @@ public:
     SublevelResult GetSublevelResult() const;
     // A press inside the bonus game's bounds catches the bonus pieces under it; true when one was hit.
     bool CatchBonusFishkasAt(const Vector2& p);
+
+    // Debug helpers.
+    void DebugAddBlownFishkas(int n);
+    void DebugAddCombo(int n);
+    void DebugForceExtraElem(int kind);
+    // The cursor ring's angle, a figure on every cell by "FieldDebugMode" (1 column and row,
+    // 2 mask, 3 code and kind) and whether all pieces are idle.
+    void RenderDebugInfo(hgeFont* font);
 
 private:
     void CreateRotators();

@@ -302,41 +302,22 @@ void GameFieldWnd::DebugCompleteLevel()
 void GameFieldWnd::DebugAddBlownFishkas(int n)
 {
     if (m_levelState == STATE_PLAYING)
-        m_world->GetStats().AddBlownFishkaDebug(n);
+        m_world->DebugAddBlownFishkas(n);
 }
 
 void GameFieldWnd::DebugAddCombo(int n)
 {
     if (m_levelState == STATE_PLAYING)
-        m_world->GetStats().AddCombo(n);
+        m_world->DebugAddCombo(n);
 }
 
 void GameFieldWnd::DebugForceExtraElem(int kind)
 {
     if (m_levelState == STATE_PLAYING && kind >= EXTRA_BOMB && kind <= EXTRA_GOLDEN)
-        m_world->GetField().ForceExtraElem(kind);
+        m_world->DebugForceExtraElem(kind);
 }
 
 void GameFieldWnd::RenderDebugInfo()
 {
-    hgeFont* font = g_app->GetFontServer()->GetFont(FONT_SCORE);
-    m_world->GetCursorRotator().RenderDebug(font);
-    const Field& field = m_world->GetField();
-    const int mode = GameCfg().FieldDebugMode;
-    for (int y = 0; y < field.GetHeight(); ++y)
-        for (int x = 0; x < field.GetWidth(); ++x)
-        {
-            const Pointi cell(x, y);
-            const Vector2 at = field.GetCellPos(cell) - Vector2(20.0f, 20.0f);
-            const FieldElem elem = field.GetElem(cell);
-            if (mode == 1)
-                font->printf(at.x, at.y, HGETEXT_LEFT, "%d %d", x, y);
-            else if (mode == 2)
-                font->printf(at.x, at.y, HGETEXT_LEFT, "%d", field.IsValidCell(cell) ? 1 : 0);
-            else if (mode == 3 && elem.GetKind() != EXTRA_NONE)
-                font->printf(at.x, at.y, HGETEXT_LEFT, "%d-%d", elem.GetCode(), elem.GetKind());
-            else if (mode == 3)
-                font->printf(at.x, at.y, HGETEXT_LEFT, "%d", elem.GetCode());
-        }
-    font->printf(150.0f, 10.0f, HGETEXT_LEFT, "%d", m_world->AreAllFishkasIdle() ? 1 : 0);
+    m_world->RenderDebugInfo(g_app->GetFontServer()->GetFont(FONT_SCORE));
 }
