@@ -80,6 +80,8 @@ public:
     // Outlines the piece as part of a group.
     virtual void ShowGroupLinks() = 0;
     virtual void SetWhite(bool white) = 0;
+    // The piece's part of its blow's score, credited when it reaches the pig.
+    virtual void SetScoreShare(int share) = 0;
 };
 
 // The game around the board (the in-game world): its pieces, rotator, flights and sounds.

@@ -112,11 +112,10 @@ void FieldStats::OnGroupsBlown(const PieceGroups& groups)
     int bonus = static_cast<int>(gain % divisor);
     for (const std::vector<FieldPiece*>& group : groups)
         for (FieldPiece* piece : group)
-            if (auto* fishka = dynamic_cast<Fishka*>(piece))
-            {
-                fishka->SetScoreShare(static_cast<int>(gain / divisor) + bonus);
-                bonus = 0;
-            }
+        {
+            piece->SetScoreShare(static_cast<int>(gain / divisor) + bonus);
+            bonus = 0;
+        }
     if (bigGroups >= cfg.Trophy4GroupsNumGroups)
         RaiseTrophy(TROPHY_4_GROUPS);
     else if (bigGroups >= cfg.Trophy3GroupsNumGroups)

@@ -111,6 +111,8 @@ public:
     void ShowGroupLinks() override;
     // Fades the whitened look in or out.
     void SetWhite(bool on) override;
+    // What the piece credits when it reaches the pig.
+    void SetScoreShare(int share) override { m_scoreShare = share; }
 
     // The flight to the pig: only a plain colour lights it, a white piece in the white entry;
     // on arrival the blow is finished.
@@ -130,8 +132,6 @@ public:
     int GetPairId() const;
     Obj* GetPairObj() const;
     void SetPairId(int id) { m_pairId = id; }
-    // What the piece credits when it reaches the pig.
-    void SetScoreShare(int share) { m_scoreShare = share; }
     int GetScoreShare() const { return m_scoreShare; }
     // Seconds until the piece sparkles by itself.
     void SetBleskTimeout(float seconds) { m_bleskTimer = seconds; }
