@@ -20,7 +20,7 @@ constexpr int BANNER_COMBO_NUMBER = 1;
 
 } // namespace
 
-FieldStats::FieldStats(ObjContainer* container) : m_container(container)
+FieldStats::FieldStats(ObjContainer* container, FishkaScene& scene) : m_container(container), m_scene(scene)
 {
     Reset(0);
 }
@@ -62,7 +62,7 @@ void FieldStats::Update(float dt)
     CountTowards(m_shownScore, m_scoreSpeed, m_targetScore, dt);
     CountTowards(m_shownBlown, m_blownSpeed, m_targetBlown, dt);
     const int score = GetShownScore() + m_baseScore;
-    GetFishkaScene().ShowScore(score, m_shownBlown);
+    m_scene.ShowScore(score, m_shownBlown);
     const GameLogicConfig& cfg = GameCfg();
     if (score >= cfg.Trophy1000kScore)
         RaiseTrophy(TROPHY_SCORE_1000K);
@@ -159,20 +159,19 @@ void FieldStats::ShowBigScore()
     if (m < static_cast<int>(bigScores.size()))
     {
         const float pitch = Fishka::GetPitchTable()[std::min(m - 1, BIG_SCORE_PITCH_MAX)];
-        GetFishkaScene().AddBigScoreBanner(m_container, bigScores[m - 1], pitch);
+        m_scene.AddBigScoreBanner(m_container, bigScores[m - 1], pitch);
     }
 }
 
 void FieldStats::ShowGroupBanners(int groupScore, int comboScore, const Vector2& pos)
 {
-    FishkaScene& scene = GetFishkaScene();
-    scene.AddGroupScoreBanner(m_container, groupScore, BANNER_SCORE, pos);
+    m_scene.AddGroupScoreBanner(m_container, groupScore, BANNER_SCORE, pos);
     if (m_comboIndex < 1)
         return;
     const Vector2 halfway = (pos + m_lastGroupPos) / 2.0f;
     if (comboScore > 0)
-        scene.AddGroupScoreBanner(m_container, comboScore, BANNER_SCORE, halfway);
-    scene.AddGroupScoreBanner(m_container, m_comboIndex, BANNER_COMBO_NUMBER, halfway + COMBO_NUMBER_OFFSET);
+        m_scene.AddGroupScoreBanner(m_container, comboScore, BANNER_SCORE, halfway);
+    m_scene.AddGroupScoreBanner(m_container, m_comboIndex, BANNER_COMBO_NUMBER, halfway + COMBO_NUMBER_OFFSET);
 }
 
 int FieldStats::ScoreForGroup(int n)
@@ -202,7 +201,7 @@ void FieldStats::AddBlownFishka(int score)
 void FieldStats::SetCombo(int n)
 {
     m_combo = std::max(n, 0);
-    GetFishkaScene().ShowMaxCombo(m_container, m_combo);
+    m_scene.ShowMaxCombo(m_container, m_combo);
     if (n >= GameCfg().TrophyBigComboNumCombo)
         RaiseTrophy(TROPHY_BIG_COMBO);
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class FishkaScene;
 class ObjContainer;
 
 class FieldStats
@@ -18,8 +19,9 @@ public:
     using TrophyCallback = void (*)(int trophyType);
     using PieceGroups = std::vector<std::vector<FieldPiece*>>;
 
-    // Banners go into the container (may be null: none are added).
-    explicit FieldStats(ObjContainer* container);
+    // Banners go into the container (may be null: none are added); the scene shows them and
+    // the figures on the displays.
+    FieldStats(ObjContainer* container, FishkaScene& scene);
 
     // A fresh sublevel on top of the player's score so far.
     void Reset(int baseScore);
@@ -71,6 +73,7 @@ private:
     void ShowGroupBanners(int groupScore, int comboScore, const Vector2& pos);
 
     ObjContainer* m_container;
+    FishkaScene& m_scene;
     int m_baseScore = 0;
     float m_shownScore = 0.0f;
     int m_groupScoreSum = 0; // measures each blow's gain for the split

@@ -60,8 +60,9 @@ void AssignZ(const std::vector<Fishka*>& pieces, float base)
 
 InGameWorld::InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> board, const ConfigSection* layout,
                          std::unique_ptr<FishkaScene> scene)
-    : m_container(container), m_fieldConfig(std::move(board)), m_stats(std::make_unique<FieldStats>(&container)),
-      m_scene(scene ? std::move(scene) : std::make_unique<InGameScene>()), m_tuning(GameCfg())
+    : m_container(container), m_fieldConfig(std::move(board)),
+      m_scene(scene ? std::move(scene) : std::make_unique<InGameScene>()),
+      m_stats(std::make_unique<FieldStats>(&container, *m_scene)), m_tuning(GameCfg())
 {
     Player& player = ThePlayer();
     if (!player.IsGameCompleted())

@@ -203,9 +203,10 @@ private:
 
     ObjContainer& m_container;
     std::unique_ptr<FieldConfig> m_fieldConfig;
-    std::unique_ptr<FieldStats> m_stats;
-    // The flights, effects and banners the pieces ask for; published as g_fishkaScene.
+    // The flights, effects and banners the pieces ask for; published as g_fishkaScene. Made
+    // before the statistics, which show their banners and figures through it.
     std::unique_ptr<FishkaScene> m_scene;
+    std::unique_ptr<FieldStats> m_stats;
     FieldTuning m_tuning;
     FieldLevelProps m_levelProps; // the current level's, set by StartLevel
     std::unique_ptr<Field> m_field;
