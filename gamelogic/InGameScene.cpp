@@ -32,7 +32,7 @@ bool IsLevelEffect(Obj* obj)
 }
 } // namespace
 
-InGameScene::InGameScene()
+InGameScene::InGameScene(const InGamePanel& panel) : m_panel(panel)
 {
     ExtraFeatureAnimObj::LoadSounds();
 }
@@ -45,8 +45,8 @@ bool InGameScene::StartFlight(Fishka* fishka, const Vector2& target, float time)
 
 void InGameScene::OnFlightStarted()
 {
-    if (g_piggie)
-        g_piggie->OnFishkaArrived(false);
+    if (m_panel.piggie)
+        m_panel.piggie->OnFishkaArrived(false);
 }
 
 int InGameScene::AddExtraAnim(Fishka* fishka, int kind)
@@ -101,19 +101,19 @@ void InGameScene::AddBigScoreBanner(ObjContainer* container, int value, float pi
 
 void InGameScene::ShowMaxCombo(ObjContainer* container, int combo)
 {
-    if (!g_maxComboDisplayer)
+    if (!m_panel.maxCombo)
         return;
-    g_maxComboDisplayer->SetScore(combo);
+    m_panel.maxCombo->SetScore(combo);
     if (combo > 0 && container)
-        container->AddObj(new MaxComboObj(combo, g_maxComboDisplayer->GetTextCentre()));
+        container->AddObj(new MaxComboObj(combo, m_panel.maxCombo->GetTextCentre()));
 }
 
 void InGameScene::ShowScore(int score, float numBlown)
 {
-    if (g_scoreDisplayer)
-        g_scoreDisplayer->SetScore(score);
-    if (g_numBlownFishkasDisplayer)
-        g_numBlownFishkasDisplayer->SetValue(numBlown);
+    if (m_panel.score)
+        m_panel.score->SetScore(score);
+    if (m_panel.numBlown)
+        m_panel.numBlown->SetValue(numBlown);
 }
 
 PairedFishkas* InGameScene::AddPair(Fishka* first, Fishka* second)

@@ -7,13 +7,27 @@
 
 #include "gamelogic/FishkaScene.h"
 
+class NumBlownFishkasDisplayer;
 class PairedFishkas;
+class Piggie;
+class ScoreDisplayer;
+
+// The objects of the in-game world's side panel that the scene shows the figures on and
+// tells of flights; each null while the world has no panel.
+struct InGamePanel
+{
+    Piggie* piggie = nullptr; // the front of the pig
+    ScoreDisplayer* score = nullptr;
+    ScoreDisplayer* maxCombo = nullptr;
+    NumBlownFishkasDisplayer* numBlown = nullptr;
+};
 
 class InGameScene : public FishkaScene
 {
 public:
-    // Loads the special-piece animations' sounds (the other effects' come with the game's resources).
-    InGameScene();
+    // Loads the special-piece animations' sounds (the other effects' come with the game's
+    // resources). The panel is the world's, filled in when it builds one.
+    explicit InGameScene(const InGamePanel& panel);
 
     bool StartFlight(Fishka* fishka, const Vector2& target, float time) override;
     void OnFlightStarted() override;
@@ -33,4 +47,7 @@ public:
     // Kills what a level leaves behind besides its pieces: flights, pair links, banners,
     // special-piece looks, outlines and rays (pig flashes end by themselves).
     static void KillLevelEffects(ObjContainer& container);
+
+private:
+    const InGamePanel& m_panel;
 };

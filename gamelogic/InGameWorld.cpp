@@ -61,7 +61,7 @@ void AssignZ(const std::vector<Fishka*>& pieces, float base)
 InGameWorld::InGameWorld(ObjContainer& container, std::unique_ptr<FieldConfig> board, const ConfigSection* layout,
                          std::unique_ptr<FishkaScene> scene)
     : m_container(container), m_fieldConfig(std::move(board)),
-      m_scene(scene ? std::move(scene) : std::make_unique<InGameScene>()),
+      m_scene(scene ? std::move(scene) : std::make_unique<InGameScene>(m_panel)),
       m_stats(std::make_unique<FieldStats>(&container, *m_scene)), m_tuning(GameCfg())
 {
     Player& player = ThePlayer();
@@ -89,10 +89,10 @@ void InGameWorld::PublishGlobals()
     g_fishkaScene = m_scene.get();
     g_cursorRotator = m_cursorRotator;
     g_mainRotator = m_mainRotator;
-    g_piggie = m_piggie;
-    g_scoreDisplayer = m_scoreDisplayer;
-    g_maxComboDisplayer = m_maxComboDisplayer;
-    g_numBlownFishkasDisplayer = m_numBlownFishkasDisplayer;
+    g_piggie = m_panel.piggie;
+    g_scoreDisplayer = m_panel.score;
+    g_maxComboDisplayer = m_panel.maxCombo;
+    g_numBlownFishkasDisplayer = m_panel.numBlown;
 }
 
 void InGameWorld::ClearGlobals()
@@ -125,21 +125,21 @@ void InGameWorld::CreatePanel(const ConfigSection& s)
     backPig->SetPos(m_piggiePos);
     backPig->SetScale(piggieScale);
     m_container.AddObj(backPig);
-    m_piggie = new Piggie(backPig);
-    m_piggie->SetPos(m_piggiePos);
-    m_piggie->SetScale(piggieScale);
-    m_container.AddObj(m_piggie);
+    m_panel.piggie = new Piggie(backPig);
+    m_panel.piggie->SetPos(m_piggiePos);
+    m_panel.piggie->SetScale(piggieScale);
+    m_container.AddObj(m_panel.piggie);
 
     // The names of the figures and the stripe's empty bar, under the displays.
     AddPanelPicture(s.GetString("HudLabelsImg"), s.GetVector2("HudLabelsPos"), ZERO_VECTOR);
     AddPanelPicture(s.GetString("StarStripeBackImg"), s.GetVector2("StarStripePos"), s.GetVector2("StarStripeSize"));
 
-    m_scoreDisplayer = new ScoreDisplayer();
-    m_scoreDisplayer->SetPos(s.GetVector2("ScoreWndPos"));
-    m_container.AddObj(m_scoreDisplayer);
-    m_maxComboDisplayer = new ScoreDisplayer();
-    m_maxComboDisplayer->SetPos(s.GetVector2("MaxComboWndPos"));
-    m_container.AddObj(m_maxComboDisplayer);
+    m_panel.score = new ScoreDisplayer();
+    m_panel.score->SetPos(s.GetVector2("ScoreWndPos"));
+    m_container.AddObj(m_panel.score);
+    m_panel.maxCombo = new ScoreDisplayer();
+    m_panel.maxCombo->SetPos(s.GetVector2("MaxComboWndPos"));
+    m_container.AddObj(m_panel.maxCombo);
     auto* hiScore = new ScoreDisplayer();
     hiScore->SetPos(s.GetVector2("HiScoreWndPos"));
     hiScore->SetScore(HI_SCORE);
@@ -149,10 +149,10 @@ void InGameWorld::CreatePanel(const ConfigSection& s)
     m_levelText->SetPos(s.GetVector2("LevelWndPos"));
     m_container.AddObj(m_levelText);
 
-    m_numBlownFishkasDisplayer = new NumBlownFishkasDisplayer(
-        g_app->GetHge(), s.GetString("StarStripeImg"), s.GetVector2("StarStripeSize"), s.GetVector2("StarAnimPos"));
-    m_numBlownFishkasDisplayer->SetPos(s.GetVector2("StarStripePos"));
-    m_container.AddObj(m_numBlownFishkasDisplayer);
+    m_panel.numBlown = new NumBlownFishkasDisplayer(g_app->GetHge(), s.GetString("StarStripeImg"),
+                                                    s.GetVector2("StarStripeSize"), s.GetVector2("StarAnimPos"));
+    m_panel.numBlown->SetPos(s.GetVector2("StarStripePos"));
+    m_container.AddObj(m_panel.numBlown);
 }
 
 void InGameWorld::AddPanelPicture(const std::string& path, const Vector2& topLeft, const Vector2& size)
@@ -183,9 +183,9 @@ void InGameWorld::StartLevel(const LevelProps& level, int baseScore)
     m_levelProps = FieldLevelProps(level);
     m_stats->Reset(baseScore);
     m_bleskWaveTimer = GameCfg().TimeoutForBleskWave;
-    if (!m_numBlownFishkasDisplayer)
+    if (!m_panel.numBlown)
         return;
-    m_numBlownFishkasDisplayer->SetMax(level.MaxNumBlownFishkas);
+    m_panel.numBlown->SetMax(level.MaxNumBlownFishkas);
     if (!m_levelBg)
     {
         m_levelBg = new StaticSpriteObj(level.LevelBg, ZERO_VECTOR, ScreenSize());
@@ -498,8 +498,8 @@ void InGameWorld::SparkleHovered(Fishka& hovered)
 
 void InGameWorld::PokePiggieAt(const Vector2& p)
 {
-    if (m_piggie && m_piggie->IsUnder(p))
-        m_piggie->Poke();
+    if (m_panel.piggie && m_panel.piggie->IsUnder(p))
+        m_panel.piggie->Poke();
 }
 
 void InGameWorld::StartBonusGame(const LevelProps& level)

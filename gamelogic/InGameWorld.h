@@ -14,6 +14,7 @@
 #include "framework/Vector2.h"
 #include "gamelogic/FieldHost.h"
 #include "gamelogic/FishkaScene.h"
+#include "gamelogic/InGameScene.h"
 
 class BonusGame1Field;
 class ConfigSection;
@@ -22,11 +23,8 @@ class FieldConfig;
 class FieldStats;
 class Fishka;
 class LevelProps;
-class NumBlownFishkasDisplayer;
 class ObjContainer;
-class Piggie;
 class PlayerRotator;
-class ScoreDisplayer;
 class StaticSpriteObj;
 class TextDisplayer;
 class hgeFont;
@@ -203,6 +201,8 @@ private:
 
     ObjContainer& m_container;
     std::unique_ptr<FieldConfig> m_fieldConfig;
+    // The pig and the displays, handed to the scene; they live in the container, the pointers only name them.
+    InGamePanel m_panel;
     // The flights, effects and banners the pieces ask for; published as g_fishkaScene. Made
     // before the statistics, which show their banners and figures through it.
     std::unique_ptr<FishkaScene> m_scene;
@@ -213,10 +213,6 @@ private:
     // The objects below live in the container; the pointers only name them.
     PlayerRotator* m_cursorRotator = nullptr;
     PlayerRotator* m_mainRotator = nullptr;
-    Piggie* m_piggie = nullptr; // the front of the pig
-    ScoreDisplayer* m_scoreDisplayer = nullptr;
-    ScoreDisplayer* m_maxComboDisplayer = nullptr;
-    NumBlownFishkasDisplayer* m_numBlownFishkasDisplayer = nullptr;
     StaticSpriteObj* m_levelBg = nullptr;
     TextDisplayer* m_levelText = nullptr;
     BonusGame1Field* m_bonusGameField = nullptr;
