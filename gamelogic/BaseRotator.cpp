@@ -215,18 +215,24 @@ void BaseRotator::ReattachFishkas()
             fishka->AttachToRotator(GetId());
 }
 
+void BaseRotator::CarryAlong(PlayerRotator& second)
+{
+    m_second = &second;
+    second.m_lead = this;
+}
+
 void BaseRotator::CommitBoth()
 {
     CommitFishkas();
-    if (this == g_cursorRotator && g_mainRotator)
-        g_mainRotator->CommitFishkas();
+    if (m_second)
+        m_second->CommitFishkas();
 }
 
 void BaseRotator::ReattachBoth()
 {
     ReattachFishkas();
-    if (this == g_cursorRotator && g_mainRotator)
-        g_mainRotator->ReattachFishkas();
+    if (m_second)
+        m_second->ReattachFishkas();
 }
 
 bool BaseRotator::TryRelease()
@@ -241,18 +247,18 @@ bool BaseRotator::TryRelease()
 
 void BaseRotator::ShowGroupsAfterTurn()
 {
-    if (this == g_mainRotator)
+    if (m_lead)
         return;
-    if (g_mainRotator)
+    if (m_second)
     {
-        g_mainRotator->StepAngle(JUMP_TIME);
-        g_mainRotator->CommitFishkas();
+        m_second->StepAngle(JUMP_TIME);
+        m_second->CommitFishkas();
     }
     CommitFishkas();
     m_field->ShowGroups();
     ReattachFishkas();
-    if (g_mainRotator)
-        g_mainRotator->ReattachFishkas();
+    if (m_second)
+        m_second->ReattachFishkas();
 }
 
 void BaseRotator::ShowTouchedFishkas()

@@ -12,6 +12,7 @@
 
 class Field;
 class Fishka;
+class PlayerRotator;
 class hgeFont;
 
 class BaseRotator : public Obj
@@ -41,6 +42,11 @@ public:
     // Hides the ring and lets every piece go; with notifyField the board restarts its blow timer.
     virtual void Detach(bool notifyField);
 
+    // The world's two rings: this one, under the mouse, carries the second along. It writes the
+    // second into the board with its own and jumps it to its target after each sector; the
+    // second outlines no groups itself and turns only where this one can.
+    void CarryAlong(PlayerRotator& second);
+
     bool IsShown() const { return !m_hidden; }
     const std::vector<int>& GetBlockers() const { return m_blockers; }
     Field* GetField() const { return m_field; }
@@ -67,6 +73,8 @@ public:
 protected:
     // Lets every held piece go, snapped to the nearest sector first so no piece is left between cells.
     void ReleaseFishkas(bool notifyField);
+    // The ring that carries this one along, null when none does.
+    const BaseRotator* GetLead() const { return m_lead; }
 
 private:
     static constexpr int NUM_DIRS = 6;
@@ -90,4 +98,6 @@ private:
     bool m_canTurnNegative = true;
     bool m_canTurnPositive = true;
     bool m_hidden = true;
+    PlayerRotator* m_second = nullptr; // the ring this one carries along
+    const BaseRotator* m_lead = nullptr;
 };

@@ -110,6 +110,7 @@ void InGameWorld::CreateRotators()
     m_container.AddObj(m_cursorRotator);
     m_mainRotator = new PlayerRotator(m_field.get());
     m_container.AddObj(m_mainRotator);
+    m_cursorRotator->CarryAlong(*m_mainRotator);
 }
 
 void InGameWorld::CreatePanel(const ConfigSection& s)

@@ -46,7 +46,7 @@ bool PlayerRotator::Attach(const Vector2& /*pos*/)
 void PlayerRotator::Show()
 {
     BaseRotator::Show();
-    if (this == g_mainRotator)
+    if (GetLead())
         GetField()->SetRotatorCell(GetField()->GetCellAt(GetPos(), Field::CELL_RADIUS));
 }
 
@@ -54,7 +54,7 @@ void PlayerRotator::Detach(bool notifyField)
 {
     BaseRotator::Detach(notifyField);
     SetState(STATE_DETACHED);
-    if (this == g_mainRotator)
+    if (GetLead())
         GetField()->SetRotatorCell(INVALID_POINT);
 }
 
@@ -118,8 +118,8 @@ void PlayerRotator::OnMouseMove(const Vector2& delta)
         return;
     const bool positive = Sign(m_mouseSum) > 0;
     bool allowed = CanTurn(positive);
-    if (this == g_mainRotator && g_cursorRotator)
-        allowed = allowed && g_cursorRotator->CanTurn(positive);
+    if (const BaseRotator* lead = GetLead())
+        allowed = allowed && lead->CanTurn(positive);
     StartTurn(allowed);
     ShowTouchedFishkas();
 }

@@ -1,6 +1,6 @@
 // The player's ring at a fixed step: the drag threshold, one-sector turns, the bump
-// of a blocked ring, the turn back by the short way, letting go by itself, and a
-// golden click while the ring turns back.
+// of a blocked ring, the turn back by the short way, letting go by itself, a golden
+// click while the ring turns back, and the second ring the cursor's ring carries.
 
 #include "tests/gamelogic/PieceWorld.h"
 
@@ -302,5 +302,65 @@ TEST_F(PlayerRotatorTest, AGoldenPieceRidingTheRingWaitsToStandBeforeAClickBlows
     EXPECT_FALSE(field->IsIdle());
     EXPECT_TRUE(RunUntilSettled());
     EXPECT_EQ(stats->GetCombo(), 1);
+}
+
+// The second ring of the world, taken far from the cursor's ring, as a piece carrying it
+// would show it.
+class TwoRingsTest : public PlayerRotatorTest
+{
+protected:
+    inline static const Pointi CURSOR_CENTRE = Pointi(1, 1);
+    inline static const Pointi SECOND_CENTRE = Pointi(4, 4);
+
+    // Two full rings of alternating colours, no group; the second ring's slot 0 holds a 1 that a
+    // positive sector brings beside the two 1s below it. The cursor's ring may hold a blocked piece.
+    void GrabBothRings(bool cursorBlocked)
+    {
+        MakeBoard(7, 7);
+        rotator = CursorRotator();
+        second = &world->GetMainRotator();
+        Place(CURSOR_CENTRE, 5);
+        Place(SECOND_CENTRE, 5);
+        for (int d = 0; d < 6; ++d)
+        {
+            Place(CURSOR_CENTRE + NEIGHBOURS[d], 3 + d % 2, cursorBlocked && d == 2 ? EXTRA_BLOCKED : EXTRA_NONE);
+            Place(SECOND_CENTRE + NEIGHBOURS[d], d == 0 ? 1 : 2 + d % 2);
+        }
+        Place(Pointi(4, 6), 1);
+        Place(Pointi(3, 6), 1);
+        ASSERT_FALSE(field->HasGroups());
+        rotator->SetPos(field->GetCellPos(CURSOR_CENTRE));
+        ASSERT_TRUE(rotator->Attach(ZERO_VECTOR));
+        second->SetPos(field->GetCellPos(SECOND_CENTRE));
+        ASSERT_TRUE(second->Attach(ZERO_VECTOR));
+    }
+
+    // The drag goes to both rings, the cursor's first, as the screen sends it.
+    void Drag(float dx)
+    {
+        rotator->OnMouseMove(Vector2(dx, 0.0f));
+        second->OnMouseMove(Vector2(dx, 0.0f));
+    }
+
+    PlayerRotator* second = nullptr;
+};
+
+TEST_F(TwoRingsTest, TheSecondRingBumpsWhereTheCursorRingIsBlocked)
+{
+    GrabBothRings(true);
+    Drag(Delta() + 1.0f);
+    EXPECT_EQ(rotator->GetState(), PlayerRotator::STATE_BUMP_OUT);
+    EXPECT_EQ(second->GetState(), PlayerRotator::STATE_BUMP_OUT);
+}
+
+TEST_F(TwoRingsTest, TheCursorRingsReleaseFindsTheGroupTheSecondRingMade)
+{
+    GrabBothRings(false);
+    Drag(Delta() + 1.0f);
+    ASSERT_EQ(second->GetState(), PlayerRotator::STATE_TURNING);
+    ASSERT_TRUE(StepUntil([&] { return rotator->GetState() == PlayerRotator::STATE_READY; }, 200));
+    // The cursor's ring took the second one to the end of its sector with it and outlined its group.
+    EXPECT_EQ(scene->outlines, 3);
+    EXPECT_TRUE(rotator->TryRelease());
 }
 } // namespace
