@@ -4,7 +4,8 @@
 // banners that the pieces ask for, the two rotators, the bonus game, and the screen's
 // backdrop, pig and displays. It hosts the board and owns the globals the game code
 // names: it publishes its objects in them when built and clears them when it goes.
-// The in-game screen drives it through each sublevel and asks it about the pieces.
+// The in-game screen drives it through each sublevel by its verbs and asks it about the
+// pieces, without reaching into its parts.
 
 #include <memory>
 #include <string>
@@ -62,6 +63,7 @@ public:
     InGameWorld(const InGameWorld&) = delete;
     InGameWorld& operator=(const InGameWorld&) = delete;
 
+    // The parts, for tests and benchmarks.
     Field& GetField() { return *m_field; }
     FieldStats& GetStats() { return *m_stats; }
     FishkaScene& GetScene() { return *m_scene; }
@@ -101,6 +103,8 @@ public:
     // The goal is reached and every piece rests: the bombs go quiet and the ring under the
     // mouse lets go without telling the board.
     void EndSublevel();
+    // Once the bonus game is over.
+    SublevelResult GetSublevelResult() const;
     // A move that makes a group; false when no move is left.
     bool FindHint(Hint& hint);
     // The price of a hint asked for with the button: score, blown pieces and combo.
@@ -163,7 +167,6 @@ public:
     // The running bonus game has ended, won or lost.
     bool IsBonusGameOver() const;
     bool IsBonusGameWon() const;
-    SublevelResult GetSublevelResult() const;
     // A press inside the bonus game's bounds catches the bonus pieces under it; true when one was hit.
     bool CatchBonusFishkasAt(const Vector2& p);
 
