@@ -1,5 +1,6 @@
 // The in-game effects on a real board: blown groups fly to the pig and score on arrival,
-// the displays count up, and a level reset in the middle of it leaves nothing behind.
+// the displays count up, a level reset in the middle of it leaves nothing behind, a
+// board without moves empties and fills anew, and a grabbed ring ends the board's rest.
 
 #include "InGameFxWorld.h"
 #include "PieceWorld.h"
@@ -97,5 +98,36 @@ TEST_F(InGameBoardTest, LevelResetMidFlightLeavesNothingBehind)
                   CountAlive<GroupScoreObj>(),
               0);
     EXPECT_EQ(stats->GetTargetBlown(), 0);
+}
+
+// Two pieces of two colours make no group whatever turns: the world says so once they rest,
+// and its refill loses the combo, lets every piece fall out and fills the board anew.
+TEST_F(InGameBoardTest, ABoardWithoutMovesEmptiesAndRefillsWithTheComboLost)
+{
+    Place(Pointi(0, 4), 1);
+    Place(Pointi(4, 0), 2);
+    stats->SetCombo(4);
+    ASSERT_TRUE(StepUntil([&] { return world->IsOutOfMoves(); }, 100));
+    world->StartNoMovesRefill();
+    EXPECT_EQ(stats->GetCombo(), 0);
+    ASSERT_TRUE(StepUntil([&] { return world->NoFishkasLeft(); }, 1000));
+    world->RefillField();
+    EXPECT_EQ(CountAlive<Fishka>(), 25);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_FALSE(world->IsOutOfMoves());
+}
+
+// The ring the mouse takes sets its pieces turning: the board rests no longer, though no
+// frame has run since.
+TEST_F(InGameBoardTest, AGrabbedRingEndsTheRest)
+{
+    const Pointi centre(2, 2);
+    for (int d = 0; d < 6; ++d)
+        Place(centre + NEIGHBOURS[d], 2 + d % 2);
+    Fishka* pressed = Place(centre, 4);
+    ASSERT_TRUE(StepUntil([&] { return world->AreAllFishkasIdle(); }, 100));
+    world->ShowRingOver(pressed);
+    ASSERT_TRUE(world->GrabRingAround(*pressed));
+    EXPECT_FALSE(world->AreAllFishkasIdle());
 }
 } // namespace
