@@ -6,6 +6,7 @@
 #include "framework/Package.h"
 #include "platform/hgefont.h"
 
+#include <algorithm>
 #include <cstring>
 
 FileServer* g_fileServer = nullptr;
@@ -58,12 +59,20 @@ bool FileServer::FileExists(const std::string& name) const
 
 bool FileServer::ReadFile(const std::string& name, std::string& text) const
 {
+    std::vector<char> bytes;
+    const bool read = ReadFileBytes(name, bytes);
+    text.assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), '\0'));
+    return read;
+}
+
+bool FileServer::ReadFileBytes(const std::string& name, std::vector<char>& bytes) const
+{
+    bytes.clear();
     if (m_looseNames.count(name) != 0)
-        return ReadFileToString(MakePath(name), text);
+        return ReadWholeFile(MakePath(name), bytes);
     if (const Package* package = FindPackage(name))
-        return package->ReadFileToString(name, text);
+        return package->ReadFileToBuffer(name, bytes);
     LOG("Couldn't read file '%s'", name.c_str());
-    text.clear();
     return false;
 }
 

@@ -28,6 +28,8 @@ public:
     bool FileExists(const std::string& name) const;
     // The whole file as text (up to its first zero byte); false, logged, when it is nowhere.
     bool ReadFile(const std::string& name, std::string& text) const;
+    // Every byte of the file; false, logged, when it is nowhere or cannot be read.
+    bool ReadFileBytes(const std::string& name, std::vector<char>& bytes) const;
     // An engine texture, 0 (logged) when the file is nowhere or empty; a file that cannot be decoded throws in the
     // engine.
     HTEXTURE LoadTexture(const std::string& name, bool mipmap);

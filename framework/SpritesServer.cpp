@@ -6,6 +6,7 @@
 #include "framework/FileServer.h"
 #include "base/FormattedException.h"
 #include "framework/Helpers.h"
+#include "framework/PictureCheck.h"
 #include "platform/hgesprite.h"
 
 SpritesServer::SpritesServer(HGE* hge) : m_textures(), m_sprites(), m_numTextures(0), m_numSprites(0), m_hge(hge)
@@ -23,6 +24,7 @@ SpritesServer::~SpritesServer()
         m_hge->Texture_Free(m_textures[i]);
 }
 
+// An empty path names no file, and a long one is shortened, so the message says what is wrong.
 HTEXTURE SpritesServer::GetTexture(const std::string& path)
 {
     const auto found = m_textureIndexByPath.find(path);
@@ -32,7 +34,7 @@ HTEXTURE SpritesServer::GetTexture(const std::string& path)
     const HTEXTURE texture = g_fileServer->LoadTexture(path.c_str(), false);
     if (!texture)
         throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
-            .Format("Invalid path for texture: %s", path.c_str());
+            .Format("Invalid path for texture: %s", path.empty() ? "(an empty path)" : ShortenedPath(path).c_str());
     m_textures[m_numTextures] = texture;
     m_textureIndexByPath[path] = m_numTextures;
     ++m_numTextures;

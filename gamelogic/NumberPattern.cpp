@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/FormattedException.h"
-#include "framework/FileServer.h"
+#include "framework/PictureCheck.h"
 
 namespace
 {
@@ -43,7 +43,7 @@ void CheckPattern(const std::string& pattern, const std::string& conversions, co
 {
     const std::string problem = PatternProblem(pattern, conversions);
     if (!problem.empty())
-        throw FormattedException("%s: '%s' %s", where.c_str(), pattern.c_str(), problem.c_str());
+        throw FormattedException("%s: %s %s", where.c_str(), ShownPath(pattern).c_str(), problem.c_str());
 }
 
 std::string FormatPattern(const std::string& pattern, std::initializer_list<int> values, size_t bufferSize)
@@ -86,17 +86,16 @@ std::string FormatNumberPattern(const std::string& pattern, int number)
     return FormatPattern(pattern, {number}, std::string::npos);
 }
 
-void CheckPictureExists(const std::string& path, const std::string& pattern, const std::string& where)
+void CheckPatternPicture(const std::string& path, const std::string& pattern, const std::string& where)
 {
     if (path.empty())
-        throw FormattedException("%s: makes a path too long for the game: '%s'", where.c_str(), pattern.c_str());
-    if (!g_fileServer->FileExists(path))
-        throw FormattedException("%s: no picture '%s'", where.c_str(), path.c_str());
+        throw FormattedException("%s: makes a path too long for the game: %s", where.c_str(),
+                                 ShownPath(pattern).c_str());
+    CheckPicture(path, where);
 }
 
-void CheckNumberedPicturesExist(const std::string& pattern, int first, int last, const std::string& where,
-                                size_t bufferSize)
+void CheckNumberedPictures(const std::string& pattern, int first, int last, const std::string& where, size_t bufferSize)
 {
     for (int number = first; number <= last; ++number)
-        CheckPictureExists(FormatPattern(pattern, {number}, bufferSize), pattern, where);
+        CheckPatternPicture(FormatPattern(pattern, {number}, bufferSize), pattern, where);
 }

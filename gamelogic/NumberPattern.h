@@ -29,9 +29,10 @@ std::string NumberPatternProblem(const std::string& pattern);
 void CheckNumberPattern(const std::string& pattern, const std::string& where);
 // Unbounded: the pattern's "%d" replaced by the number and each "%%" by "%".
 std::string FormatNumberPattern(const std::string& pattern, int number);
-// Throws "<where>: no picture '<path>'" unless the path made from the pattern is in a data
-// file; "<where>: makes a path too long for the game: '<pattern>'" when it did not fit (an empty path).
-void CheckPictureExists(const std::string& path, const std::string& pattern, const std::string& where);
-// The same for each number from first to last, so a missing picture fails at loading, not in play.
-void CheckNumberedPicturesExist(const std::string& pattern, int first, int last, const std::string& where,
-                                size_t bufferSize = std::string::npos);
+// Throws "<where>: '<path>' <problem>" unless the path made from the pattern names a picture
+// the game can show; "<where>: makes a path too long for the game: '<pattern>'" when it did not
+// fit (an empty path).
+void CheckPatternPicture(const std::string& path, const std::string& pattern, const std::string& where);
+// The same for each number from first to last, so a missing or broken picture fails at loading, not in play.
+void CheckNumberedPictures(const std::string& pattern, int first, int last, const std::string& where,
+                           size_t bufferSize = std::string::npos);

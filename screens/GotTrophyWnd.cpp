@@ -28,7 +28,7 @@ GotTrophyWnd::GotTrophyWnd()
       m_sound(g_app->GetSoundsServer()->LoadSound("congratulations.ogg"))
 {
     const GameLogicConfig& config = GameCfg();
-    CheckNumberedPicturesExist(config.TrophyImgPattern, 1, TROPHY_NUM_TYPES, "config.cfg TrophyImgPattern",
+    CheckNumberedPictures(config.TrophyImgPattern, 1, TROPHY_NUM_TYPES, "config.cfg TrophyImgPattern",
                                PICTURE_PATH_BUFFER);
     AddDimmer(*this);
     m_sunlight = new StaticSpriteObj(_ConfigSection()->GetString("Sunlight"), _ConfigSection()->GetVector2("SunPos"));

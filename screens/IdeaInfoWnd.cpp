@@ -47,7 +47,7 @@ void IdeaInfoWnd::CheckIdeaPictures() const
 {
     for (int level = 1; level <= ThePlayer().GetNumLevels(); ++level)
         for (int rating = LEVEL_C; rating <= LEVEL_A; ++rating)
-            CheckPictureExists(IdeaPath(level, rating), m_ideaInfoPattern, WHERE);
+            CheckPatternPicture(IdeaPath(level, rating), m_ideaInfoPattern, WHERE);
 }
 
 void IdeaInfoWnd::SetIdea(int level)

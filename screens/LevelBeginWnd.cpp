@@ -19,7 +19,7 @@ std::string ReadPattern(const ConfigSection* section, const char* key, int last)
     const std::string where = std::string("gui.cfg [LevelBeginWnd] ") + key;
     std::string pattern = section->GetString(key);
     CheckNumberPattern(pattern, where);
-    CheckNumberedPicturesExist(pattern, 1, last, where);
+    CheckNumberedPictures(pattern, 1, last, where);
     return pattern;
 }
 

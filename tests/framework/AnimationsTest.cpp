@@ -149,7 +149,7 @@ TEST_F(AnimationsTest, BrokenFilesAreRefusedWithTheFileNamed)
          "animations.cfg, line 5: Debug assertion failed: m_nameToIndex.find( m_models.back()->GetName() ) == "
          "m_nameToIndex.end()"},
         {"missing texture", "[AnimatedModel]\nA\nanim/none.png 2\n[/AnimatedModel]\n",
-         "animations.cfg, line 3: SpritesServer:34: Invalid path for texture: anim/none.png"},
+         "animations.cfg, line 3: SpritesServer:36: Invalid path for texture: anim/none.png"},
         {"no frames", "[AnimatedModel]\nA\nanim/strip.png 0 4\n", "animations.cfg, line 3: frames must be from 1"},
         {"frames past any picture", "[AnimatedModel]\nA\n\nanim/strip.png 100000 4\n",
          "animations.cfg, line 4: frames must be from 1 to 1024, not 100000"},
