@@ -9,7 +9,6 @@
 
 namespace
 {
-const float MAX_SCREEN_SIDE = 16384.0f;
 const int MAX_FPS = 1000;
 const float MAX_TIME_SCALE = 100.0f;
 

@@ -8,6 +8,9 @@
 
 class Config;
 
+// The longest side of a screen size "sysconfig.cfg" may give.
+constexpr float MAX_SCREEN_SIDE = 16384.0f;
+
 class EngineConfig
 {
 public:

@@ -102,9 +102,25 @@ const BadKeyCase BAD_VALUES[] = {
     // A strip flight of no time would never be seen to land.
     {"MinigamePieceSwapTime", "0", "config.cfg: MinigamePieceSwapTime must be above 0"},
     {"MinigamePieceFlyToCompleteTime", "-0.5", "config.cfg: MinigamePieceFlyToCompleteTime must be above 0"},
-    {"BonusGame1NumFishkasForAddCombo", "0", "config.cfg: BonusGame1NumFishkasForAddCombo must be at least 1"},
+    {"BonusGame1NumFishkasForAddCombo", "0", "config.cfg: BonusGame1NumFishkasForAddCombo must be from 1 to 10000"},
     // The statistics window would fill the idea meter for ever.
-    {"ComboForInnovative", "0", "config.cfg: ComboForInnovative must be at least 1"},
+    {"ComboForInnovative", "0", "config.cfg: ComboForInnovative must be from 1 to 1000"},
+    // A strip swap that takes ages leaves the minigame unsolvable.
+    {"MinigamePieceSwapTime", "1e30", "config.cfg: MinigamePieceSwapTime must be above 0 and at most 60, not 1e+30"},
+    {"MinigamePieceDist", "-1", "config.cfg: MinigamePieceDist must be from 0 to"},
+    {"IdeaInfoInMinigame", "1e30", "config.cfg: IdeaInfoInMinigame must be 0 or 1, not '1e30'"},
+    // Scales the drawing code would overflow on, or draw nothing at.
+    {"FishkaScale", "1e30", "config.cfg: FishkaScale must be above 0 and at most 10, not 1e+30"},
+    {"RotatorScale", "nan", "config.cfg: RotatorScale must be above 0 and at most 10, not nan"},
+    {"HintScale", "0", "config.cfg: HintScale must be above 0"},
+    {"FieldOffset", "-5 52", "config.cfg: FieldOffset must lie on the screen"},
+    {"GroupScoreBannerLifeTime", "1e30", "config.cfg: GroupScoreBannerLifeTime must be from 0 to 60"},
+    {"FishkaBlockedRotAngle", "1e30", "config.cfg: FishkaBlockedRotAngle must be from -360 to 360"},
+    // Scores that add up past what an int holds.
+    {"ScoreCoeffForGroup", "2147483647", "config.cfg: ScoreCoeffForGroup must be from 0 to 1000"},
+    {"BigScores", "1000 -5", "config.cfg: BigScores must hold numbers from 0 to 1000000000"},
+    {"NumDibsToBlow", "1", "config.cfg: NumDibsToBlow must be from 2 to 625"},
+    {"BonusGame1FieldBounds", "(0, 0) (1e30, 0) (0, 10)", "config.cfg: BonusGame1FieldBounds must hold points on"},
     {"PigLightColors", "FFFFFFFF FFFFFFFF FFFFFFFF",
      "config.cfg: PigLightColors holds 3 colours, too few for colour 8"},
     {"TrophyImgPattern", "gfx/trophy%s.png", "config.cfg: TrophyImgPattern may hold only"},

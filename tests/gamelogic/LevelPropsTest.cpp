@@ -122,8 +122,13 @@ const BadKeyCase BAD_LEVELS[] = {
     {"ExtraBlockedMaxTurns", "4",
      "LevelProps:27: Debug assertion failed: ExtraBlockedMaxTurns >= ExtraBlockedMinTurns"},
     {"ExtraWhiteMaxTurns", "-1", "LevelProps:31: Debug assertion failed: ExtraWhiteMaxTurns >= ExtraWhiteMinTurns"},
-    {"NumSublevels", "0", "NumSublevels must be at least 1"},
-    {"MaxNumBlownFishkas", "0", "MaxNumBlownFishkas must be at least 1"},
+    {"NumSublevels", "0", "NumSublevels must be from 1 to 99, not 0"},
+    // A sublevel caption is looked for with every number up to it.
+    {"NumSublevels", "2147483647", "NumSublevels must be from 1 to 99, not 2147483647"},
+    {"MaxNumBlownFishkas", "0", "MaxNumBlownFishkas must be from 1 to 100000, not 0"},
+    {"MaxNumBombs", "-1", "MaxNumBombs must be from 0 to 625, not -1"},
+    {"ExtraWhiteMaxTurns", "2147483647", "ExtraWhiteMaxTurns must be from 0 to 10000"},
+    {"AllowSameFallingColorsOnVertical", "-2", "AllowSameFallingColorsOnVertical must be from 0 to 1000"},
     {"MinigameNumPieces", "0", "MinigameNumPieces must be 2, 4, 8, 16, 32 or 64"},
     {"MinigameNumPieces", "12", "MinigameNumPieces must be 2, 4, 8, 16, 32 or 64"},
     {"MinigamePieceVerticalDispersion", "300", "MinigamePieceVerticalDispersion must be from 0 to 128"},
@@ -138,7 +143,10 @@ const BadKeyCase BAD_LEVELS[] = {
     {"BonusGame1AllowedDirections", "0 4", "BonusGame1AllowedDirections must hold sides from 0 to 3"},
     {"BonusGame1SinAmplitudeLimits", "30 10", "BonusGame1SinAmplitudeLimits must not have its least value above"},
     {"BonusGame1FishkaLifeTime", "4 0", "BonusGame1FishkaLifeTime must be above 0"},
-    {"BonusGame1NumFishkas", "0", "BonusGame1NumFishkas must be at least 1"},
+    {"BonusGame1NumFishkas", "0", "BonusGame1NumFishkas must be from 1 to 1000, not 0"},
+    {"BonusGame1BadProbability", "nan", "BonusGame1BadProbability must be from 0 to 1"},
+    {"BonusGame1FishkaLifeTime", "4 1e30", "BonusGame1FishkaLifeTime must hold two numbers from 0 to 60"},
+    {"BonusGame1SpeedLimits", "200 1e30", "BonusGame1SpeedLimits must hold two numbers from 0 to 10000"},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, LevelPropsBadValueTest, ::testing::ValuesIn(BAD_LEVELS));
 

@@ -15,7 +15,7 @@ TEST_F(PieceTuningTest, SpeedsThatWouldNeverArriveAreRefusedNamingTheKey)
 {
     const BadKeyCase cases[] = {
         {"FallMaxSpeed", "0", "config.cfg: FallMaxSpeed must be above 0"},
-        {"FastFallMaxSpeed", "-1", "config.cfg: FastFallMaxSpeed must be above 0"},
+        {"FastFallMaxSpeed", "-1", "config.cfg: FastFallMaxSpeed must be from 0 to 1000, not -1"},
         {"RotationSpeed", "0", "config.cfg: RotationSpeed must be above 0"},
         {"FishkaBlockedRotSpeedCoeff", "0", "config.cfg: FishkaBlockedRotSpeedCoeff must be above 0"},
         {"FishkaShakeSpeed", "0", "config.cfg: FishkaShakeSpeed must be above 0"},
