@@ -4,17 +4,13 @@
 #include "base/FormattedException.h"
 #include "framework/Helpers.h"
 #include "framework/Obj.h"
+#include "framework/SectionKeys.h"
 #include "framework/Wnd.h"
-
-namespace
-{
-const float MAX_SCALE = 100.0f;
-} // namespace
 
 AppearDisappearPhases::AppearDisappearPhases(ConfigSection* section)
     : m_section(section), m_appearTime(GetDuration(*section, "AppearTime")),
       m_disappearTime(GetDuration(*section, "DisappearTime")),
-      m_disappearScale(GetFloatInRange(*section, "DisappearScale", 0.0f, MAX_SCALE))
+      m_disappearScale(GetFloatInRange(*section, "DisappearScale", 0.0f, MAX_DRAW_SCALE))
 {
     // A missing or endless one would otherwise stop the game in the middle of play.
     GetDuration(*section, "LifeTime");

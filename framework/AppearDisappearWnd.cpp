@@ -7,20 +7,15 @@
 #include "framework/GameGui.h"
 #include "framework/Obj.h"
 
-AppearDisappearWnd::AppearDisappearWnd(const char* section) : Wnd(section, false), m_phases(_ConfigSection())
+AppearDisappearWnd::AppearDisappearWnd(const char* section)
+    : Wnd(section, false), m_phases(_ConfigSection()), m_pos(Keys().Pos("Pos"))
 {
-    ConfigSection* cfg = _ConfigSection();
-    try
-    {
-        const std::string bgPath = cfg->GetString("BgPath");
-        if (!bgPath.empty())
-            AddObj(new StaticSpriteObj(bgPath, ZERO_VECTOR, g_app->GetEngineConfig()->GetDefaultScreenSize()));
-    }
-    catch (...)
-    {
-        // The backdrop is optional.
-    }
-    m_image = new StaticSpriteObj(cfg->GetString("Image"), cfg->GetVector2("Pos"));
+    const SectionKeys keys = Keys();
+    // The backdrop is optional, but one that is named must be a picture.
+    if (_ConfigSection()->HasKey("BgPath") && !keys.String("BgPath").empty())
+        AddObj(
+            new StaticSpriteObj(keys.Picture("BgPath"), ZERO_VECTOR, g_app->GetEngineConfig()->GetDefaultScreenSize()));
+    m_image = new StaticSpriteObj(keys.Picture("Image"), m_pos);
     AddObj(m_image);
 }
 
@@ -48,5 +43,5 @@ void AppearDisappearWnd::Update(float dt)
 
 void AppearDisappearWnd::SetImage(const std::string& path)
 {
-    m_image = ReplaceImage(*this, m_image, path, _ConfigSection()->GetVector2("Pos"));
+    m_image = ReplaceImage(*this, m_image, path, m_pos);
 }

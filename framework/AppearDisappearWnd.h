@@ -30,6 +30,7 @@ protected:
 
 private:
     AppearDisappearPhases m_phases;
+    Vector2 m_pos; // "Pos", the picture's centre
     StaticSpriteObj* m_image = nullptr;
     // Between a fresh show and the self-pop.
     bool m_running = false;

@@ -22,6 +22,7 @@ public:
 
     // The raw value; a missing key throws.
     const std::string& _GetRawStr(const std::string& key) const;
+    bool HasKey(const std::string& key) const { return m_values.count(key) != 0; }
     int GetInt(const std::string& key) const;
     float GetFloat(const std::string& key) const;
     // An int value; anything but 0 is true.
@@ -91,24 +92,6 @@ template <typename ReadFn> void ReadNamingFile(const std::string& where, ReadFn 
         if (std::string_view(e.what()).find(where) != std::string_view::npos)
             throw;
         throw FormattedException("%s: %s", where.c_str(), e.what());
-    }
-}
-
-// Runs get, which reads key of the section at where ("gui.cfg [OptionsWnd]"); its error is
-// thrown again as "<where> <key>: <problem>", without the getter's own "<where>: " inside.
-template <typename Get> auto ReadNamingKey(const std::string& where, const std::string& key, Get get) -> decltype(get())
-{
-    try
-    {
-        return get();
-    }
-    catch (const std::exception& e)
-    {
-        std::string problem = e.what();
-        const std::string named = where + ": ";
-        if (const size_t at = problem.find(named); at != std::string::npos)
-            problem.erase(at, named.size());
-        throw FormattedException("%s %s: %s", where.c_str(), key.c_str(), problem.c_str());
     }
 }
 

@@ -10,13 +10,17 @@
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Obj.h"
+#include "framework/PictureCheck.h"
 #include "framework/SpritesServer.h"
 
-LogoWnd::LogoWnd() : Wnd("LogoWnd", false), m_phases(_ConfigSection())
+LogoWnd::LogoWnd() : Wnd("LogoWnd", false), m_phases(_ConfigSection()), m_pos(Keys().Pos("Pos"))
 {
     ReadStages();
     ASSERT(!m_stages.empty());
-    m_image = new StaticSpriteObj(m_stages[0].image, _ConfigSection()->GetVector2("Pos"));
+    // The later stages' pictures are made as each stage comes: a broken one is named now.
+    for (size_t n = 0; n < m_stages.size(); ++n)
+        CheckPicture(m_stages[n].image, Keys().Where("Image" + std::to_string(n + 1)));
+    m_image = new StaticSpriteObj(m_stages[0].image, m_pos);
     AddObj(m_image);
 }
 
@@ -82,5 +86,5 @@ void LogoWnd::Render()
 
 void LogoWnd::SetImage(const std::string& path)
 {
-    m_image = ReplaceImage(*this, m_image, path, _ConfigSection()->GetVector2("Pos"));
+    m_image = ReplaceImage(*this, m_image, path, m_pos);
 }

@@ -38,6 +38,7 @@ private:
     void NextStage();
 
     AppearDisappearPhases m_phases;
+    Vector2 m_pos; // "Pos", the pictures' centre
     std::vector<Stage> m_stages;
     int m_currentStage = 0;
     StaticSpriteObj* m_image = nullptr;

@@ -117,6 +117,12 @@ std::string ShownPath(const std::string& path)
     return "'" + ShortenedPath(path) + "'";
 }
 
+void CheckPictures(const std::vector<PictureKey>& pictures, const std::string& where)
+{
+    for (const PictureKey& picture : pictures)
+        CheckPicture(*picture.path, where + " " + picture.key);
+}
+
 void CheckPicture(const std::string& path, const std::string& where)
 {
     if (path.empty())

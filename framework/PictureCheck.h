@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The longest side of a picture the game takes.
 constexpr int MAX_PICTURE_SIDE = 4096;
@@ -18,6 +19,15 @@ std::string PictureFileProblem(const std::string& path);
 // Throws "<where>: '<path>' <problem>" (where names the file and key) unless the path names a
 // picture the game can show; an empty path "names no picture".
 void CheckPicture(const std::string& path, const std::string& where);
+// A key of a data file that names a picture, with its value.
+struct PictureKey
+{
+    const char* key;
+    const std::string* path;
+};
+// CheckPicture of each, where naming the file and section the keys lie in.
+void CheckPictures(const std::vector<PictureKey>& pictures, const std::string& where);
+
 // A path as error messages show it: a very long one shortened to its start and its length,
 // so that what the message says around it is never cut off.
 std::string ShortenedPath(const std::string& path);

@@ -57,6 +57,11 @@ ConfigSection* Wnd::_ConfigSection() const
     return m_section;
 }
 
+SectionKeys Wnd::Keys() const
+{
+    return SectionKeys(*_ConfigSection());
+}
+
 void Wnd::Render()
 {
     m_objects.Render();

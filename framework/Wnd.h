@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/ObjContainer.h"
+#include "framework/SectionKeys.h"
 #include "framework/Vector2.h"
 #include "framework/engine/hgeGUI.h"
 
@@ -78,6 +79,8 @@ public:
 
 protected:
     ConfigSection* _ConfigSection() const;
+    // The section's keys read with their checks; errors name "gui.cfg", the section and the key.
+    SectionKeys Keys() const;
 
 private:
     // A hovered or pressed object, held so that one that died is seen as gone.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Config.h"
+#include "framework/PictureCheck.h"
 #include "framework/Polygon.h"
 #include "framework/Vector2.h"
 
@@ -191,11 +192,6 @@ public:
     std::string GetTrophyImgPath(int trophyType) const;
 
     // The picture keys with their paths, in reading order; the loader checks each picture.
-    struct PictureKey
-    {
-        const char* key;
-        const std::string* path;
-    };
     const std::vector<PictureKey>& GetPictures() const { return m_pictures; }
 
     // Throws a configuration error when a colour list lacks colourCode (1-based) of a level.

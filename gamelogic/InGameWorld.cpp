@@ -7,6 +7,7 @@
 #include "framework/Config.h"
 #include "framework/EngineConfig.h"
 #include "framework/ObjContainer.h"
+#include "framework/SectionKeys.h"
 #include "framework/SoundsServer.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
@@ -113,12 +114,13 @@ void InGameWorld::CreateRotators()
     m_cursorRotator->CarryAlong(*m_mainRotator);
 }
 
-void InGameWorld::CreatePanel(const ConfigSection& s)
+void InGameWorld::CreatePanel(const ConfigSection& section)
 {
-    m_piggiePos = s.GetVector2("PiggiePos");
-    const float piggieScale = s.GetFloat("PiggieScale");
+    const SectionKeys s(section);
+    m_piggiePos = s.Pos("PiggiePos");
+    const float piggieScale = s.Scale("PiggieScale");
 
-    auto* back = new StaticSpriteObj(s.GetString("BackImg"), ZERO_VECTOR, ScreenSize());
+    auto* back = new StaticSpriteObj(s.Picture("BackImg"), ZERO_VECTOR, ScreenSize());
     back->SetZ(0.0f);
     m_container.AddObj(back);
 
@@ -132,27 +134,28 @@ void InGameWorld::CreatePanel(const ConfigSection& s)
     m_container.AddObj(m_panel.piggie);
 
     // The names of the figures and the stripe's empty bar, under the displays.
-    AddPanelPicture(s.GetString("HudLabelsImg"), s.GetVector2("HudLabelsPos"), ZERO_VECTOR);
-    AddPanelPicture(s.GetString("StarStripeBackImg"), s.GetVector2("StarStripePos"), s.GetVector2("StarStripeSize"));
+    const Vector2 stripeSize = GetSize(section, "StarStripeSize", std::max(ScreenSize().x, ScreenSize().y));
+    AddPanelPicture(s.Picture("HudLabelsImg"), s.Pos("HudLabelsPos"), ZERO_VECTOR);
+    AddPanelPicture(s.Picture("StarStripeBackImg"), s.Pos("StarStripePos"), stripeSize);
 
     m_panel.score = new ScoreDisplayer();
-    m_panel.score->SetPos(s.GetVector2("ScoreWndPos"));
+    m_panel.score->SetPos(s.Pos("ScoreWndPos"));
     m_container.AddObj(m_panel.score);
     m_panel.maxCombo = new ScoreDisplayer();
-    m_panel.maxCombo->SetPos(s.GetVector2("MaxComboWndPos"));
+    m_panel.maxCombo->SetPos(s.Pos("MaxComboWndPos"));
     m_container.AddObj(m_panel.maxCombo);
     auto* hiScore = new ScoreDisplayer();
-    hiScore->SetPos(s.GetVector2("HiScoreWndPos"));
+    hiScore->SetPos(s.Pos("HiScoreWndPos"));
     hiScore->SetScore(HI_SCORE);
     m_container.AddObj(hiScore);
 
     m_levelText = new TextDisplayer();
-    m_levelText->SetPos(s.GetVector2("LevelWndPos"));
+    m_levelText->SetPos(s.Pos("LevelWndPos"));
     m_container.AddObj(m_levelText);
 
-    m_panel.numBlown = new NumBlownFishkasDisplayer(g_app->GetHge(), s.GetString("StarStripeImg"),
-                                                    s.GetVector2("StarStripeSize"), s.GetVector2("StarAnimPos"));
-    m_panel.numBlown->SetPos(s.GetVector2("StarStripePos"));
+    m_panel.numBlown =
+        new NumBlownFishkasDisplayer(g_app->GetHge(), s.Picture("StarStripeImg"), stripeSize, s.Pos("StarAnimPos"));
+    m_panel.numBlown->SetPos(s.Pos("StarStripePos"));
     m_container.AddObj(m_panel.numBlown);
 }
 

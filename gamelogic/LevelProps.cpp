@@ -170,6 +170,14 @@ void LevelProps::CheckBonusGameValues() const
             FailValue("BonusGame1AllowedDirections", "must hold sides from 0 to 3");
 }
 
+std::vector<PictureKey> LevelProps::GetPictures() const
+{
+    return {{"LevelBg", &LevelBg},
+            {"LevelInfoTextPicture", &LevelInfoTextPicture},
+            {"MinigamePicture", &MinigamePicture},
+            {"MinigameSelectPicture", &MinigameSelectPicture}};
+}
+
 LevelPropsCollection::LevelPropsCollection() : m_config(false)
 {
     if (!m_config.Load(LEVELS_FILE))

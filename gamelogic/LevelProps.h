@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Config.h"
+#include "framework/PictureCheck.h"
 #include "framework/Vector2.h"
 
 #include <cstdint>
@@ -45,6 +46,9 @@ public:
 
     // Largest colour code the level puts on the board.
     int32_t GetMaxColor() const { return FishkaColors.back(); }
+
+    // The picture keys with their paths: the backdrop, the menu's bubble and the minigame's two.
+    std::vector<PictureKey> GetPictures() const;
 
 private:
     void ReadBoardKeys(const ConfigSection& section);

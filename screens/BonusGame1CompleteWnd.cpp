@@ -6,8 +6,8 @@
 
 BonusGame1CompleteWnd::BonusGame1CompleteWnd()
     : SoundPopupWnd("BonusGame1CompleteWnd", "idea_found.ogg"),
-      m_failureSound(g_app->GetSoundsServer()->LoadSound("no_moves.ogg")),
-      m_imageGood(_ConfigSection()->GetString("Image")), m_imageBad(_ConfigSection()->GetString("ImageBad"))
+      m_failureSound(g_app->GetSoundsServer()->LoadSound("no_moves.ogg")), m_imageGood(Keys().Picture("Image")),
+      m_imageBad(Keys().Picture("ImageBad"))
 {
 }
 

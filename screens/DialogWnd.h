@@ -33,11 +33,6 @@ protected:
     // The "config.cfg" Ok at "BtnOkPos": the default and the cancel control.
     void AddOkButton(float z = DIALOG_Z);
 
-    // The section's keys; a missing or malformed one names the file, the section and the key.
-    std::string ReadString(const char* key) const;
-    Vector2 ReadVector2(const char* key) const;
-
 private:
-    std::string m_sectionName;
     Button* m_okButton = nullptr;
 };

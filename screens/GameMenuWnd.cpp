@@ -10,9 +10,9 @@ GameMenuWnd::GameMenuWnd() : DialogWnd("GameMenuWnd")
     AddDimmer(*this);
     AddCentredPicture(*this, GameCfg().Wnd512x256Path, DIALOG_Z);
     AddPicture("Title", "TitlePos");
-    m_mainMenuButton = AddButton(ReadString("BtnMainMenuPath"), "BtnMainMenuPos");
-    m_optionsButton = AddButton(ReadString("BtnOptionsPath"), "BtnOptionsPos");
-    m_backButton = AddButton(ReadString("BtnBackPath"), "BtnBackPos");
+    m_mainMenuButton = AddButton(Keys().Picture("BtnMainMenuPath"), "BtnMainMenuPos");
+    m_optionsButton = AddButton(Keys().Picture("BtnOptionsPath"), "BtnOptionsPos");
+    m_backButton = AddButton(Keys().Picture("BtnBackPath"), "BtnBackPos");
     SetDefaultControl(m_backButton);
     SetCancelControl(m_backButton);
 }

@@ -17,21 +17,20 @@ namespace
 const float DEGREES_TO_RADIANS = 0.01745329238474369f;
 } // namespace
 
+// The trophy may shrink to nothing at the end.
 GotTrophyWnd::GotTrophyWnd()
-    : Wnd("GotTrophyWnd", false), m_raysSpeed(_ConfigSection()->GetFloat("RaysRotSpeed") * DEGREES_TO_RADIANS),
-      m_trophyPos(_ConfigSection()->GetVector2("TrophyPos")),
-      m_trophyInitScale(_ConfigSection()->GetFloat("TrophyInitScale")),
-      m_trophyFinalScale(_ConfigSection()->GetFloat("TrophyFinalScale")),
-      m_appearTime(GetDuration(*_ConfigSection(), "AppearTime")),
-      m_lifeTime(GetDuration(*_ConfigSection(), "LifeTime")),
-      m_disappearTime(GetDuration(*_ConfigSection(), "DisappearTime")),
+    : Wnd("GotTrophyWnd", false), m_raysSpeed(Keys().TurnSpeed("RaysRotSpeed") * DEGREES_TO_RADIANS),
+      m_trophyPos(Keys().Pos("TrophyPos")), m_trophyInitScale(Keys().Scale("TrophyInitScale")),
+      m_trophyFinalScale(Keys().Float("TrophyFinalScale", 0.0f, MAX_DRAW_SCALE)),
+      m_appearTime(Keys().Duration("AppearTime")), m_lifeTime(Keys().Duration("LifeTime")),
+      m_disappearTime(Keys().Duration("DisappearTime")),
       m_sound(g_app->GetSoundsServer()->LoadSound("congratulations.ogg"))
 {
     const GameLogicConfig& config = GameCfg();
     CheckNumberedPictures(config.TrophyImgPattern, 1, TROPHY_NUM_TYPES, "config.cfg TrophyImgPattern",
-                               PICTURE_PATH_BUFFER);
+                          PICTURE_PATH_BUFFER);
     AddDimmer(*this);
-    m_sunlight = new StaticSpriteObj(_ConfigSection()->GetString("Sunlight"), _ConfigSection()->GetVector2("SunPos"));
+    m_sunlight = new StaticSpriteObj(Keys().Picture("Sunlight"), Keys().Pos("SunPos"));
     m_sunlight->SetZ(1.0f);
     m_sunlight->SetScale(2.0f);
     AddObj(m_sunlight);

@@ -21,13 +21,12 @@ std::string RecordText(int32_t value)
 } // namespace
 
 HighScoresWnd::HighScoresWnd()
-    : RecordWnd("HighScoresWnd", PANEL_OWN_IMAGE, OK_Z, true),
-      m_maxGlobalScorePos(_ConfigSection()->GetVector2("MaxGlobalScorePos")),
-      m_maxIdeaQualityPos(_ConfigSection()->GetVector2("MaxIdeaQualityPos")),
+    : RecordWnd("HighScoresWnd", PANEL_OWN_IMAGE, OK_Z, true), m_maxGlobalScorePos(Keys().Pos("MaxGlobalScorePos")),
+      m_maxIdeaQualityPos(Keys().Pos("MaxIdeaQualityPos")),
       m_maxGlobalScoreText(MakeText(m_maxGlobalScorePos, NO_RECORD)),
-      m_maxSublevelScoreText(MakeText(_ConfigSection()->GetVector2("MaxSublevelScorePos"), NO_RECORD)),
-      m_maxComboText(MakeText(_ConfigSection()->GetVector2("MaxComboPos"), NO_RECORD)),
-      m_minSublevelTimeText(MakeText(_ConfigSection()->GetVector2("MinSublevelTimePos"), NO_RECORD))
+      m_maxSublevelScoreText(MakeText(Keys().Pos("MaxSublevelScorePos"), NO_RECORD)),
+      m_maxComboText(MakeText(Keys().Pos("MaxComboPos"), NO_RECORD)),
+      m_minSublevelTimeText(MakeText(Keys().Pos("MinSublevelTimePos"), NO_RECORD))
 {
 }
 

@@ -21,14 +21,13 @@ const float BUTTON_Z = 2.0f;
 IdeasWnd::IdeasWnd() : RecordWnd("IdeasWnd", PANEL_OWN_IMAGE, OK_Z, false)
 {
     for (const char* key : {"IdeaImageC", "IdeaImageB", "IdeaImageA"})
-        m_buttonPaths.push_back(_ConfigSection()->GetString(key));
+        m_buttonPaths.push_back(Keys().Picture(key));
     ASSERT(m_buttonPaths.size() == LEVEL_A + 1);
     for (const std::string& path : m_buttonPaths)
         g_app->GetSpritesServer()->GetTexture(path);
     // After the last level every level has its button.
     for (int level = 1; level <= ThePlayer().GetNumLevels(); ++level)
-        m_levelButtonPos.push_back(
-            _ConfigSection()->GetVector2(("Level" + std::to_string(level) + "ButtonPos").c_str()));
+        m_levelButtonPos.push_back(Keys().Pos("Level" + std::to_string(level) + "ButtonPos"));
 }
 
 IdeasWnd::~IdeasWnd() = default;

@@ -13,23 +13,36 @@
 
 namespace
 {
-// The caption pattern of the key, checked to number every picture up to last.
-std::string ReadPattern(const ConfigSection* section, const char* key, int last)
+// The caption pattern of the key, checked to number every picture up to last; for names
+// what asks for that many.
+std::string ReadPattern(const ConfigSection* section, const char* key, int last, const std::string& forWhat)
 {
-    const std::string where = std::string("gui.cfg [LevelBeginWnd] ") + key;
+    const std::string where = section->GetWhere() + " " + key;
     std::string pattern = section->GetString(key);
     CheckNumberPattern(pattern, where);
-    CheckNumberedPictures(pattern, 1, last, where);
+    CheckNumberedPictures(pattern, 1, last, where + " (" + forWhat + ")");
     return pattern;
 }
 
-int MaxNumSublevels()
+// The most sublevels a level has, and the level's place in "levels.cfg" with the key.
+std::pair<int, std::string> MostSublevels()
 {
     const LevelPropsCollection& levels = ThePlayer().GetLevels();
-    int most = 0;
+    std::pair<int, std::string> most{0, "no level"};
     for (int level = 1; level <= levels.GetNumLevels(); ++level)
-        most = std::max(most, int(levels.GetLevelProps(level).NumSublevels));
+    {
+        const int numSublevels = levels.GetLevelProps(level).NumSublevels;
+        if (numSublevels > most.first)
+            most = {numSublevels, "NumSublevels = " + std::to_string(numSublevels) + " of levels.cfg [Level" +
+                                      std::to_string(level) + "]"};
+    }
     return most;
+}
+
+std::string ReadSublevelPattern(const ConfigSection* section)
+{
+    const auto [last, forWhat] = MostSublevels();
+    return ReadPattern(section, "ImgSublevelPattern", last, forWhat);
 }
 
 StaticSpriteObj* MakeCaption(const std::string& pattern, int number, const Vector2& pos)
@@ -42,10 +55,10 @@ StaticSpriteObj* MakeCaption(const std::string& pattern, int number, const Vecto
 
 LevelBeginWnd::LevelBeginWnd()
     : Wnd("LevelBeginWnd", false), m_phases(_ConfigSection()),
-      m_levelPattern(ReadPattern(_ConfigSection(), "ImgLevelPattern", ThePlayer().GetNumLevels())),
-      m_sublevelPattern(ReadPattern(_ConfigSection(), "ImgSublevelPattern", MaxNumSublevels())),
-      m_levelPos(_ConfigSection()->GetVector2("ImgLevelPos")),
-      m_sublevelPos(_ConfigSection()->GetVector2("ImgSublevelPos")), m_centre(_ConfigSection()->GetVector2("Center")),
+      m_levelPattern(
+          ReadPattern(_ConfigSection(), "ImgLevelPattern", ThePlayer().GetNumLevels(), "NumLevels of levels.cfg")),
+      m_sublevelPattern(ReadSublevelPattern(_ConfigSection())), m_levelPos(Keys().Pos("ImgLevelPos")),
+      m_sublevelPos(Keys().Pos("ImgSublevelPos")), m_centre(Keys().Pos("Center")),
       m_readySound(g_app->GetSoundsServer()->LoadSound("ready.ogg"))
 {
 }

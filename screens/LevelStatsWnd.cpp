@@ -24,46 +24,28 @@ const float MIN_IDEAMETER_TIME = 0.1f;
 } // namespace
 
 LevelStatsWnd::LevelStatsWnd()
-    : Wnd("LevelStatsWnd", true), m_timeBetweenScores(GetDuration(*_ConfigSection(), "TimeBetweenScores")),
-      m_timeForIdeameter(GetDuration(*_ConfigSection(), "TimeForIdeameter")),
-      m_levelTimePos(_ConfigSection()->GetVector2("LevelTimePos")),
-      m_levelScorePos(_ConfigSection()->GetVector2("LevelScorePos")),
-      m_globalScorePos(_ConfigSection()->GetVector2("GlobalScorePos")),
-      m_levelComboPos(_ConfigSection()->GetVector2("LevelComboPos")),
-      m_ideaQualityPos(_ConfigSection()->GetVector2("IdeaQualityPos")),
+    : Wnd("LevelStatsWnd", true), m_timeBetweenScores(Keys().Duration("TimeBetweenScores")),
+      m_timeForIdeameter(Keys().Duration("TimeForIdeameter")), m_levelTimePos(Keys().Pos("LevelTimePos")),
+      m_levelScorePos(Keys().Pos("LevelScorePos")), m_globalScorePos(Keys().Pos("GlobalScorePos")),
+      m_levelComboPos(Keys().Pos("LevelComboPos")), m_ideaQualityPos(Keys().Pos("IdeaQualityPos")),
       m_comboForInnovative(static_cast<float>(GameCfg().ComboForInnovative)),
       m_statisticsSound(g_app->GetSoundsServer()->LoadSound("statistics.ogg")),
       m_ideameterSound(g_app->GetSoundsServer()->LoadSound("ideametr.ogg"))
 {
-    CheckIdeaQualityPictures();
-
     // Each object joins the container as soon as it is made, so a failure further on frees it.
     AddDimmer(*this);
-    AddCentredPicture(*this, _ConfigSection()->GetString("Image"), PANEL_Z);
-    m_okButton = new Button(GameCfg().BtnOkPath, _ConfigSection()->GetVector2("BtnOkPos"), BUTTON_Z, true);
+    AddCentredPicture(*this, Keys().Picture("Image"), PANEL_Z);
+    m_okButton = new Button(GameCfg().BtnOkPath, Keys().Pos("BtnOkPos"), BUTTON_Z, true);
     AddControl(m_okButton);
     SetDefaultControl(m_okButton);
     SetCancelControl(m_okButton);
-    m_ideameter = new Ideameter(g_app->GetHge(), _ConfigSection()->GetString("IdeameterImg"));
+    m_ideameter = new Ideameter(g_app->GetHge(), Keys().Picture("IdeameterImg"));
     AddObj(m_ideameter);
-    m_ideameter->SetPos(_ConfigSection()->GetVector2("IdeameterPos"));
+    m_ideameter->SetPos(Keys().Pos("IdeameterPos"));
     m_ideameter->SetZ(SHOWN_Z);
 }
 
 LevelStatsWnd::~LevelStatsWnd() = default;
-
-// The quality picture is made only at the end of the reveal: a missing one is named now.
-void LevelStatsWnd::CheckIdeaQualityPictures() const
-{
-    const char* const KEYS[] = {"IdeaQualityTrivialPath", "IdeaQualityGoodPath", "IdeaQualityVerygoodPath",
-                                "IdeaQualityBrilliantPath", "IdeaQualityInnovativePath"};
-    for (int quality = IDEA_TRIVIAL; quality <= IDEA_INNOVATIVE; ++quality)
-    {
-        const std::string& path = GameCfg().GetIdeaQualityImagePath(quality);
-        if (!g_fileServer->FileExists(path))
-            throw FormattedException("config.cfg: %s names a missing picture '%s'", KEYS[quality], path.c_str());
-    }
-}
 
 void LevelStatsWnd::Show(Wnd* from)
 {

@@ -55,7 +55,6 @@ public:
     StaticSpriteObj* GetIdeaQualityPicture() const { return m_ideaQuality; }
 
 private:
-    void CheckIdeaQualityPictures() const;
     // timer -= dt; true once it is below 0.
     bool IsDue(float dt);
     // Shows one value with its click and waits for the next.

@@ -6,7 +6,7 @@
 LoadingScreen::LoadingScreen() : Wnd("LoadingScreen", false)
 {
     AddDimmer(*this);
-    AddCentredPicture(*this, _ConfigSection()->GetString("Image"), 0.0f);
+    AddCentredPicture(*this, Keys().Picture("Image"), 0.0f);
 }
 
 LoadingScreen::~LoadingScreen() = default;

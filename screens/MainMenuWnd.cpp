@@ -7,7 +7,6 @@
 #include "framework/Application.h"
 #include "framework/Config.h"
 #include "framework/EngineConfig.h"
-#include "framework/FileServer.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Log.h"
@@ -36,71 +35,6 @@ const float FOREGROUND_Z = 7.0f;
 const float TITLE_Z = 8.0f;
 const float BUTTON_Z = 9.0f;
 
-// The "MainMenu" keys: a missing or malformed one, a time that must be above 0 or a
-// picture that is not there names the file, the section and the key.
-class MenuKeys
-{
-public:
-    explicit MenuKeys(const ConfigSection* section) : m_section(section) {}
-
-    float Float(const char* key) const
-    {
-        return Read(key, [&] { return m_section->GetFloat(key); });
-    }
-    Vector2 Pos(const char* key) const
-    {
-        return Read(key, [&] { return m_section->GetVector2(key); });
-    }
-    std::string String(const char* key) const
-    {
-        return Read(key, [&] { return m_section->GetString(key); });
-    }
-    // How long something lasts: 0 to 60 s.
-    float Duration(const char* key) const
-    {
-        const float value = Float(key);
-        if (!(value >= 0.0f && value <= MAX_DURATION))
-            throw FormattedException("gui.cfg [MainMenu] %s must be from 0 to %g, not %g", key, MAX_DURATION, value);
-        return value;
-    }
-    // A divisor or a fade time.
-    float Positive(const char* key) const
-    {
-        const float value = Float(key);
-        if (!(value > 0.0f))
-            throw FormattedException("gui.cfg [MainMenu] %s must be above 0", key);
-        return value;
-    }
-    std::string Picture(const char* key) const
-    {
-        const std::string path = String(key);
-        if (!g_fileServer->FileExists(path))
-            throw FormattedException("gui.cfg [MainMenu] %s names a missing picture '%s'", key, path.c_str());
-        return path;
-    }
-
-private:
-    template <typename Get> static auto Read(const char* key, Get get) -> decltype(get())
-    {
-        return ReadNamingKey("gui.cfg [MainMenu]", key, get);
-    }
-
-    const ConfigSection* m_section;
-};
-
-// The level bubbles show each level's picture in turn: a missing one is named at loading.
-void CheckLevelInfoPictures()
-{
-    const LevelPropsCollection& levels = ThePlayer().GetLevels();
-    for (int level = 1; level <= levels.GetNumLevels(); ++level)
-    {
-        const std::string& path = levels.GetLevelProps(level).LevelInfoTextPicture;
-        if (!g_fileServer->FileExists(path))
-            throw FormattedException("levels.cfg [Level%d] LevelInfoTextPicture names a missing picture '%s'", level,
-                                     path.c_str());
-    }
-}
-
 // Only a web page opens from the publisher's logo: the address comes from a data file
 // that a loose file can replace, and anything else could start a program or open a file.
 bool IsWebAddress(const std::string& url)
@@ -121,42 +55,53 @@ bool IsWebAddress(const std::string& url)
 
 MainMenuWnd::MainMenuWnd() : Wnd("MainMenu", false)
 {
-    const MenuKeys keys(_ConfigSection());
+    const SectionKeys keys = Keys();
     const Vector2& screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
     m_sunPos = keys.Pos("SunPos");
-    m_raysRotSpeed = keys.Float("RaysRotSpeed") * DEGREES_TO_RADIANS;
-    m_cloudsRotSpeed = keys.Float("CloudsRotSpeed") * DEGREES_TO_RADIANS;
+    m_raysRotSpeed = keys.TurnSpeed("RaysRotSpeed") * DEGREES_TO_RADIANS;
+    m_cloudsRotSpeed = keys.TurnSpeed("CloudsRotSpeed") * DEGREES_TO_RADIANS;
     // Each object goes to the container as soon as it is made, so a bad key after it leaks nothing.
     AddPicture(new StaticSpriteObj(keys.Picture("BgPath"), ZERO_VECTOR, screen), BACKDROP_Z);
     m_sunlight = AddPicture(new StaticSpriteObj(keys.Picture("Sunlight"), m_sunPos), SUNLIGHT_Z);
     m_sunlight->SetScale(SUNLIGHT_SCALE);
     AddPicture(new StaticSpriteObj(keys.Picture("Image"), ZERO_VECTOR, screen), FOREGROUND_Z);
     m_clouds = AddPicture(new StaticSpriteObj(keys.Picture("CloudsImg"), keys.Pos("CloudsPos")), CLOUDS_Z);
-    m_title = new MainMenuTitle(keys.Float("TimeBetweenTitleAnims"));
+    m_title = new MainMenuTitle(keys.Duration("TimeBetweenTitleAnims"));
     AddObj(m_title);
     m_title->SetPos(keys.Pos("TitlePos"));
-    m_title->SetScale(keys.Float("TitleAnimScale"));
+    m_title->SetScale(keys.Scale("TitleAnimScale"));
     m_title->SetZ(TITLE_Z);
     m_planet = AddPicture(new StaticSpriteObj(keys.Picture("PlanetImg"), m_sunPos), PLANET_Z);
     m_piggiePos = keys.Pos("PiggiePos");
-    m_piggieScale = keys.Float("PiggieScale");
+    m_piggieScale = keys.Scale("PiggieScale");
     m_backPiggie = AddPiggie(new Piggie(nullptr), BACK_PIGGIE_Z);
     m_piggie = AddPiggie(new Piggie(m_backPiggie), FRONT_PIGGIE_Z);
     AddButtons();
 
-    m_planetRotateTime = keys.Positive("PlanetRotateTime");
-    m_planetAngleForOneLevel = keys.Float("PlanetAngleForOneLevel") * DEGREES_TO_RADIANS;
-    m_planetWayRadius = keys.Float("PlanetWayRadius");
-    m_planetWayFixAngle = keys.Float("PlanetWayFixAngle") * DEGREES_TO_RADIANS;
-    m_planetWayFixRotAngle = keys.Float("PlanetWayFixRotAngle") * DEGREES_TO_RADIANS;
+    // The planet's turn divides by its time.
+    m_planetRotateTime = keys.FadeTime("PlanetRotateTime");
+    m_planetAngleForOneLevel = keys.Degrees("PlanetAngleForOneLevel") * DEGREES_TO_RADIANS;
+    m_planetWayRadius = keys.Distance("PlanetWayRadius");
+    m_planetWayFixAngle = keys.Degrees("PlanetWayFixAngle") * DEGREES_TO_RADIANS;
+    m_planetWayFixRotAngle = keys.Degrees("PlanetWayFixRotAngle") * DEGREES_TO_RADIANS;
     SetCancelControl(m_btnQuit);
-    std::vector<float> publisherLogoAreaNums;
-    ParseFloatList(keys.String("PublisherLogoArea"), publisherLogoAreaNums);
-    if (publisherLogoAreaNums.size() != 4)
-        FailAssertion("MainMenuWnd", 142, "publisherLogoAreaNums.size() == 4");
-    std::copy(publisherLogoAreaNums.begin(), publisherLogoAreaNums.end(), m_publisherLogoArea);
+    ReadPublisherLogoArea();
     m_publisherUrl = keys.String("PublisherUrl");
     ReadLateKeys();
+}
+
+// Left, top, right and bottom: four numbers on the screen.
+void MainMenuWnd::ReadPublisherLogoArea()
+{
+    std::vector<float> publisherLogoAreaNums;
+    ParseFloatList(Keys().String("PublisherLogoArea"), publisherLogoAreaNums);
+    if (publisherLogoAreaNums.size() != 4)
+        FailAssertion("MainMenuWnd", 142, "publisherLogoAreaNums.size() == 4");
+    const Vector2& screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
+    for (size_t i = 0; i < 4; ++i)
+        if (!(publisherLogoAreaNums[i] >= 0.0f && publisherLogoAreaNums[i] <= (i % 2 == 0 ? screen.x : screen.y)))
+            FailConfigValue(*_ConfigSection(), "PublisherLogoArea", "must lie on the screen");
+    std::copy(publisherLogoAreaNums.begin(), publisherLogoAreaNums.end(), m_publisherLogoArea);
 }
 
 StaticSpriteObj* MainMenuWnd::AddPicture(StaticSpriteObj* picture, float z)
@@ -179,19 +124,19 @@ MainMenuWnd::~MainMenuWnd() = default;
 
 void MainMenuWnd::ReadLateKeys()
 {
-    const MenuKeys keys(_ConfigSection());
+    const SectionKeys keys = Keys();
     m_planetWayImg = keys.Picture("PlanetWayImg");
     m_storyInfoImg = keys.Picture("StoryInfoImg");
     m_levelInfoPos = keys.Pos("LevelInfoPos");
-    m_levelInfoAppearTime = keys.Positive("LevelInfoAppearTime");
+    // The bubble's fades divide by their times.
+    m_levelInfoAppearTime = keys.FadeTime("LevelInfoAppearTime");
     m_levelInfoLifeTime = keys.Duration("LevelInfoLifeTime");
-    m_levelInfoDisappearTime = keys.Positive("LevelInfoDisappearTime");
-    CheckLevelInfoPictures();
+    m_levelInfoDisappearTime = keys.FadeTime("LevelInfoDisappearTime");
 }
 
 void MainMenuWnd::AddButtons()
 {
-    const MenuKeys keys(_ConfigSection());
+    const SectionKeys keys = Keys();
     const struct
     {
         Button*& button;

@@ -28,8 +28,8 @@ public:
     };
 
     // Reads the "MainMenu" section, every key the menu uses later included, and makes
-    // the scenery and the buttons; a broken key or a missing picture throws now,
-    // naming "gui.cfg" (or "levels.cfg") and the key.
+    // the scenery and the buttons; a broken key or picture throws now, naming "gui.cfg",
+    // the section and the key.
     MainMenuWnd();
     ~MainMenuWnd() override;
 
@@ -76,6 +76,7 @@ public:
 private:
     // Reads the keys and checks the pictures that the bubbles and the way marks take later.
     void ReadLateKeys();
+    void ReadPublisherLogoArea();
     StaticSpriteObj* AddPicture(StaticSpriteObj* picture, float z);
     // One part of the pig at its place and scale.
     Piggie* AddPiggie(Piggie* pig, float z);

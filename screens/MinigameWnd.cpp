@@ -36,24 +36,22 @@ Button* MakeButton(const std::string& path, const Vector2& pos)
 
 MinigameWnd::MinigameWnd()
     : Wnd("MinigameWnd", false), m_field(&GetObjContainer(), SWAP_LEFT_Z, SWAP_RIGHT_Z),
-      m_textPos(_ConfigSection()->GetVector2("MinigameTextPos")),
-      m_checkSound(g_app->GetSoundsServer()->LoadSound("ball_check.ogg")),
+      m_textPos(Keys().Pos("MinigameTextPos")), m_checkSound(g_app->GetSoundsServer()->LoadSound("ball_check.ogg")),
       m_flySound(g_app->GetSoundsServer()->LoadSound("ball_fly.ogg"))
 {
-    ConfigSection* section = _ConfigSection();
-    AddObj(new StaticSpriteObj(section->GetString("Image"), ZERO_VECTOR,
-                               g_app->GetEngineConfig()->GetDefaultScreenSize()));
-    m_field.SetCenter(section->GetVector2("MinigameFieldPos"));
+    const SectionKeys keys = Keys();
+    AddObj(new StaticSpriteObj(keys.Picture("Image"), ZERO_VECTOR, g_app->GetEngineConfig()->GetDefaultScreenSize()));
+    m_field.SetCenter(keys.Pos("MinigameFieldPos"));
     // Each object joins the window as soon as it is made, so a failure further on frees it.
-    m_menuButton = MakeButton(GameCfg().BtnMenuPath, section->GetVector2("BtnGameMenuPos"));
+    m_menuButton = MakeButton(GameCfg().BtnMenuPath, keys.Pos("BtnGameMenuPos"));
     AddControl(m_menuButton);
-    m_okButton = MakeButton(GameCfg().BtnOkPath, section->GetVector2("BtnOkPos"));
+    m_okButton = MakeButton(GameCfg().BtnOkPath, keys.Pos("BtnOkPos"));
     AddControl(m_okButton);
     SetCancelControl(m_menuButton);
     m_pers = new SimpleAnimatedObj("MinigamePersAnims");
     AddObj(m_pers);
-    m_pers->SetPos(section->GetVector2("PersAnimPos"));
-    m_pers->SetScale(section->GetFloat("PersAnimScale"));
+    m_pers->SetPos(keys.Pos("PersAnimPos"));
+    m_pers->SetScale(keys.Scale("PersAnimScale"));
     m_pers->SetZ(FRONT_Z);
 }
 

@@ -13,21 +13,21 @@
 OptionsWnd::OptionsWnd() : DialogWnd("OptionsWnd")
 {
     AddDimmer(*this);
-    AddCentredPicture(*this, ReadString("Image"), DIALOG_Z);
+    AddCentredPicture(*this, Keys().Picture("Image"), DIALOG_Z);
     AddOkButton();
-    m_creditsButton = AddButton(ReadString("BtnCreditsPath"), "BtnCreditsPos");
-    const std::string checkMark = ReadString("CheckBoxPath");
+    m_creditsButton = AddButton(Keys().Picture("BtnCreditsPath"), "BtnCreditsPos");
+    const std::string checkMark = Keys().Picture("CheckBoxPath");
     m_musicBox = AddCheckBox(checkMark, "ChkMusicPos");
     m_soundBox = AddCheckBox(checkMark, "ChkSoundPos");
     m_fullScreenBox = AddCheckBox(checkMark, "ChkFullScreenPos");
-    m_checkSound = g_app->GetSoundsServer()->LoadSound(ReadString("SndOptionCheck"));
+    m_checkSound = g_app->GetSoundsServer()->LoadSound(Keys().String("SndOptionCheck"));
 }
 
 OptionsWnd::~OptionsWnd() = default;
 
 CheckBox* OptionsWnd::AddCheckBox(const std::string& spritePath, const char* posKey)
 {
-    auto* box = new CheckBox(spritePath, ReadVector2(posKey), DIALOG_Z);
+    auto* box = new CheckBox(spritePath, Keys().Pos(posKey), DIALOG_Z);
     AddControl(box);
     return box;
 }

@@ -4,6 +4,7 @@
 #include "framework/Application.h"
 #include "framework/GameGui.h"
 #include "framework/Log.h"
+#include "framework/PictureCheck.h"
 #include "framework/SpritesServer.h"
 #include "gamelogic/GameLogic.h"
 #include "screens/BonusGame1CompleteWnd.h"
@@ -51,6 +52,7 @@ void QuilloryLoader::ShowLoadingScreen()
 
 void QuilloryLoader::Load()
 {
+    CheckDataPictures();
     g_app->LoadAnimations();
     CheckAnimatedModels();
     g_gameLogic->LoadResources();
@@ -59,6 +61,17 @@ void QuilloryLoader::Load()
     g_gui->SetCursor(cursorId);
     LOG("Loading finished");
     g_gui->PushWindow(WND_MAIN_MENU, false, false);
+}
+
+// The pictures "config.cfg" and "levels.cfg" name are made only when a window or a level
+// needs them, some deep in play: each is checked first, named by its file and key.
+void QuilloryLoader::CheckDataPictures()
+{
+    CheckPictures(GameCfg().GetPictures(), "config.cfg");
+    const LevelPropsCollection& levels = ThePlayer().GetLevels();
+    for (int n = 1; n <= levels.GetNumLevels(); ++n)
+        CheckPictures(levels.GetLevelProps(static_cast<uint32_t>(n)).GetPictures(),
+                      "levels.cfg [Level" + std::to_string(n) + "]");
 }
 
 // The models the screens play, with as many animations as they ask of each.

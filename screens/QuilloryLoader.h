@@ -12,6 +12,8 @@ public:
     void CreateWindows();
 
 private:
+    // Throws naming the file and key of a picture the tuning or a level names that is not whole.
+    static void CheckDataPictures();
     // Throws, naming "animations.cfg", when a model the screens play is missing or short.
     static void CheckAnimatedModels();
 };

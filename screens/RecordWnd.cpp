@@ -11,7 +11,7 @@ const float PANEL_Z = 1.0f;
 RecordWnd::RecordWnd(const char* section, Panel panel, float okZ, bool dimmerIsBackground) : DialogWnd(section)
 {
     StaticSpriteObj* dimmer = AddDimmer(*this);
-    AddCentredPicture(*this, panel == PANEL_OWN_IMAGE ? ReadString("Image") : GameCfg().Wnd1024x1024Path, PANEL_Z);
+    AddCentredPicture(*this, panel == PANEL_OWN_IMAGE ? Keys().Picture("Image") : GameCfg().Wnd1024x1024Path, PANEL_Z);
     AddOkButton(okZ);
     if (dimmerIsBackground)
         SetBackground(dimmer);

@@ -14,13 +14,12 @@ const float TROPHY_Z = 2.0f;
 } // namespace
 
 TrophiesWnd::TrophiesWnd()
-    : RecordWnd("TrophiesWnd", PANEL_OWN_IMAGE, OK_Z, false),
-      m_trophyButtonsScale(_ConfigSection()->GetFloat("TrophyButtonsScale"))
+    : RecordWnd("TrophiesWnd", PANEL_OWN_IMAGE, OK_Z, false), m_trophyButtonsScale(Keys().Scale("TrophyButtonsScale"))
 {
     // Kept in the section for the sockets' hit circles, which the cabinet does not use.
-    _ConfigSection()->GetFloat("TrophyButtonsRadius");
+    Keys().Distance("TrophyButtonsRadius");
     for (int t = 0; t < TROPHY_NUM_TYPES; ++t)
-        m_trophyPos[t] = _ConfigSection()->GetVector2(("Trophy" + std::to_string(t + 1) + "ButtonPos").c_str());
+        m_trophyPos[t] = Keys().Pos("Trophy" + std::to_string(t + 1) + "ButtonPos");
 }
 
 TrophiesWnd::~TrophiesWnd() = default;

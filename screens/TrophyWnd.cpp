@@ -13,10 +13,7 @@ const float OK_Z = 3.0f;
 const float IMAGE_Z = 2.0f;
 } // namespace
 
-TrophyWnd::TrophyWnd()
-    : RecordWnd("TrophyWnd", PANEL_LARGE, OK_Z, false), m_imageScale(_ConfigSection()->GetFloat("ImageScale"))
-{
-}
+TrophyWnd::TrophyWnd() : RecordWnd("TrophyWnd", PANEL_LARGE, OK_Z, false), m_imageScale(Keys().Scale("ImageScale")) {}
 
 TrophyWnd::~TrophyWnd() = default;
 

@@ -535,7 +535,7 @@ TEST_F(WindowsTest, PopupOrFadeTimesThatNeverEndFailWhenBuiltNamingSectionAndKey
          "gui.cfg [PopupNoLife]: ConfigSection::_GetRawStr(): invalid param"},
         {[] { AppearDisappearWnd("PopupForEver"); }, "gui.cfg [PopupForEver]: LifeTime must be from 0 to 60"},
         {[] { AppearDisappearWnd("PopupBackwards"); }, "gui.cfg [PopupBackwards]: AppearTime must be from 0 to 60"},
-        {[] { AppearDisappearWnd("PopupNoScale"); }, "gui.cfg [PopupNoScale]: DisappearScale must be from 0 to 100"},
+        {[] { AppearDisappearWnd("PopupNoScale"); }, "gui.cfg [PopupNoScale]: DisappearScale must be from 0 to 10"},
         {[] { TestWnd("SlowIn"); }, "gui.cfg [SlowIn]: MaterializeTime must be from 0 to 60"},
     };
     for (const auto& c : cases)

@@ -471,7 +471,8 @@ TEST_F(DialogKeysTest, AMissingKeyFailsTheWindowsConstructionNamingIt)
         DropGuiKey(c.section, c.key);
         const std::string message = ThrownMessage(c.build);
         const std::string where = std::string("gui.cfg [") + c.section + "]";
-        EXPECT_NE(message.find(where + " " + c.key), std::string::npos) << c.section << " " << c.key << ": " << message;
+        EXPECT_NE(message.find(where + ": ConfigSection::_GetRawStr(): invalid param " + c.key), std::string::npos)
+            << c.section << " " << c.key << ": " << message;
         EXPECT_EQ(message.find(where), message.rfind(where)) << "named twice: " << message;
     }
     ReloadGui();

@@ -245,9 +245,6 @@ TEST_F(LevelStatsWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)
     }
     ReloadGui();
     EXPECT_EQ(ThrownMessage([] { delete new LevelStatsWnd(); }), "");
-    Tune().IdeaQualityBrilliantPath = "gfx/ideas/none.png";
-    EXPECT_NE(ThrownMessage([] { delete new LevelStatsWnd(); }).find("IdeaQualityBrilliantPath"), std::string::npos);
-    Tune().IdeaQualityBrilliantPath = g_gameLogic->GetConfig().IdeaQualityGoodPath;
 }
 
 // The whole game loaded, the in-game screen playing, the window pushed over it.

@@ -9,8 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "framework/AnimationsServer.h"
 #include "framework/Config.h"
 #include "framework/Wnd.h"
+#include "gamelogic/GameLogic.h"
 #include "platform/EngineTesting.h"
 #include "screens/QuilloryLoader.h"
 #include "tests/support/ThrownMessage.h"
@@ -83,6 +85,38 @@ TEST_F(LoaderTest, TheWindowsAreMadeInTheirFixedOrder)
         DropGuiSections({first, sections[i + 1]});
         const std::string message = ThrownMessage([] { QuilloryLoader().CreateWindows(); });
         EXPECT_NE(message.find("sectionName '" + first + "' invalid"), std::string::npos) << message;
+    }
+}
+
+// The pictures the tuning and the levels name are shown late, some only after hours of play:
+// the loader checks each first, naming its file and key.
+TEST_F(LoaderTest, EveryPictureTheTuningOrALevelNamesIsCheckedFirst)
+{
+    auto& tuning = const_cast<GameLogicConfig&>(g_gameLogic->GetConfig());
+    auto& level3 = const_cast<LevelProps&>(ThePlayer().GetLevels().GetLevelProps(3));
+    auto& level10 = const_cast<LevelProps&>(ThePlayer().GetLevels().GetLevelProps(10));
+    const struct
+    {
+        std::string& path;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {tuning.IdeaQualityBrilliantPath, "gfx/ideas/none.png",
+         "config.cfg IdeaQualityBrilliantPath: 'gfx/ideas/none.png' is missing"},
+        {level3.LevelInfoTextPicture, "gfx/levels/none.png",
+         "levels.cfg [Level3] LevelInfoTextPicture: 'gfx/levels/none.png' is missing"},
+        {level10.MinigamePicture, "", "levels.cfg [Level10] MinigamePicture: names no picture (the value is empty)"},
+        {level10.LevelBg, "levels.cfg", "levels.cfg [Level10] LevelBg: 'levels.cfg' is not a PNG picture"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string kept = c.path;
+        c.path = c.value;
+        QuilloryLoader loader;
+        EXPECT_EQ(c.message, ThrownMessage([&] { loader.Load(); }));
+        EXPECT_EQ(nullptr, g_app->GetAnimatedModelsServer()->GetModel("MainMenuTitle"))
+            << "checked before the animations load";
+        c.path = kept;
     }
 }
 } // namespace

@@ -736,7 +736,9 @@ TEST_F(MainMenuWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)
     {
         DropGuiKey("MainMenu", key);
         const std::string message = ThrownMessage(build);
-        EXPECT_NE(message.find(std::string("gui.cfg [MainMenu] ") + key), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string("gui.cfg [MainMenu]: ConfigSection::_GetRawStr(): invalid param ") + key),
+                  std::string::npos)
+            << message;
     }
     const struct
     {
@@ -744,14 +746,25 @@ TEST_F(MainMenuWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)
         const char* value;
         const char* says;
     } BAD[] = {
-        {"PlanetWayImg", "gfx/menu/none.png", "gui.cfg [MainMenu] PlanetWayImg names a missing picture"},
-        {"StoryInfoImg", "gfx/menu/none.png", "gui.cfg [MainMenu] StoryInfoImg names a missing picture"},
-        {"BtnQuitImg", "gfx/menu/none.png", "gui.cfg [MainMenu] BtnQuitImg names a missing picture"},
-        {"LevelInfoPos", "here", "gui.cfg [MainMenu] LevelInfoPos"},
-        {"PlanetRotateTime", "0", "gui.cfg [MainMenu] PlanetRotateTime must be above 0"},
-        {"LevelInfoAppearTime", "0", "gui.cfg [MainMenu] LevelInfoAppearTime must be above 0"},
-        {"LevelInfoDisappearTime", "-1", "gui.cfg [MainMenu] LevelInfoDisappearTime must be above 0"},
-        {"LevelInfoLifeTime", "1e30", "gui.cfg [MainMenu] LevelInfoLifeTime must be from 0 to 60"},
+        {"PlanetWayImg", "gfx/menu/none.png", "gui.cfg [MainMenu] PlanetWayImg: 'gfx/menu/none.png' is missing"},
+        {"StoryInfoImg", "gfx/menu/none.png", "gui.cfg [MainMenu] StoryInfoImg: 'gfx/menu/none.png' is missing"},
+        {"BtnQuitImg", "gfx/menu/none.png", "gui.cfg [MainMenu] BtnQuitImg: 'gfx/menu/none.png' is missing"},
+        {"BgPath", "", "gui.cfg [MainMenu] BgPath: names no picture (the value is empty)"},
+        {"LevelInfoPos", "here",
+         "gui.cfg [MainMenu]: Config::GetVector2(): param value is not Vector2 for LevelInfoPos"},
+        {"PiggiePos", "850 1e30", "gui.cfg [MainMenu]: PiggiePos must lie on the screen"},
+        // Drawn at 1e30 the pig overflowed the drawing code; at 0 or below it was not drawn at all.
+        {"PiggieScale", "1e30", "gui.cfg [MainMenu]: PiggieScale must be above 0 and at most 10, not 1e+30"},
+        {"PiggieScale", "-1", "gui.cfg [MainMenu]: PiggieScale must be above 0 and at most 10, not -1"},
+        {"PiggieScale", "nan", "gui.cfg [MainMenu]: PiggieScale must be above 0 and at most 10, not nan"},
+        {"TitleAnimScale", "0", "gui.cfg [MainMenu]: TitleAnimScale must be above 0"},
+        {"RaysRotSpeed", "1e30", "gui.cfg [MainMenu]: RaysRotSpeed must be from -3600 to 3600"},
+        {"PlanetWayRadius", "-5", "gui.cfg [MainMenu]: PlanetWayRadius must be from 0 to 1024"},
+        {"PlanetRotateTime", "0", "gui.cfg [MainMenu]: PlanetRotateTime must be above 0"},
+        {"LevelInfoAppearTime", "0", "gui.cfg [MainMenu]: LevelInfoAppearTime must be above 0"},
+        {"LevelInfoDisappearTime", "-1", "gui.cfg [MainMenu]: LevelInfoDisappearTime must be above 0"},
+        {"LevelInfoLifeTime", "1e30", "gui.cfg [MainMenu]: LevelInfoLifeTime must be from 0 to 60"},
+        {"PublisherLogoArea", "860 712 1014 7600", "gui.cfg [MainMenu]: PublisherLogoArea must lie on the screen"},
         {"PublisherLogoArea", "1 2 3", "MainMenuWnd:142: Debug assertion failed: publisherLogoAreaNums.size() == 4"},
     };
     for (const auto& b : BAD)
@@ -763,12 +776,6 @@ TEST_F(MainMenuWndTest, EveryKeyItReadsIsCheckedWhenItIsBuilt)
     }
     ReloadGui();
     EXPECT_EQ("", ThrownMessage(build));
-    auto& level = const_cast<LevelProps&>(ThePlayer().GetLevels().GetLevelProps(3));
-    const std::string picture = level.LevelInfoTextPicture;
-    level.LevelInfoTextPicture = "gfx/levels/none.png";
-    EXPECT_NE(ThrownMessage(build).find("levels.cfg [Level3] LevelInfoTextPicture names a missing picture"),
-              std::string::npos);
-    level.LevelInfoTextPicture = picture;
 }
 
 // Each look as its name says: the planet at the level played, a way mark for each level done.
