@@ -26,9 +26,8 @@ char IdeaRatingToChar(int rating)
 }
 
 IdeaInfoWnd::IdeaInfoWnd()
-    : RecordWnd("IdeaInfoWnd", PANEL_LARGE, OK_Z, true),
-      m_ideaInfoPattern(_ConfigSection()->GetString("IdeaInfoPattern")),
-      m_imageScale(_ConfigSection()->GetFloat("ImageScale"))
+    : RecordWnd("IdeaInfoWnd", PANEL_LARGE, OK_Z, true), m_ideaInfoPattern(Keys().String("IdeaInfoPattern")),
+      m_imageScale(Keys().Scale("ImageScale"))
 {
     CheckPattern(m_ideaInfoPattern, "dc", WHERE);
     CheckIdeaPictures();
@@ -52,11 +51,13 @@ void IdeaInfoWnd::CheckIdeaPictures() const
 
 void IdeaInfoWnd::SetIdea(int level)
 {
-    if (m_ideaImage)
-        m_ideaImage->Kill();
     const Player& player = ThePlayer();
     // The level just played has no stored rating until the minigame completes it.
     const int rating = level == player.GetGlobalNumLevel() ? player.GetCurLevelIdeaRating()
                                                            : player.GetGlobalIdeaRatingForLevel(level);
-    m_ideaImage = AddCentredPicture(*this, IdeaPath(level, rating), IMAGE_Z, m_imageScale);
+    // The old picture goes only once the new one is up: a failed lookup keeps the window whole.
+    StaticSpriteObj* picture = AddCentredPicture(*this, IdeaPath(level, rating), IMAGE_Z, m_imageScale);
+    if (m_ideaImage)
+        m_ideaImage->Kill();
+    m_ideaImage = picture;
 }

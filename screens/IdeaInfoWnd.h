@@ -18,7 +18,8 @@ public:
     ~IdeaInfoWnd() override;
 
     // Shows the level's idea picture: a finished level's by its stored rating, the
-    // current level's by what its combos earn so far. It stays until the next call.
+    // current level's by what its combos earn so far. It stays until the next call; a
+    // call that throws (a level the player has not reached) leaves the last one shown.
     void SetIdea(int level);
 
     StaticSpriteObj* GetIdeaImage() const { return m_ideaImage; }

@@ -5,6 +5,7 @@
 #include "framework/FileServer.h"
 #include "framework/GameGui.h"
 #include "framework/Obj.h"
+#include "framework/PictureCheck.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/NumberPattern.h"
 #include "screens/Button.h"
@@ -18,15 +19,11 @@ const float BUTTON_Z = 3.0f;
 } // namespace
 
 StoryWnd::StoryWnd()
-    : Wnd("StoryWnd", true), m_imgPattern(_ConfigSection()->GetString("StoryImgPattern")),
-      m_imageFadeTime(_ConfigSection()->GetFloat("ImageFadeTime"))
+    : Wnd("StoryWnd", true), m_imgPattern(Keys().String("StoryImgPattern")),
+      m_imageFadeTime(Keys().FadeTime("ImageFadeTime")), m_imageScale(Keys().Scale("ImageScale"))
 {
-    CheckPattern(m_imgPattern, "dd", "gui.cfg [StoryWnd] StoryImgPattern");
-    // The fades divide by it.
-    if (!(m_imageFadeTime > 0.0f && m_imageFadeTime <= MAX_DURATION))
-        throw FormattedException("gui.cfg [StoryWnd] ImageFadeTime must be above 0 and at most %g", MAX_DURATION);
-    // Read with every page; a missing one is named now.
-    _ConfigSection()->GetFloat("ImageScale");
+    CheckPattern(m_imgPattern, "dd", Keys().Where("StoryImgPattern"));
+    CheckStories();
     StaticSpriteObj* dimmer = AddDimmer(*this);
     AddCentredPicture(*this, GameCfg().Wnd1024x1024Path, PANEL_Z);
     // Each button joins the window as soon as it is made, so a failure further on frees it.
@@ -39,10 +36,18 @@ StoryWnd::StoryWnd()
 
 StoryWnd::~StoryWnd() = default;
 
+// Every story's pages, the ending's too, are shown only when their level comes: a broken one
+// is named now, where in play it would end the game with the story half told.
+void StoryWnd::CheckStories() const
+{
+    for (int level = 1; level <= ThePlayer().GetNumLevels() + 1; ++level)
+        for (const std::string& page : FindPages(level))
+            CheckPicture(page, Keys().Where("StoryImgPattern"));
+}
+
 Button* StoryWnd::AddButton(const char* imageKey, const char* posKey)
 {
-    auto* button =
-        new Button(_ConfigSection()->GetString(imageKey), _ConfigSection()->GetVector2(posKey), BUTTON_Z, true);
+    auto* button = new Button(Keys().Picture(imageKey), Keys().Pos(posKey), BUTTON_Z, true);
     AddControl(button);
     return button;
 }
@@ -50,34 +55,37 @@ Button* StoryWnd::AddButton(const char* imageKey, const char* posKey)
 void StoryWnd::Show(Wnd* from)
 {
     m_level = ThePlayer().GetGlobalNumLevel();
+    // The last story's pages go in either case: a closing window has none to turn.
+    m_imagePhase = PHASE_SHOWN;
+    m_curImageNum = 0;
+    m_imagesForCurLevel.clear();
     if (ThePlayer().IsStoryShown(m_level))
     {
         m_storyState = STATE_CLOSING;
     }
     else
     {
-        // Marked at once: a story left by Skip, or by quitting, is not told again.
-        ThePlayer().SetStoryShown(m_level);
         m_storyState = STATE_SHOWING;
-        m_imagePhase = PHASE_SHOWN;
-        FindImages();
+        m_imagesForCurLevel = FindPages(m_level);
         if (!m_imagesForCurLevel.empty())
             ShowCurImage();
+        // Marked once its first page shows: a story left by Skip, or by quitting, is not
+        // told again, but one whose page failed is.
+        ThePlayer().SetStoryShown(m_level);
     }
     Wnd::Show(from);
 }
 
-void StoryWnd::FindImages()
+std::vector<std::string> StoryWnd::FindPages(int level) const
 {
-    m_imagesForCurLevel.clear();
-    m_curImageNum = 0;
+    std::vector<std::string> pages;
     // A path too long for the buffer comes out empty, which is no file: the story ends there.
     for (int n = 1;; ++n)
     {
-        const std::string path = FormatPattern(m_imgPattern, {m_level, n}, STORY_PATH_BUFFER);
+        const std::string path = FormatPattern(m_imgPattern, {level, n}, STORY_PATH_BUFFER);
         if (!g_fileServer->FileExists(path))
-            break;
-        m_imagesForCurLevel.push_back(path);
+            return pages;
+        pages.push_back(path);
     }
 }
 
@@ -86,8 +94,7 @@ void StoryWnd::ShowCurImage()
     ASSERT(m_curImageNum < m_imagesForCurLevel.size());
     if (m_curImage)
         m_curImage->Kill();
-    m_curImage =
-        AddCentredPicture(*this, m_imagesForCurLevel[m_curImageNum], IMAGE_Z, _ConfigSection()->GetFloat("ImageScale"));
+    m_curImage = AddCentredPicture(*this, m_imagesForCurLevel[m_curImageNum], IMAGE_Z, m_imageScale);
 }
 
 void StoryWnd::Update(float dt)
@@ -156,6 +163,9 @@ void StoryWnd::SetImageAlpha(float alpha)
 
 void StoryWnd::OnControlClicked(Obj* o)
 {
+    // A window on its way out, or closing unseen, turns no page and ends nothing more.
+    if (m_storyState != STATE_SHOWING)
+        return;
     if (o == m_btnNext)
     {
         if (m_imagePhase != PHASE_SHOWN)

@@ -29,18 +29,21 @@ public:
         PHASE_FADING_OUT = 2, // before the next page
     };
 
-    // Reads the "StoryWnd" section and checks its pattern; makes the dimmer, the panel and the buttons.
+    // Reads the "StoryWnd" section, checks its pattern and every story's pages; makes the
+    // dimmer, the panel and the buttons.
     StoryWnd();
     ~StoryWnd() override;
 
     // Opens the story of the player's level (the ending's after the last one): the pages
     // found from 1 up to the first missing number, or, when it was shown before, nothing.
+    // The story counts as shown once its first page is up.
     void Show(Wnd* from) override;
     // Closes the window when due, else runs the cross-fade.
     void Update(float dt) override;
     // Drops the page.
     void ResetState() override;
     // Next, when no page fades: the next page, or the end after the last; Skip: the end.
+    // Neither does anything once the story is ending or the window closes unseen.
     void OnControlClicked(Obj* o) override;
 
     // What tests look at.
@@ -56,7 +59,9 @@ public:
 private:
     // A button of the window from two keys of its section.
     Button* AddButton(const char* imageKey, const char* posKey);
-    void FindImages();
+    void CheckStories() const;
+    // The level's pages, from 1 up to the first missing number.
+    std::vector<std::string> FindPages(int level) const;
     void ShowCurImage();
     void UpdateImage(float dt);
     // The page's alpha: the fade's share of the window's own.
@@ -71,6 +76,7 @@ private:
     Button* m_btnSkip = nullptr;
     int m_level = 0;
     float m_imageFadeTime;
+    float m_imageScale;
     float m_imageTimer = 0.0f;
     std::vector<std::string> m_imagesForCurLevel;
     unsigned m_curImageNum = 0;

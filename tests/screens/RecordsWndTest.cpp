@@ -277,6 +277,21 @@ TEST_F(RecordsWndTest, TheLevelInPlayShowsTheIdeaItsCombosEarnSoFar)
     EXPECT_EQ('c', IdeaRatingToChar(-1));
 }
 
+// A level the player has not reached has no rating to look up: the call fails, and the
+// window keeps the idea it showed, whole.
+TEST_F(RecordsWndTest, AnIdeaThatCannotBeLookedUpLeavesTheShownOne)
+{
+    StartWithProfile(PLAYED_PROFILE);
+    BuildWindows();
+    auto* info = Window<IdeaInfoWnd>(WND_IDEA_INFO);
+    info->SetIdea(1);
+    StaticSpriteObj* shown = info->GetIdeaImage();
+    const int beyond = ThePlayer().GetGlobalNumLevel() + 1;
+    EXPECT_EQ("Player::GetGlobalIdeaRatingForLevel(): numLevel invalid", ThrownMessage([&] { info->SetIdea(beyond); }));
+    EXPECT_EQ(shown, info->GetIdeaImage());
+    EXPECT_FALSE(shown->IsKilled());
+}
+
 TEST_F(RecordsWndTest, ASingleTrophyShowsLargeAndAnUnknownOneIsRefused)
 {
     StartWithProfile(PLAYED_PROFILE);
@@ -306,7 +321,7 @@ TEST_F(RecordsWndTest, AnIdeaPatternThatCannotNameEveryPictureFailsAtLoading)
         {"gfx/ideas/idea%d_%d.png", "gui.cfg [IdeaInfoWnd] IdeaInfoPattern: 'gfx/ideas/idea%d_%d.png' must hold"},
         {"gfx/ideas/idea%s_%c.png", "gui.cfg [IdeaInfoWnd] IdeaInfoPattern: 'gfx/ideas/idea%s_%c.png' may hold"},
         // The data listing is lower case: a pattern asking for capitals finds nothing.
-        {"gfx/IDEAS/idea%d_%c.png", "gui.cfg [IdeaInfoWnd] IdeaInfoPattern: no picture 'gfx/IDEAS/idea1_c.png'"},
+        {"gfx/IDEAS/idea%d_%c.png", "gui.cfg [IdeaInfoWnd] IdeaInfoPattern: 'gfx/IDEAS/idea1_c.png' is missing"},
         {"gfx/ideas/" + std::string(PICTURE_PATH_BUFFER, 'x') + "%d_%c.png", "makes a path too long for the game"},
     };
     for (const auto& c : cases)

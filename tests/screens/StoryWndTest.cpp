@@ -9,6 +9,7 @@
 
 #include "framework/Config.h"
 #include "framework/FileServer.h"
+#include "tests/support/ThrownMessage.h"
 
 namespace
 {
@@ -55,14 +56,15 @@ protected:
     float PageAlpha() const { return wnd->GetCurImage() ? wnd->GetCurImage()->GetAlpha() : -1.0f; }
 
     // From here on the data listing holds only these pages of level 1's story, each a
-    // copy of a real page.
-    void UseOwnPages(std::initializer_list<int> numbers)
+    // copy of a real page, or its first bytes when cut.
+    void UseOwnPages(std::initializer_list<int> numbers, bool cut = false)
     {
         const fs::path folder = fs::path(Root()) / "own-data";
         fs::create_directories(folder / "gfx/story");
+        const std::string page = ReadFileBytes(fs::path(GAME_DATA_DIR) / "gfx/story/story1_1.png");
         for (int n : numbers)
-            fs::copy_file(fs::path(GAME_DATA_DIR) / "gfx/story/story1_1.png",
-                          folder / ("gfx/story/story1_" + std::to_string(n) + ".png"));
+            WriteFileBytes(folder / ("gfx/story/story1_" + std::to_string(n) + ".png"),
+                           cut ? page.substr(0, page.size() / 2) : page);
         m_gameFiles = g_fileServer;
         m_ownFiles = std::make_unique<FileServer>(m_hge, folder.string().c_str());
         g_fileServer = m_ownFiles.get();
@@ -226,13 +228,38 @@ TEST_F(StoryWndTest, AStoryIsToldOnceAndIsMarkedAsSoonAsItOpens)
     g_gui->FadeIn();
     ASSERT_TRUE(FramesUntil([] { return !g_gui->IsFading(); }, 20));
 
-    // Told before: it closes in its first update and shows nothing.
+    // Told before: it closes in its first update and shows nothing, and it keeps no page of
+    // the story told before, so a Next or a Skip coming first turns nothing.
     g_gui->PushWindow(WND_STORY, false, false);
     EXPECT_EQ(StoryWnd::STATE_CLOSING, wnd->GetStoryState());
     EXPECT_EQ(nullptr, wnd->GetCurImage());
+    EXPECT_TRUE(wnd->GetImages().empty());
+    Next();
+    Skip();
+    EXPECT_EQ(StoryWnd::STATE_CLOSING, wnd->GetStoryState());
+    EXPECT_EQ(StoryWnd::PHASE_SHOWN, wnd->GetImagePhase());
     Frames(1);
     EXPECT_EQ(HOST_ID, g_gui->GetTopWindowId());
     EXPECT_FALSE(g_gui->IsFading());
+}
+
+// A page that cannot be shown when its story opens (the file broke after loading) ends the
+// game, but the story stays untold, so the next start tells it.
+TEST_F(StoryWndTest, AStoryWhosePageFailsStaysUntold)
+{
+    BuildOn(UntoldAt(1));
+    UseOwnPages({1, 2}, true);
+    EXPECT_NE("", ThrownMessage([] { g_gui->PushWindow(WND_STORY, false, false); }));
+    EXPECT_FALSE(ThePlayer().IsStoryShown(1));
+}
+
+// Every story's pages are checked when the window is built: a cut one stops the start there.
+TEST_F(StoryWndTest, ACutPageOfAnyStoryFailsAtLoading)
+{
+    StartWithProfile(UntoldAt(1));
+    UseOwnPages({1}, true);
+    EXPECT_EQ(ThrownMessage([] { StoryWnd story; }),
+              "gui.cfg [StoryWnd] StoryImgPattern: 'gfx/story/story1_1.png' is cut short");
 }
 
 TEST_F(StoryWndTest, AfterTheLastLevelTheEndingIsTold)
@@ -276,8 +303,10 @@ TEST_F(StoryWndTest, APatternThatCannotMakeAPageFindsNoneOrFailsAtLoading)
         {"StoryImgPattern", "gfx/story/story%d.png",
          "gui.cfg [StoryWnd] StoryImgPattern: 'gfx/story/story%d.png' must"},
         {"StoryImgPattern", "gfx/story/story%d_%s.png", "may hold only"},
-        {"ImageFadeTime", "0", "gui.cfg [StoryWnd] ImageFadeTime must be above 0"},
-        {"ImageFadeTime", "1e30", "gui.cfg [StoryWnd] ImageFadeTime must be above 0 and at most 60"},
+        {"ImageFadeTime", "0", "gui.cfg [StoryWnd]: ImageFadeTime must be above 0"},
+        {"ImageFadeTime", "1e30", "gui.cfg [StoryWnd]: ImageFadeTime must be above 0 and at most 60"},
+        {"ImageScale", "1e30", "gui.cfg [StoryWnd]: ImageScale must be above 0 and at most 10"},
+        {"BtnSkipPos", "236 -652", "gui.cfg [StoryWnd]: BtnSkipPos must lie on the screen"},
     };
     for (const auto& c : cases)
     {
