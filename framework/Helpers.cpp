@@ -85,6 +85,19 @@ void SetRandomSource(std::function<int()> source)
     g_randomSource = std::move(source);
 }
 
+ScopedRandomStream::ScopedRandomStream(unsigned seed)
+    : m_previousSource(std::move(g_randomSource)), m_previousState(g_randomState)
+{
+    g_randomSource = nullptr;
+    g_randomState = seed;
+}
+
+ScopedRandomStream::~ScopedRandomStream()
+{
+    g_randomSource = std::move(m_previousSource);
+    g_randomState = m_previousState;
+}
+
 // Both IntRandoms multiply in 64 bits, so a large bound cannot wrap the product.
 unsigned IntRandom(unsigned n)
 {

@@ -2,6 +2,7 @@
 
 #include "framework/Vector2.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,21 @@ void SeedRandom(unsigned seed);
 int Random15();
 // Tests script the draws with their own source (each value 0 to RANDOM_MAX); an empty one restores the generator.
 void SetRandomSource(std::function<int()> source);
+// While it lives the draws come from a generator of its own, seeded with the seed; then the
+// game's generator (or a test's source) goes on exactly where it was. For draws that must not
+// change the game's, such as the trials made at loading.
+class ScopedRandomStream
+{
+public:
+    explicit ScopedRandomStream(unsigned seed);
+    ~ScopedRandomStream();
+    ScopedRandomStream(const ScopedRandomStream&) = delete;
+    ScopedRandomStream& operator=(const ScopedRandomStream&) = delete;
+
+private:
+    std::function<int()> m_previousSource;
+    uint32_t m_previousState;
+};
 // A value in [0, n); n = 0 throws std::out_of_range.
 unsigned IntRandom(unsigned n);
 // A value in [0, n); n < 1 throws std::out_of_range.

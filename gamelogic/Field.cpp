@@ -1020,8 +1020,9 @@ void Field::FillRandomNoGroups()
     {
         if (refill == MAX_REFILLS)
             throw FormattedExceptionWithFileLineInfo(__FILE__, __LINE__)
-                .Format("No board with a move found in %d fillings: check the level's \"FishkaColors\" (%d colours)",
-                        MAX_REFILLS, static_cast<int>(m_colors.size()));
+                .Format("No board with a move found in %d fillings: check the level's \"FishkaColors\" (%d colours), "
+                        "\"NumDibsToBlow\" (%d) and the board of \"field.cfg\"",
+                        MAX_REFILLS, static_cast<int>(m_colors.size()), m_minGroupSize);
         FillRandomOnce();
         m_hint = RotationMove();
         if (!FindHint().IsEmpty())

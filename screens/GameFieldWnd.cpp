@@ -9,6 +9,7 @@
 #include "framework/GameGui.h"
 #include "framework/Log.h"
 #include "framework/MusicServer.h"
+#include "gamelogic/BoardTrial.h"
 #include "gamelogic/FieldConfig.h"
 #include "gamelogic/Fishka.h"
 #include "gamelogic/GameLogic.h"
@@ -23,12 +24,14 @@ const Vector2 MOUSE_HOME(844.0f, 479.0f);
 } // namespace
 
 GameFieldWnd::GameFieldWnd()
-    : Wnd("GameFieldWnd", false), m_tutorialPos(_ConfigSection()->GetVector2("TutorialPos")),
-      m_hintLifeTime(GetDuration(*_ConfigSection(), "HintLifeTime")),
-      m_timeoutBeforeBonusGame(GetDuration(*_ConfigSection(), "TimeoutBeforeBonusGame")), m_curTutorial(TUTORIAL_NONE)
+    : Wnd("GameFieldWnd", false), m_tutorialPos(Keys().Pos("TutorialPos")),
+      m_hintLifeTime(Keys().Duration("HintLifeTime")),
+      m_timeoutBeforeBonusGame(Keys().Duration("TimeoutBeforeBonusGame")), m_curTutorial(TUTORIAL_NONE)
 {
-    m_world =
-        std::make_unique<InGameWorld>(GetObjContainer(), std::make_unique<FieldConfig>("field.cfg"), _ConfigSection());
+    auto board = std::make_unique<FieldConfig>("field.cfg");
+    // Every level's refill must find a move on this board: settings that cannot are named now.
+    CheckBoardsCanMove(*board, ThePlayer().GetLevels(), GameCfg());
+    m_world = std::make_unique<InGameWorld>(GetObjContainer(), std::move(board), _ConfigSection());
     m_world->SetCallbacks(&GameFieldWnd::OnTutorialEvent, &GameFieldWnd::OnTrophy);
     CreateButtons();
 }
@@ -38,10 +41,10 @@ GameFieldWnd::~GameFieldWnd() = default;
 
 void GameFieldWnd::CreateButtons()
 {
-    ConfigSection& s = *_ConfigSection();
-    m_menuButton = new Button(GameCfg().BtnMenuPath, s.GetVector2("BtnGameMenuPos"), 20.0f, true);
+    const SectionKeys keys = Keys();
+    m_menuButton = new Button(GameCfg().BtnMenuPath, keys.Pos("BtnGameMenuPos"), 20.0f, true);
     AddControl(m_menuButton);
-    m_hintButton = new Button(s.GetString("BtnHintPath"), s.GetVector2("BtnHintPos"), 20.0f, true);
+    m_hintButton = new Button(keys.Picture("BtnHintPath"), keys.Pos("BtnHintPos"), 20.0f, true);
     AddControl(m_hintButton);
     SetCancelControl(m_menuButton);
 }
