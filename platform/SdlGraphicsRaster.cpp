@@ -746,6 +746,17 @@ bool FindPlainRectangle(const Vertex v[4], const Surface* texture, PlainRectangl
     return sw == w && sh == h && sx >= 0 && sy >= 0 && sx + sw <= texture->width && sy + sh <= texture->height;
 }
 
+// A quad with a corner past this (or not a number) is nothing the screen could show, and its
+// pixel sums would overflow an int: it is not drawn.
+bool IsWithinReach(const Vertex v[4])
+{
+    const float REACH = 1e6f;
+    for (int i = 0; i < 4; ++i)
+        if (!(std::fabs(v[i].x) <= REACH && std::fabs(v[i].y) <= REACH))
+            return false;
+    return true;
+}
+
 bool DrawPlainRectangle(const Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)
 {
     PlainRectangle plain;
@@ -775,8 +786,9 @@ void Clear(Surface& dst, const Rect& area, uint32_t color)
 bool CoversAll(const Rect& area, const Rect& clip, const Vertex v[4], const Paint& paint)
 {
     PlainRectangle plain;
-    return paint.blend == Blend::Alpha && (v[0].color >> 24) == 0xFF && (!paint.texture || paint.texture->IsOpaque()) &&
-           Encloses(clip, area) && FindPlainRectangle(v, paint.texture, &plain) && Encloses(plain.area, area);
+    return IsWithinReach(v) && paint.blend == Blend::Alpha && (v[0].color >> 24) == 0xFF &&
+           (!paint.texture || paint.texture->IsOpaque()) && Encloses(clip, area) &&
+           FindPlainRectangle(v, paint.texture, &plain) && Encloses(plain.area, area);
 }
 
 bool MayShowIn(const Rect& area, const Vertex v[4], const Surface& texture)
@@ -816,7 +828,7 @@ bool MayShowIn(const Rect& area, const Vertex v[4], const Surface& texture)
 
 void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)
 {
-    if (DrawPlainRectangle(dst, clip, v, paint))
+    if (!IsWithinReach(v) || DrawPlainRectangle(dst, clip, v, paint))
         return;
     if (paint.texture)
         paint.texture->MapClearBlocks();

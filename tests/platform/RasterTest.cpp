@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <functional>
 #include <vector>
 
@@ -236,4 +237,36 @@ TEST(RasterQuad, RowCopyAndTriangleFillerAgreeOnWholePixels)
     std::swap(v[1], v[3]);
     Raster::DrawQuad(filled, all, v, Raster::Paint{&ball, Raster::Blend::Alpha, false});
     EXPECT_EQ(Pixels(copied), Pixels(filled));
+}
+
+// A picture scaled past any screen (a data file's scale of 1e30) or placed at no number draws
+// nothing and leaves the frame as it was; the sanitizers see no overflow on the way.
+TEST(RasterQuad, CornersPastAnyScreenDrawNothing)
+{
+    const Raster::Surface ball = MakeBall();
+    const Raster::Rect all{0, 0, W, H};
+    const float huge = 1e30f;
+    const struct
+    {
+        const char* what;
+        float x, y, w, h;
+    } cases[] = {
+        {"scaled up", -huge, -huge, 2 * huge, 2 * huge},
+        {"far off", 1e7f, 10, 16, 16},
+        {"no number", std::nanf(""), 10, 16, 16},
+        {"infinite", 10, 10, std::numeric_limits<float>::infinity(), 16},
+    };
+    for (const auto& c : cases)
+        for (const Raster::Surface* texture : {&ball, static_cast<const Raster::Surface*>(nullptr)})
+        {
+            Raster::Surface frame;
+            frame.Allocate(W, H);
+            Raster::Clear(frame, all, 0xFF204060);
+            const std::vector<uint32_t> before = Pixels(frame);
+            Raster::Vertex v[4];
+            Corners(v, c.x, c.y, c.w, c.h);
+            Raster::DrawQuad(frame, all, v, Raster::Paint{texture, Raster::Blend::Alpha, false});
+            EXPECT_EQ(before, Pixels(frame)) << c.what;
+            EXPECT_FALSE(Raster::CoversAll(all, all, v, Raster::Paint{texture, Raster::Blend::Alpha, false})) << c.what;
+        }
 }
