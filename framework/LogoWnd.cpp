@@ -16,7 +16,7 @@
 LogoWnd::LogoWnd() : Wnd("LogoWnd", false), m_phases(_ConfigSection()), m_pos(Keys().Pos("Pos"))
 {
     ReadStages();
-    ASSERT(!m_stages.empty());
+    ReadNamingFile(Keys().Where("Image1") + " and BgColor1", [this] { ASSERT(!m_stages.empty()); });
     // The later stages' pictures are made as each stage comes: a broken one is named now.
     for (size_t n = 0; n < m_stages.size(); ++n)
         CheckPicture(m_stages[n].image, Keys().Where("Image" + std::to_string(n + 1)));

@@ -91,8 +91,10 @@ void GameLogicConfig::ReadKeys()
     auto readBounds = [&](const char* key, Polygon& value) {
         std::vector<float> bonusGame1FieldBoundsVec;
         ParseFloatList(m_config.GetString(key), bonusGame1FieldBoundsVec);
-        if (bonusGame1FieldBoundsVec.size() % 2 != 0)
-            FailAssertion("GameLogicConfig", 198, "bonusGame1FieldBoundsVec.size() % 2 == 0");
+        ReadNamingFile(key, [&] {
+            if (bonusGame1FieldBoundsVec.size() % 2 != 0)
+                FailAssertion("GameLogicConfig", 198, "bonusGame1FieldBoundsVec.size() % 2 == 0");
+        });
         if (bonusGame1FieldBoundsVec.size() < 6)
             FailValue(key, "needs at least 3 points");
         std::vector<Vector2> points;

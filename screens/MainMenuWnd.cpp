@@ -95,8 +95,10 @@ void MainMenuWnd::ReadPublisherLogoArea()
 {
     std::vector<float> publisherLogoAreaNums;
     ParseFloatList(Keys().String("PublisherLogoArea"), publisherLogoAreaNums);
-    if (publisherLogoAreaNums.size() != 4)
-        FailAssertion("MainMenuWnd", 142, "publisherLogoAreaNums.size() == 4");
+    ReadNamingFile(Keys().Where("PublisherLogoArea"), [&] {
+        if (publisherLogoAreaNums.size() != 4)
+            FailAssertion("MainMenuWnd", 142, "publisherLogoAreaNums.size() == 4");
+    });
     const Vector2& screen = g_app->GetEngineConfig()->GetDefaultScreenSize();
     for (size_t i = 0; i < 4; ++i)
         if (!(publisherLogoAreaNums[i] >= 0.0f && publisherLogoAreaNums[i] <= (i % 2 == 0 ? screen.x : screen.y)))

@@ -36,6 +36,8 @@
 
 void QuilloryLoader::ShowLoadingScreen()
 {
+    // The loading screen shows pictures the tuning names: each is checked before any shows.
+    CheckDataPictures();
     g_gui->AddWindow(WND_LOADING, new LoadingScreen());
     g_gui->PushWindow(WND_LOADING, false, false);
 
@@ -52,10 +54,14 @@ void QuilloryLoader::ShowLoadingScreen()
 
 void QuilloryLoader::Load()
 {
-    CheckDataPictures();
     g_app->LoadAnimations();
     CheckAnimatedModels();
     g_gameLogic->LoadResources();
+    OpenScreens();
+}
+
+void QuilloryLoader::OpenScreens()
+{
     CreateWindows();
     const int cursorId = g_app->GetSpritesServer()->CreateSprite(GameCfg().CursorPath);
     g_gui->SetCursor(cursorId);

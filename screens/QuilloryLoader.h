@@ -6,14 +6,19 @@
 class QuilloryLoader : public ILoader
 {
 public:
+    // Checks the pictures the tuning and the levels name, then draws one frame of the loading screen.
     void ShowLoadingScreen() override;
+    // The animations, the fonts and sounds, then OpenScreens.
     void Load() override;
     // Creates and registers the game windows in their fixed order (a step of Load).
     void CreateWindows();
-
-private:
+    // Load's last steps, on the resources loaded before: every game window in its fixed order,
+    // the cursor, "Loading finished" and the main menu.
+    void OpenScreens();
     // Throws naming the file and key of a picture the tuning or a level names that is not whole.
     static void CheckDataPictures();
+
+private:
     // Throws, naming "animations.cfg", when a model the screens play is missing or short.
     static void CheckAnimatedModels();
 };

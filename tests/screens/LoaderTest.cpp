@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "framework/AnimationsServer.h"
 #include "framework/Config.h"
 #include "framework/Wnd.h"
 #include "gamelogic/GameLogic.h"
@@ -89,7 +88,7 @@ TEST_F(LoaderTest, TheWindowsAreMadeInTheirFixedOrder)
 }
 
 // The pictures the tuning and the levels name are shown late, some only after hours of play:
-// the loader checks each first, naming its file and key.
+// the loader checks each first, before its loading screen, naming its file and key.
 TEST_F(LoaderTest, EveryPictureTheTuningOrALevelNamesIsCheckedFirst)
 {
     auto& tuning = const_cast<GameLogicConfig&>(g_gameLogic->GetConfig());
@@ -113,9 +112,8 @@ TEST_F(LoaderTest, EveryPictureTheTuningOrALevelNamesIsCheckedFirst)
         const std::string kept = c.path;
         c.path = c.value;
         QuilloryLoader loader;
-        EXPECT_EQ(c.message, ThrownMessage([&] { loader.Load(); }));
-        EXPECT_EQ(nullptr, g_app->GetAnimatedModelsServer()->GetModel("MainMenuTitle"))
-            << "checked before the animations load";
+        EXPECT_EQ(c.message, ThrownMessage([&] { loader.ShowLoadingScreen(); }));
+        EXPECT_EQ(nullptr, g_gui->GetWindow(WND_LOADING)) << "checked before the loading screen";
         c.path = kept;
     }
 }
