@@ -4,13 +4,20 @@
 // any other status or a run past the timeout fails the case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/PictureCheck.h"
+#include "tests/screens/DamagedDataCases.h"
+#include "tests/screens/DamagedGame.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/PngHeader.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +33,7 @@ enum class Damage
     EDIT,    // one value changed: text replaced
     HUGE,    // a picture header alone that claims 1661 x 65535 pixels
     FOLDER,  // a folder in the file's place
+    WHOLE,   // the whole file replaced by the text
 };
 
 struct DamagedFile
@@ -38,10 +46,10 @@ struct DamagedFile
 
 std::string Name(const DamagedFile& c)
 {
-    const char* kinds[] = {"missing", "empty", "cut", "garbage", "edit", "huge", "folder"};
+    const char* kinds[] = {"missing", "empty", "cut", "garbage", "edit", "huge", "folder", "whole"};
     std::string name = std::string(c.file) + "_" + kinds[static_cast<int>(c.damage)];
     if (c.to)
-        name += std::string("_") + c.to;
+        name += "_" + std::string(c.to).substr(0, 40);
     for (char& ch : name)
         if (!isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
@@ -85,10 +93,15 @@ std::string Damaged(const std::string& bytes, const DamagedFile& c)
     }
     case Damage::HUGE:
         return PngHeader(1661, 65535);
+    case Damage::WHOLE:
+        return c.to;
     default:
         return bytes;
     }
 }
+
+// A picture path far longer than any the game makes: the message must still name the key.
+const std::string LONG_PATH = "BgPath = gfx/" + std::string(5000, 'x') + ".png";
 
 // The game's files of every kind it reads at start-up. A value out of range is the file's
 // own line with one number changed.
@@ -122,6 +135,17 @@ const DamagedFile FILES[] = {
     {"gui.cfg", Damage::EDIT, "TimeForIdeameter = 2.0", "TimeForIdeameter = nan"},
     {"gui.cfg", Damage::EDIT, "TimeoutBeforeBonusGame = 0.8", "TimeoutBeforeBonusGame = -1"},
     {"gui.cfg", Damage::EDIT, "LevelInfoLifeTime = 6.0", "LevelInfoLifeTime = 1e30"},
+    // Read by screens that open long after the start: refused at loading all the same.
+    {"gui.cfg", Damage::EDIT, "PiggieScale = 0.85", "PiggieScale = 1e30"},
+    {"gui.cfg", Damage::EDIT, "PersAnimScale = 0.96", "PersAnimScale = -1"},
+    {"gui.cfg", Damage::EDIT, "TrophyButtonsScale = 0.5", "TrophyButtonsScale = nan"},
+    {"gui.cfg", Damage::EDIT, "BgPath = gfx/menu/background.png", "BgPath ="},
+    {"gui.cfg", Damage::EDIT, "BgPath = gfx/menu/background.png", LONG_PATH.c_str()},
+    {"config.cfg", Damage::EDIT, "MinigamePieceSwapTime = 0.35", "MinigamePieceSwapTime = 1e30"},
+    {"config.cfg", Damage::EDIT, "NumDibsToBlow = 3", "NumDibsToBlow = 7"},
+    {"levels.cfg", Damage::EDIT, "NumSublevels = 3", "NumSublevels = 2147483647"},
+    {"levels.cfg", Damage::EDIT, "FishkaColors = 1 2 3 4 5 6", "FishkaColors = 1"},
+    {"levels.cfg", Damage::EDIT, "LevelBg = gfx/levels/bg01.png", "LevelBg = gfx/levels/none.png"},
     {"music.cfg", Damage::MISSING},
     {"music.cfg", Damage::EMPTY},
     {"music.cfg", Damage::CUT},
@@ -136,6 +160,7 @@ const DamagedFile FILES[] = {
     {"field.cfg", Damage::EMPTY},
     {"field.cfg", Damage::CUT},
     {"field.cfg", Damage::GARBAGE},
+    {"field.cfg", Damage::WHOLE, nullptr, "1 1\n1\n"},
     {"animations.cfg", Damage::MISSING},
     {"animations.cfg", Damage::EMPTY},
     {"animations.cfg", Damage::CUT},
@@ -160,6 +185,11 @@ const DamagedFile FILES[] = {
     {"gfx/cursor.png", Damage::CUT},
     {"gfx/logo/studio.png", Damage::GARBAGE},
     {"gfx/fishka/color01.png", Damage::MISSING},
+    // Shown only when their screen opens: a level's backdrop, a minigame picture, a story page.
+    {"gfx/levels/bg01.png", Damage::MISSING},
+    {"gfx/levels/bg01.png", Damage::CUT},
+    {"gfx/minigame/picture01.png", Damage::GARBAGE},
+    {"gfx/story/story1_1.png", Damage::CUT},
     {"gfx/fishka/color01.png", Damage::HUGE},
     {"gfx/icon.png", Damage::MISSING},
     {"gfx/icon.png", Damage::GARBAGE},
@@ -263,7 +293,7 @@ TEST_P(DamagedDataTest, StartsOrEndsNamingTheFile)
         EXPECT_EQ(outcome.errors.find(report), std::string::npos) << outcome.errors;
     // A value out of range is refused where it is read, naming its key.
     const std::string edit = c.to ? c.to : "";
-    const size_t equals = edit.find(" = ");
+    const size_t equals = edit.find(" =");
     const size_t start = edit.find_first_not_of('\n');
     const std::string key = equals == std::string::npos ? "" : edit.substr(start, equals - start);
     if (!key.empty())
@@ -292,3 +322,315 @@ TEST_P(DamagedDataTest, StartsOrEndsNamingTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTest, ::testing::ValuesIn(FILES),
                          [](const ::testing::TestParamInfo<DamagedFile>& info) { return Name(info.param); });
+
+// ---- Every key and every picture it names, each damage, in the test's own process ----
+//
+// The cases are made from the data files: each key of the screens' sections of "gui.cfg",
+// of "config.cfg" and of "levels.cfg" (a level's keys each damaged in the first level or the
+// last, by turns) with every damage its value takes, and each picture those keys name,
+// missing, empty, cut or garbage. Each case starts the game in this process as far as its
+// damage reaches (DamagedGame.h) up to the main menu taking input: it is refused at loading
+// with a message naming its file and key, or it starts. The cases that start are then played
+// together, one damage of each key at a time, in a whole start of the game and a tour that
+// opens every screen; a case that fails there alone is named.
+namespace
+{
+using namespace DamagedData;
+
+const fs::path SOURCE_DATA = fs::path(GAME_SOURCE_DIR) / "data";
+
+std::string FileText(const std::string& file)
+{
+    return ReadFileBytes(SOURCE_DATA / file);
+}
+
+int NumLevels()
+{
+    for (const DataKey& k : ReadKeys("levels.cfg", FileText("levels.cfg")))
+        if (k.section.empty() && k.key == "NumLevels")
+            return std::atoi(k.value.c_str());
+    return 0;
+}
+
+std::string LevelSection(int level)
+{
+    return "Level" + std::to_string(level);
+}
+
+// Every key the cases damage: a level's keys once each, in the first level or the last.
+std::vector<DataKey> DamagedKeys()
+{
+    std::vector<DataKey> keys;
+    for (const char* file : {"gui.cfg", "config.cfg"})
+        for (const DataKey& k : ReadKeys(file, FileText(file)))
+            keys.push_back(k);
+    const std::vector<DataKey> levels = ReadKeys("levels.cfg", FileText("levels.cfg"));
+    int turn = 0;
+    for (const DataKey& k : levels)
+    {
+        if (k.section.empty())
+            keys.push_back(k);
+        else if (k.section == LevelSection(1))
+        {
+            const std::string section = LevelSection(turn++ % 2 == 0 ? 1 : NumLevels());
+            for (const DataKey& same : levels)
+                if (same.section == section && same.key == k.key)
+                    keys.push_back(same);
+        }
+    }
+    return keys;
+}
+
+// Every key that may name a picture: all of them, the levels' in every level.
+std::vector<DataKey> PictureKeys()
+{
+    std::vector<DataKey> keys;
+    for (const char* file : {"gui.cfg", "config.cfg", "levels.cfg"})
+        for (const DataKey& k : ReadKeys(file, FileText(file)))
+            keys.push_back(k);
+    return keys;
+}
+
+// The keys by group. A group is one test of its own, so the groups run side by side: a
+// section of gui.cfg, a share of config.cfg or a section of levels.cfg; the pictures named
+// in each file are a group too.
+const size_t CONFIG_SHARE = 16;
+
+std::vector<std::pair<std::string, DataKey>> GroupedKeys()
+{
+    std::vector<std::pair<std::string, DataKey>> grouped;
+    size_t configIndex = 0;
+    for (const DataKey& k : DamagedKeys())
+    {
+        const std::string group = k.file == "config.cfg" ? "config_" + std::to_string(configIndex++ / CONFIG_SHARE + 1)
+                                                         : k.file.substr(0, k.file.find('.')) + "_" +
+                                                               (k.section.empty() ? "root" : k.section);
+        grouped.push_back({group, k});
+    }
+    return grouped;
+}
+
+std::vector<std::string> Groups()
+{
+    std::vector<std::string> groups;
+    for (const auto& [group, key] : GroupedKeys())
+        if (std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    for (const char* file : {"gui", "config", "levels"})
+        groups.push_back(std::string("pictures_") + file);
+    return groups;
+}
+
+// A damage to one key, or to one picture file, with what its message must name.
+struct Case
+{
+    std::string name;
+    std::string file; // the data file written
+    std::optional<KeyCase> key;
+    std::optional<PictureCase> picture;
+};
+
+std::string PictureOwner(const PictureCase& p)
+{
+    return p.namedBy.front().file.substr(0, p.namedBy.front().file.find('.'));
+}
+
+std::vector<Case> CasesOf(const std::string& group)
+{
+    std::vector<Case> cases;
+    for (const auto& [g, k] : GroupedKeys())
+        if (g == group)
+            for (const KeyCase& c : DamagedData::CasesOf(k))
+                cases.push_back(
+                    {k.file + " [" + k.section + "] " + k.key + " " + DamageName(c.damage), k.file, c, std::nullopt});
+    if (group.rfind("pictures_", 0) == 0)
+        for (const PictureCase& p : PictureCases(PictureKeys(), GAME_DATA_DIR))
+            if ("pictures_" + PictureOwner(p) == group)
+                cases.push_back({p.path + " " + DamageName(p.damage), p.path, std::nullopt, p});
+    return cases;
+}
+
+bool HasWord(const std::string& text, const std::string& word)
+{
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+    {
+        const auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        const bool startsWord = at == 0 || !wordChar(text[at - 1]);
+        const bool endsWord = at + word.size() == text.size() || !wordChar(text[at + word.size()]);
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+bool NamesKey(const std::string& message, const DataKey& k)
+{
+    return message.find(k.file) != std::string::npos &&
+           (k.section.empty() || message.find("[" + k.section + "]") != std::string::npos) && HasWord(message, k.key);
+}
+
+// The message names the damaged file and key (for a picture, its path and a key naming it).
+bool Names(const std::string& message, const Case& c)
+{
+    if (c.key)
+        return NamesKey(message, c.key->at);
+    if (message.find(ShortenedPath(c.picture->path)) == std::string::npos)
+        return false;
+    return std::any_of(c.picture->namedBy.begin(), c.picture->namedBy.end(),
+                       [&](const DataKey& k) { return NamesKey(message, k); });
+}
+
+class DamagedKeysTest : public ::testing::TestWithParam<std::string>
+{
+protected:
+    DamagedKeysTest() : m_data(m_root / "data"), m_home(m_root / "home") {}
+
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        fs::copy(GAME_DATA_DIR, m_data, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        const std::string& group = GetParam();
+        m_level = group == "levels_" + LevelSection(1) || group == "levels_root" ? 1 : NumLevels();
+        // The logo takes seconds before the loader runs; it shows only where its own keys are damaged.
+        if (group != "gui_RootWnd" && group != "gui_LogoWnd")
+            Write("gui.cfg", WithValue(Read("gui.cfg"), {"gui.cfg", "RootWnd", "ShowLogo", "1"}, "0"));
+        m_pristine = {
+            {"gui.cfg", Read("gui.cfg")}, {"config.cfg", Read("config.cfg")}, {"levels.cfg", Read("levels.cfg")}};
+        WriteProfile();
+    }
+
+    std::string Read(const std::string& file) const { return ReadFileBytes(m_data / file); }
+    // Written anew, never through the link to the built data.
+    void Write(const std::string& file, const std::string& bytes) const
+    {
+        fs::remove(m_data / file);
+        WriteFileBytes(m_data / file, bytes);
+    }
+    void WriteProfile() const
+    {
+        int sublevels = 0;
+        for (const DataKey& k : ReadKeys("levels.cfg", FileText("levels.cfg")))
+            if (k.section == LevelSection(m_level) && k.key == "NumSublevels")
+                sublevels = std::atoi(k.value.c_str());
+        WriteFileBytes(m_home / "DerediziDivo" / "profile", ProfileAt(m_level, sublevels));
+        WriteFileBytes(m_home / "DerediziDivo" / "settings", "FullScreen = 0\nMusicOn = 1\nSoundOn = 1\n\n");
+    }
+
+    void Apply(const Case& c) const
+    {
+        if (c.key)
+            Write(c.file, WithValue(Read(c.file), c.key->at, c.key->value));
+        else if (c.picture->damage == DamagedData::Damage::MISSING)
+            fs::remove(m_data / c.file);
+        else
+            Write(c.file, DamagedBytes(ReadFileBytes(fs::path(GAME_DATA_DIR) / c.file), c.picture->damage));
+    }
+    void Restore(const Case& c) const
+    {
+        if (c.key)
+            Write(c.file, m_pristine.at(c.file));
+        else
+        {
+            fs::remove(m_data / c.file);
+            fs::create_hard_link(fs::path(GAME_DATA_DIR) / c.file, m_data / c.file);
+        }
+    }
+
+    // A refused case must name what is wrong; a case failing after the menu showed is a fault.
+    void ExpectRefusedNamingIt(const Case& c, const Outcome& o) const
+    {
+        if (o.menuShown)
+            ADD_FAILURE() << c.name << ": failed after the menu showed: " << o.error;
+        else
+            EXPECT_TRUE(Names(o.error, c)) << c.name << " was refused without naming its file and key: " << o.error;
+    }
+
+    // The whole start and the tour on the data with these cases applied.
+    Outcome Tour(const std::vector<const Case*>& cases)
+    {
+        WriteProfile();
+        for (const Case* c : cases)
+            Apply(*c);
+        const Outcome o = ColdStart(m_data, TourTheScreens);
+        for (const Case* c : cases)
+            Restore(*c);
+        return o;
+    }
+
+    // The started cases of one damage, played together; a refusal the warm start did not see
+    // is checked and its case left out, a failure in play is traced to its cases one by one.
+    void TourTogether(std::vector<const Case*> cases)
+    {
+        while (!cases.empty())
+        {
+            const Outcome o = Tour(cases);
+            if (o.played)
+                return;
+            const auto named =
+                std::find_if(cases.begin(), cases.end(), [&](const Case* c) { return Names(o.error, *c); });
+            if (!o.menuShown && named != cases.end())
+            {
+                ExpectRefusedNamingIt(**named, o);
+                cases.erase(named);
+                continue;
+            }
+            if (cases.size() == 1)
+            {
+                ADD_FAILURE() << cases.front()->name << " started but did not play: " << o.error;
+                return;
+            }
+            for (const Case* c : cases)
+                TourTogether({c});
+            return;
+        }
+    }
+
+    TempFolder m_root{"damaged-keys"};
+    fs::path m_data;
+    fs::path m_home;
+    ScopedDataHome m_dataHome{m_root / "home"};
+    int m_level = 1;
+    std::map<std::string, std::string> m_pristine;
+};
+
+TEST_P(DamagedKeysTest, EachDamageStartsAndPlaysOrIsRefusedAtLoadingNamingFileAndKey)
+{
+    const std::vector<Case> cases = CasesOf(GetParam());
+    ASSERT_FALSE(cases.empty());
+    std::vector<const Case*> started;
+    {
+        WarmGame game(m_data);
+        ASSERT_TRUE(game.IsStarted());
+        for (const Case& c : cases)
+        {
+            Apply(c);
+            const Outcome o = game.Start(c.picture.has_value(), c.file == "config.cfg" || c.file == "levels.cfg");
+            Restore(c);
+            if (o.played)
+                started.push_back(&c);
+            else
+                ExpectRefusedNamingIt(c, o);
+        }
+    }
+    // A key (or a picture) takes one damage a round, so each round's damages go in together.
+    std::map<std::string, std::vector<const Case*>> byTarget;
+    for (const Case* c : started)
+        byTarget[c->file + " " + (c->key ? c->key->at.section + " " + c->key->at.key : "")].push_back(c);
+    for (size_t round = 0;; ++round)
+    {
+        std::vector<const Case*> batch;
+        for (const auto& [target, damages] : byTarget)
+            if (round < damages.size())
+                batch.push_back(damages[round]);
+        if (batch.empty())
+            break;
+        TourTogether(batch);
+    }
+    RecordProperty("cases", static_cast<int>(cases.size()));
+    RecordProperty("started", static_cast<int>(started.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, DamagedKeysTest, ::testing::ValuesIn(Groups()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+} // namespace

@@ -15,6 +15,21 @@
 #include "platform/hge.h"
 #include "tests/support/TempFolder.h"
 
+// Ends a headless run as the program ends: the game logic (which writes the settings and the
+// profile), the application and the file server, whichever were made, then the engine.
+inline void StopHeadless(HGE* hge)
+{
+    delete g_gameLogic;
+    g_gameLogic = nullptr;
+    delete g_app;
+    g_app = nullptr;
+    delete g_fileServer;
+    g_fileServer = nullptr;
+    EngineTesting::SetFixedStep(0.0f);
+    hge->System_Shutdown();
+    hge->Release();
+}
+
 class HeadlessGame
 {
 public:
@@ -64,18 +79,7 @@ private:
         EngineTesting::SetFixedStep(m_step);
     }
     // As the program ends: the game logic writes the settings and the profile.
-    void Stop()
-    {
-        delete g_gameLogic;
-        g_gameLogic = nullptr;
-        delete g_app;
-        g_app = nullptr;
-        delete g_fileServer;
-        g_fileServer = nullptr;
-        EngineTesting::SetFixedStep(0.0f);
-        m_hge->System_Shutdown();
-        m_hge->Release();
-    }
+    void Stop() { StopHeadless(m_hge); }
 
     TempFolder m_root;
     ScopedDataHome m_dataHome;
