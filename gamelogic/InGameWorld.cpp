@@ -116,11 +116,24 @@ void InGameWorld::CreateRotators()
 
 void InGameWorld::CreatePanel(const ConfigSection& section)
 {
+    // Every key is read before anything is made, so a bad one leaves nothing behind.
     const SectionKeys s(section);
     m_piggiePos = s.Pos("PiggiePos");
     const float piggieScale = s.Scale("PiggieScale");
+    const std::string backImg = s.Picture("BackImg");
+    const std::string labelsImg = s.Picture("HudLabelsImg");
+    const std::string stripeBackImg = s.Picture("StarStripeBackImg");
+    const std::string stripeImg = s.Picture("StarStripeImg");
+    const Vector2 labelsPos = s.Pos("HudLabelsPos");
+    const Vector2 stripePos = s.Pos("StarStripePos");
+    const Vector2 stripeSize = GetSize(section, "StarStripeSize", std::max(ScreenSize().x, ScreenSize().y));
+    const Vector2 starPos = s.Pos("StarAnimPos");
+    const Vector2 scorePos = s.Pos("ScoreWndPos");
+    const Vector2 maxComboPos = s.Pos("MaxComboWndPos");
+    const Vector2 hiScorePos = s.Pos("HiScoreWndPos");
+    const Vector2 levelPos = s.Pos("LevelWndPos");
 
-    auto* back = new StaticSpriteObj(s.Picture("BackImg"), ZERO_VECTOR, ScreenSize());
+    auto* back = new StaticSpriteObj(backImg, ZERO_VECTOR, ScreenSize());
     back->SetZ(0.0f);
     m_container.AddObj(back);
 
@@ -134,28 +147,26 @@ void InGameWorld::CreatePanel(const ConfigSection& section)
     m_container.AddObj(m_panel.piggie);
 
     // The names of the figures and the stripe's empty bar, under the displays.
-    const Vector2 stripeSize = GetSize(section, "StarStripeSize", std::max(ScreenSize().x, ScreenSize().y));
-    AddPanelPicture(s.Picture("HudLabelsImg"), s.Pos("HudLabelsPos"), ZERO_VECTOR);
-    AddPanelPicture(s.Picture("StarStripeBackImg"), s.Pos("StarStripePos"), stripeSize);
+    AddPanelPicture(labelsImg, labelsPos, ZERO_VECTOR);
+    AddPanelPicture(stripeBackImg, stripePos, stripeSize);
 
     m_panel.score = new ScoreDisplayer();
-    m_panel.score->SetPos(s.Pos("ScoreWndPos"));
+    m_panel.score->SetPos(scorePos);
     m_container.AddObj(m_panel.score);
     m_panel.maxCombo = new ScoreDisplayer();
-    m_panel.maxCombo->SetPos(s.Pos("MaxComboWndPos"));
+    m_panel.maxCombo->SetPos(maxComboPos);
     m_container.AddObj(m_panel.maxCombo);
     auto* hiScore = new ScoreDisplayer();
-    hiScore->SetPos(s.Pos("HiScoreWndPos"));
+    hiScore->SetPos(hiScorePos);
     hiScore->SetScore(HI_SCORE);
     m_container.AddObj(hiScore);
 
     m_levelText = new TextDisplayer();
-    m_levelText->SetPos(s.Pos("LevelWndPos"));
+    m_levelText->SetPos(levelPos);
     m_container.AddObj(m_levelText);
 
-    m_panel.numBlown =
-        new NumBlownFishkasDisplayer(g_app->GetHge(), s.Picture("StarStripeImg"), stripeSize, s.Pos("StarAnimPos"));
-    m_panel.numBlown->SetPos(s.Pos("StarStripePos"));
+    m_panel.numBlown = new NumBlownFishkasDisplayer(g_app->GetHge(), stripeImg, stripeSize, starPos);
+    m_panel.numBlown->SetPos(stripePos);
     m_container.AddObj(m_panel.numBlown);
 }
 
