@@ -53,6 +53,7 @@ TEST(SectionKeysTest, EachKindTakesItsRangeAndRefusesTheRestNamingTheKey)
         {"pos", POS, "1024 768", ""},
         {"pos", POS, "1024.5 0", "must lie on the screen, from 0 0 to 1024 768, not 1024.5 0"},
         {"pos", POS, "0 -1", "must lie on the screen, from 0 0 to 1024 768, not 0 -1"},
+        {"pos", POS, "0 800", "must lie on the screen, from 0 0 to 1024 768, not 0 800"},
         {"pos", POS, "nan 5", "must lie on the screen, from 0 0 to 1024 768, not nan 5"},
         {"scale", SCALE, "10", ""},
         {"scale", SCALE, "0.01", ""},

@@ -519,6 +519,10 @@ protected:
 
     void Apply(const Case& c) const
     {
+        // The logo's pictures show only with the logo on.
+        if (c.picture && std::any_of(c.picture->namedBy.begin(), c.picture->namedBy.end(),
+                                     [](const DataKey& k) { return k.section == "LogoWnd"; }))
+            Write("gui.cfg", WithValue(m_pristine.at("gui.cfg"), {"gui.cfg", "RootWnd", "ShowLogo", "0"}, "1"));
         if (c.key)
             Write(c.file, WithValue(Read(c.file), c.key->at, c.key->value));
         else if (c.picture->damage == DamagedData::Damage::MISSING)
@@ -532,6 +536,7 @@ protected:
             Write(c.file, m_pristine.at(c.file));
         else
         {
+            Write("gui.cfg", m_pristine.at("gui.cfg"));
             fs::remove(m_data / c.file);
             fs::create_hard_link(fs::path(GAME_DATA_DIR) / c.file, m_data / c.file);
         }
