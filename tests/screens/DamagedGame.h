@@ -19,6 +19,7 @@
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/GameGui.h"
+#include "framework/Helpers.h"
 #include "framework/ILoader.h"
 #include "gamelogic/GameLogic.h"
 #include "platform/EngineTesting.h"
@@ -148,6 +149,8 @@ inline Outcome ColdStart(const std::filesystem::path& data, const std::function<
     HGE* hge = hgeCreate(HGE_VERSION);
     Outcome outcome;
     QuilloryLoader loader;
+    // A seed of its own, so that a failure comes back on the next run.
+    SeedRandom(1);
     RunToTheMenu(outcome, [&] {
         g_fileServer = new FileServer(hge, data.c_str());
         g_app = new Application(hge);
@@ -260,8 +263,9 @@ inline std::string TourTheMenu()
     {
         int id;
         std::function<bool()> inside;
-    } windows[] = {{WND_OPTIONS, creditsOver}, {WND_HIGH_SCORES, nullptr}, {WND_TROPHIES, nullptr},
-                   {WND_IDEAS, ideaOver},      {WND_TROPHY, nullptr},      {WND_REALLY_QUIT, nullptr}};
+    } windows[] = {{WND_OPTIONS, creditsOver},   {WND_HIGH_SCORES, nullptr}, {WND_TROPHIES, nullptr},
+                   {WND_IDEAS, ideaOver},        {WND_TROPHY, nullptr},      {WND_REALLY_QUIT, nullptr},
+                   {WND_START_NEW_GAME, nullptr}};
     for (const auto& w : windows)
     {
         if (!OpenAndClose(
