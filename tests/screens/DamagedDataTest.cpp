@@ -441,8 +441,10 @@ std::vector<Case> CasesOf(const std::string& group)
     for (const auto& [g, k] : GroupedKeys())
         if (g == group)
             for (const KeyCase& c : DamagedData::CasesOf(k))
-                cases.push_back(
-                    {k.file + " [" + k.section + "] " + k.key + " " + DamageName(c.damage), k.file, c, std::nullopt});
+            {
+                const std::string where = k.file + (k.section.empty() ? "" : " [" + k.section + "]");
+                cases.push_back({where + " " + k.key + " " + DamageName(c.damage), k.file, c, std::nullopt});
+            }
     if (group.rfind("pictures_", 0) == 0)
         for (const PictureCase& p : PictureCases(PictureKeys(), GAME_DATA_DIR))
             if ("pictures_" + PictureOwner(p) == group)
