@@ -1,6 +1,7 @@
 #include "platform/MessageBoxProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -14,6 +15,7 @@
 namespace
 {
 const int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+const int BOX_TELLS_MS = 1000;
 
 volatile std::sig_atomic_t g_boxUp = 0;
 volatile std::sig_atomic_t g_ended = 0;
@@ -48,9 +50,18 @@ void InBoxProcess()
 void OnEndSignal(int)
 {
     g_ended = 1;
-    pid_t box = 0;
-    while (read(g_boxPids[0], &box, sizeof(box)) == ssize_t(sizeof(box)))
-        kill(box, SIGKILL);
+    // A box process forked a moment ago may not have told its id yet: it gets a second to do so.
+    bool killed = false;
+    pollfd told{g_boxPids[0], POLLIN, 0};
+    do
+    {
+        pid_t box = 0;
+        while (read(g_boxPids[0], &box, sizeof(box)) == ssize_t(sizeof(box)))
+        {
+            kill(box, SIGKILL);
+            killed = true;
+        }
+    } while (!killed && poll(&told, 1, BOX_TELLS_MS) > 0);
 }
 
 void ShowBox(bool error, const char* caption, const char* text)

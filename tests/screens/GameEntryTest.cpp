@@ -76,15 +76,27 @@ std::pair<char, pid_t> StateAndParent(pid_t pid)
     return {state, parent};
 }
 
-std::vector<pid_t> ChildrenOf(pid_t parent)
+// The program a process runs; empty once it is gone.
+fs::path ProgramOf(pid_t pid)
+{
+    std::error_code error;
+    return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+}
+
+// The children that are forks of the parent still running its program (not the helpers a
+// library starts with a program of their own, such as the session bus's launcher).
+std::vector<pid_t> ForksOf(pid_t parent)
 {
     std::vector<pid_t> children;
+    const fs::path program = ProgramOf(parent);
     for (const auto& entry : fs::directory_iterator("/proc"))
     {
         const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") == std::string::npos &&
-            StateAndParent(std::stoi(name)).second == parent)
-            children.push_back(std::stoi(name));
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = std::stoi(name);
+        if (StateAndParent(pid).second == parent && !program.empty() && ProgramOf(pid) == program)
+            children.push_back(pid);
     }
     return children;
 }
@@ -259,12 +271,13 @@ TEST_F(GameEntryTest, TheFatalBoxGoesWithTheGame)
         folder.CopyBuiltData();
         fs::remove(folder.Data() / "gui.cfg");
         const pid_t game = folder.Start("x11", display.Name());
-        // The box is up once the game has a process of its own for it.
+        // The box is up once the game has told of its fault and forked a process for the box.
         std::vector<pid_t> box;
         bool ended = false;
         PollUntil(std::chrono::seconds(60), [&] {
             ended = waitpid(game, nullptr, WNOHANG) == game;
-            box = ChildrenOf(game);
+            if (folder.Log().find("Exception: Cannot load GUI configuration") != std::string::npos)
+                box = ForksOf(game);
             return ended || !box.empty();
         });
         if (ended || box.empty())
@@ -273,8 +286,6 @@ TEST_F(GameEntryTest, TheFatalBoxGoesWithTheGame)
             waitpid(game, nullptr, 0);
             FAIL() << "no box came up\n" << folder.Log();
         }
-        EXPECT_NE(folder.Log().find("Exception: Cannot load GUI configuration"), std::string::npos) << folder.Log();
-
         kill(game, signal);
         const std::optional<int> status = ExitStatus(game, std::chrono::seconds(10));
         EXPECT_EQ(status, signal == SIGTERM ? std::optional(1) : std::optional(-1)) << "the game outlived the signal\n"
