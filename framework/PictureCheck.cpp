@@ -112,9 +112,13 @@ std::string ShortenedPath(const std::string& path)
     return path.substr(0, SHOWN_PATH_START) + "... (" + std::to_string(path.size()) + " characters)";
 }
 
+// Built by appending: prepending a literal to a string trips a false -Wrestrict alarm of GCC 12 at -O3.
 std::string ShownPath(const std::string& path)
 {
-    return "'" + ShortenedPath(path) + "'";
+    std::string shown = "'";
+    shown += ShortenedPath(path);
+    shown += '\'';
+    return shown;
 }
 
 void CheckPictures(const std::vector<PictureKey>& pictures, const std::string& where)

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -81,7 +82,12 @@ public:
         const ssize_t got = m_process.Started() ? read(ready[0], number, sizeof(number) - 1) : -1;
         close(ready[0]);
         if (got > 0)
-            m_name = ":" + std::to_string(std::atoi(number));
+        {
+            // Formatted, not concatenated: GCC 12 at -O3 takes ":" + string for an overlapping copy.
+            char name[24];
+            std::snprintf(name, sizeof(name), ":%d", std::atoi(number));
+            m_name = name;
+        }
     }
 
     // ":<n>", or empty when Xvfb is not there or did not start.

@@ -164,7 +164,10 @@ std::string Spread(std::vector<int> combos)
     std::sort(combos.begin(), combos.end());
     std::string text;
     for (double at : {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0})
-        text += " " + std::to_string(combos[std::min(combos.size() - 1, size_t(at * combos.size()))]);
+    {
+        text += ' ';
+        text += std::to_string(combos[std::min(combos.size() - 1, size_t(at * combos.size()))]);
+    }
     return text;
 }
 
@@ -209,7 +212,7 @@ TEST_F(ComboRatingsTest, DISABLED_Distribution)
                     rule == HINT_MOVES ? "Hint" : "Random", games);
         for (int i = 0; i <= levels; ++i)
         {
-            const std::string name = i == 0 ? "every level" : "level " + std::to_string(i);
+            const std::string name = i == 0 ? std::string("every level") : "level " + std::to_string(i);
             std::printf("  %s:%s\n", name.c_str(), Spread(best[i]).c_str());
             for (size_t k = 0; k <= ladders.size(); ++k)
             {
