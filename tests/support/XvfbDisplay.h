@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 // A child process, ended with SIGTERM when the object goes.
@@ -62,10 +65,29 @@ class XvfbDisplay
 public:
     explicit XvfbDisplay(int width = 1024, int height = 768)
     {
+        // An Xvfb that told its number but takes no client (one started at the same moment as
+        // another test's can lose its socket) is given up for a new one.
+        for (int attempt = 0; attempt < ATTEMPTS && m_name.empty(); ++attempt)
+        {
+            m_process = std::make_unique<ChildProcess>();
+            const std::string name = Start(*m_process, width, height);
+            if (!name.empty() && TakesClients(name))
+                m_name = name;
+        }
+    }
+
+    // ":<n>", or empty when Xvfb is not there or did not start.
+    const std::string& Name() const { return m_name; }
+
+private:
+    static constexpr int ATTEMPTS = 3;
+
+    static std::string Start(ChildProcess& process, int width, int height)
+    {
         int ready[2];
         if (pipe(ready) != 0)
-            return;
-        if (m_process.Fork())
+            return "";
+        if (process.Fork())
         {
             close(ready[0]);
             const std::string fd = std::to_string(ready[1]);
@@ -79,21 +101,25 @@ public:
         close(ready[1]);
         // Xvfb writes the number once clients can connect; nothing comes when it did not start.
         char number[16] = {};
-        const ssize_t got = m_process.Started() ? read(ready[0], number, sizeof(number) - 1) : -1;
+        const ssize_t got = process.Started() ? read(ready[0], number, sizeof(number) - 1) : -1;
         close(ready[0]);
-        if (got > 0)
-        {
-            // Formatted, not concatenated: GCC 12 at -O3 takes ":" + string for an overlapping copy.
-            char name[24];
-            std::snprintf(name, sizeof(name), ":%d", std::atoi(number));
-            m_name = name;
-        }
+        if (got <= 0)
+            return "";
+        // Formatted, not concatenated: GCC 12 at -O3 takes ":" + string for an overlapping copy.
+        char name[24];
+        std::snprintf(name, sizeof(name), ":%d", std::atoi(number));
+        return name;
     }
 
-    // ":<n>", or empty when Xvfb is not there or did not start.
-    const std::string& Name() const { return m_name; }
+    static bool TakesClients(const std::string& name)
+    {
+        Display* display = XOpenDisplay(name.c_str());
+        if (!display)
+            return false;
+        XCloseDisplay(display);
+        return true;
+    }
 
-private:
-    ChildProcess m_process;
+    std::unique_ptr<ChildProcess> m_process;
     std::string m_name;
 };
