@@ -30,6 +30,7 @@ void Surface::Allocate(int w, int h)
     storage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     Wrap(storage.data(), w, h, w);
     opaque = false;
+    uniform = false;
     runs.clear();
     rowRuns.clear();
     surveyed = true;
@@ -66,10 +67,12 @@ void Surface::Survey() const
     rowRuns.assign(size_t(height) + 1, 0);
     const int w = width, h = height;
     bool solid = w > 0 && h > 0;
+    bool alike = solid;
     for (int y = 0; y < h; ++y)
     {
         rowRuns[size_t(y)] = uint32_t(runs.size());
         const uint32_t* row = Row(y);
+        alike = alike && std::all_of(row, row + w, [first = data[0]](uint32_t p) { return p == first; });
         for (int x = 0; x < w;)
         {
             const RunKind kind = KindOf(row[x]);
@@ -83,6 +86,7 @@ void Surface::Survey() const
     }
     rowRuns[size_t(h)] = uint32_t(runs.size());
     opaque = solid;
+    uniform = alike;
     if (runs.size() * PIXELS_PER_RUN_AT_LEAST > size_t(w) * size_t(h))
     {
         runs.clear();
@@ -131,6 +135,7 @@ void Surface::Release()
     blocksMapped = true;
     data = nullptr;
     surveyed = true;
+    uniform = false;
 }
 
 Rect Intersect(const Rect& a, const Rect& b)
@@ -261,6 +266,29 @@ template <Blend B> inline Pair PutLanes(Pair d, Pair s)
     }
 }
 
+// n pixels with one colour laid over by its alpha, four at a time.
+void FillMixed(uint32_t* d, int n, uint32_t color)
+{
+    const Pair a = _mm_set1_epi16(short(color >> 24));
+    const Pair alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    // The colour's share, its alpha lane as 255 so that the result's alpha is a + da * (255 - a) / 255.
+    const Pair colour = _mm_or_si128(_mm_andnot_si128(alphaLanes, Widen(uint64_t(color) << 32 | color)),
+                                     _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const Pair share = _mm_mullo_epi16(colour, a);
+    const Pair rest = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const auto put = [&](Pair dst) { return Div255(_mm_add_epi16(share, _mm_mullo_epi16(dst, rest))); };
+    int i = 0;
+    for (; i + 3 < n; i += 4)
+    {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const Pair low = put(_mm_unpacklo_epi8(four, _mm_setzero_si128()));
+        const Pair high = put(_mm_unpackhi_epi8(four, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(low, high));
+    }
+    for (; i < n; ++i)
+        d[i] = uint32_t(Narrow(put(Widen(d[i]))));
+}
+
 template <bool Tinted> inline Pair TintLanes(Pair s, Pair tint)
 {
     return Tinted ? Div255(_mm_mullo_epi16(s, tint)) : s;
@@ -285,6 +313,12 @@ template <Blend B, bool Tinted> void PutMixed(uint32_t* d, const uint32_t* s, in
     for (int i = 0; i < n; ++i)
         Put<B>(d[i], Tinted ? Modulate(s[i], tint) : s[i]);
 }
+
+void FillMixed(uint32_t* d, int n, uint32_t color)
+{
+    for (int i = 0; i < n; ++i)
+        BlendAlpha(d[i], color);
+}
 #endif
 
 Rect Bounds(const Surface& s, const Rect& clip)
@@ -301,6 +335,8 @@ template <Blend B> void FillRows(const Surface& dst, const Rect& r, uint32_t col
         uint32_t* d = dst.Row(y);
         if (B == Blend::Alpha && (color >> 24) == 0xFF)
             std::fill(d + r.x0, d + r.x1, color);
+        else if (B == Blend::Alpha && (color >> 24) != 0)
+            FillMixed(d + r.x0, r.x1 - r.x0, color);
         else
             for (int x = r.x0; x < r.x1; ++x)
                 Put<B>(d[x], color);
@@ -828,7 +864,21 @@ bool MayShowIn(const Rect& area, const Vertex v[4], const Surface& texture)
 
 void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint)
 {
-    if (!IsWithinReach(v) || DrawPlainRectangle(dst, clip, v, paint))
+    if (!IsWithinReach(v))
+        return;
+    // Every sample of a picture all one colour is that colour: the corners carry it instead.
+    if (paint.texture && IsOneColoured(v) && paint.texture->IsUniform())
+    {
+        Vertex plain[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            plain[i] = v[i];
+            plain[i].color = Modulate(paint.texture->data[0], v[i].color);
+        }
+        DrawQuad(dst, clip, plain, Paint{nullptr, paint.blend, paint.linear});
+        return;
+    }
+    if (DrawPlainRectangle(dst, clip, v, paint))
         return;
     if (paint.texture)
         paint.texture->MapClearBlocks();

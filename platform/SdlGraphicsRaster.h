@@ -34,13 +34,19 @@ struct Surface
     // Takes the pixels over (w * h of them) as a picture that does not change.
     void Adopt(std::vector<uint32_t>&& pixels, int w, int h);
     void Adopt(ImageCodec::Pixels&& pixels, int w, int h);
-    // Notes, once, whether all pixels are opaque and where each row is clear, solid or in
-    // between: done when a picture is first drawn, as many are loaded and never shown.
+    // Notes, once, whether all pixels are opaque or all alike and where each row is clear,
+    // solid or in between: done when a picture is first drawn, as many are loaded and never shown.
     void Survey() const;
     bool IsOpaque() const
     {
         Survey();
         return opaque;
+    }
+    // Every pixel the same (a dimmer): drawn stretched, it is that colour wherever it lands.
+    bool IsUniform() const
+    {
+        Survey();
+        return uniform;
     }
     // Notes, once, which blocks of CLEAR_BLOCK texels (and the texels just right of and
     // below them, which a filtered sample there also reads) are all clear: a turned or
@@ -62,7 +68,8 @@ struct Surface
     // (RUN_CLEAR, RUN_SOLID, RUN_MIXED); rowRuns[y] is where row y's runs start. Empty for
     // surfaces drawn into.
     mutable bool surveyed = true;
-    mutable bool opaque = false; // every pixel has full alpha
+    mutable bool opaque = false;  // every pixel has full alpha
+    mutable bool uniform = false; // every pixel is data[0]
     mutable std::vector<uint32_t> runs;
     mutable std::vector<uint32_t> rowRuns;
     // What MapClearBlocks notes, block by block, row after row; empty until then, and

@@ -270,3 +270,77 @@ TEST(RasterQuad, CornersPastAnyScreenDrawNothing)
             EXPECT_FALSE(Raster::CoversAll(all, all, v, Raster::Paint{texture, Raster::Blend::Alpha, false})) << c.what;
         }
 }
+
+// A picture all one colour (a dimmer) draws as a fill of that colour; it must leave the
+// pixels a picture that only looks uniform where it is sampled leaves.
+TEST(RasterQuad, AUniformPictureDrawsAsItsColourWouldSampled)
+{
+    const uint32_t DIM = 0x8C102030;
+    Raster::Surface uniform, lookalike;
+    uniform.Adopt(std::vector<uint32_t>(8 * 8, DIM), 8, 8);
+    // Two columns more, never sampled by a quad over the first eight.
+    std::vector<uint32_t> texels(10 * 8, DIM);
+    for (int y = 0; y < 8; ++y)
+        texels[size_t(y * 10 + 9)] = 0xFFFFFFFF;
+    lookalike.Adopt(std::move(texels), 10, 8);
+    struct Case
+    {
+        const char* name;
+        float x, y, w, h, angle;
+        uint32_t tint;
+        Raster::Blend blend;
+    };
+    const Case cases[] = {
+        {"stretched over whole pixels", 0, 0, 64, 48, 0, 0xFFFFFFFF, Raster::Blend::Alpha},
+        {"off the grid, tinted", 3.5f, 2.25f, 50, 30, 0, 0x80FF8040, Raster::Blend::Alpha},
+        {"turned", 40, 30, 40, 40, 0.4f, 0xFFFFFFFF, Raster::Blend::Alpha},
+        {"added", 10, 10, 60, 40, 0, 0xC0FFFFFF, Raster::Blend::Add},
+    };
+    const Raster::Rect all{0, 0, W, H};
+    for (const Case& c : cases)
+    {
+        Raster::Surface fast, sampled;
+        fast.Allocate(W, H);
+        sampled.Allocate(W, H);
+        for (Raster::Surface* s : {&fast, &sampled})
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    s->Row(y)[x] = 0xFF000000u | uint32_t(x * 2) << 16 | uint32_t(y * 3) << 8 | uint32_t(x + y);
+        Raster::Vertex v[4];
+        if (c.angle != 0)
+            TurnedCorners(v, c.x, c.y, c.w, c.angle);
+        else
+            Corners(v, c.x, c.y, c.w, c.h);
+        for (Raster::Vertex& corner : v)
+            corner.color = c.tint;
+        Raster::DrawQuad(fast, all, v, Raster::Paint{&uniform, c.blend, true});
+        for (Raster::Vertex& corner : v)
+            corner.u *= 0.8f;
+        Raster::DrawQuad(sampled, all, v, Raster::Paint{&lookalike, c.blend, true});
+        EXPECT_EQ(Pixels(fast), Pixels(sampled)) << c.name;
+    }
+}
+
+TEST(RasterSurface, OnlyAPictureOfOneColourThroughoutIsUniform)
+{
+    const struct
+    {
+        const char* name;
+        int oddTexel; // -1: none
+        bool uniform;
+    } cases[] = {
+        {"all alike", -1, true},
+        {"the first texel unlike the rest", 0, false},
+        {"one texel in the first row", 3, false},
+        {"the last texel", 8 * 6 - 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint32_t> texels(8 * 6, 0x8C102030);
+        if (c.oddTexel >= 0)
+            texels[size_t(c.oddTexel)] = 0x8C102031;
+        Raster::Surface picture;
+        picture.Adopt(std::move(texels), 8, 6);
+        EXPECT_EQ(picture.IsUniform(), c.uniform) << c.name;
+    }
+}
