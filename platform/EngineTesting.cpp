@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/SdlEngine.h"
 
@@ -28,6 +30,8 @@ Uint8 SdlButton(int hgeKey)
         return 0;
     }
 }
+
+std::function<void(double)> s_frameObserver;
 
 SDL_Event WindowEvent(Uint8 what)
 {
@@ -58,9 +62,34 @@ void EngineTesting::SetPictureBudget(size_t bytes)
     Engine().GetGraphics().SetPictureBudget(bytes);
 }
 
+uint64_t EngineTesting::CountDecodesWhileDrawing()
+{
+    return Engine().GetGraphics().GetDecodesWhileDrawing();
+}
+
+bool EngineTesting::IsPictureDecoded(HTEXTURE tex)
+{
+    return Engine().GetGraphics().IsDecoded(tex);
+}
+
 bool EngineTesting::RunFrames(int n)
 {
-    return Engine().RunFrames(n);
+    if (!s_frameObserver)
+        return Engine().RunFrames(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const bool goOn = Engine().RunFrames(1);
+        s_frameObserver(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!goOn)
+            return false;
+    }
+    return true;
+}
+
+void EngineTesting::SetFrameObserver(std::function<void(double seconds)> observer)
+{
+    s_frameObserver = std::move(observer);
 }
 
 void EngineTesting::StopAfterFrames(int n)

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ void SetFixedStep(float seconds);
 // no focus. Works without a frame function (input only). Returns false when the
 // frame function asked to stop or the window closed.
 bool RunFrames(int n);
+// Each pass RunFrames runs is timed on the real clock; the observer (empty: none) hears
+// its seconds right after it, while the game's state is still that pass's.
+void SetFrameObserver(std::function<void(double seconds)> observer);
 // Stops System_Start after this many more passes (0 = never).
 void StopAfterFrames(int n);
 // Off: frames still run, but nothing is drawn into them (long scripted games run faster).
@@ -30,6 +35,11 @@ void SetDrawing(bool drawing);
 // How many bytes of decoded pictures software drawing keeps beyond those drawn lately; 0
 // restores the default.
 void SetPictureBudget(size_t bytes);
+// Pictures decoded inside a frame because it drew them while their pixels were gone, since
+// the engine started.
+uint64_t CountDecodesWhileDrawing();
+// Whether software drawing holds the picture's pixels now.
+bool IsPictureDecoded(HTEXTURE tex);
 
 // Injected input, delivered at the next frame's event pump. Positions in window pixels.
 void MouseMoveTo(float x, float y);

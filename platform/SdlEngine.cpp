@@ -595,6 +595,9 @@ void SdlEngine::StartTimer()
 
 void SdlEngine::AdvanceTimer()
 {
+    // Pictures made ready for a screen that opens behind black are no time the game should
+    // see pass: its fade-in starts from where it stands.
+    const double preparing = m_gfx.TakePreparingSeconds();
     if (IsFixedStepActive())
     {
         m_delta = s_fixedStep;
@@ -608,7 +611,8 @@ void SdlEngine::AdvanceTimer()
             SDL_Delay(1);
             now = SDL_GetPerformanceCounter();
         }
-        m_delta = float(double(now - m_lastTick) / freq);
+        const double elapsed = double(now - m_lastTick) / freq - preparing;
+        m_delta = float(std::max(elapsed, double(MIN_STEP)));
         m_lastTick = now;
         if (m_delta > MAX_STEP)
             m_delta = LONG_STEP_REPLACEMENT;

@@ -123,6 +123,7 @@ public:
     int Texture_GetHeight(HTEXTURE tex, bool original = false) override;
     void Texture_SetLoadFunc(hgeTextureLoadFunc func) override { m_textureLoadFunc = func; }
     HTEXTURE Texture_LoadEx(const char* filename, bool mipmap = false) override;
+    void Texture_Keep(HTEXTURE tex, bool keep) override { m_gfx.KeepTexture(tex, keep); }
 
     // Test driving (see EngineTesting.h).
     void SetFixedStep(float seconds);

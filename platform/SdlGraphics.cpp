@@ -596,7 +596,11 @@ void SdlGraphics::RenderQuadInSoftware(const hgeQuad& quad)
     if (quad.tex)
     {
         Texture* tex = FindTexture(quad.tex);
-        if (!tex || !MakeResident(*tex))
+        if (!tex)
+            return;
+        if (!tex->image.data)
+            ++m_decodesWhileDrawing;
+        if (!MakeResident(*tex))
             return;
         tex->lastDrawn = m_softwareFrame;
         paint.texture = &tex->image;
@@ -700,6 +704,43 @@ bool SdlGraphics::MakeResident(Texture& tex)
     return true;
 }
 
+void SdlGraphics::KeepTexture(HTEXTURE handle, bool keep)
+{
+    Texture* tex = FindTexture(handle);
+    if (!tex || tex->isTarget || tex->kept == keep)
+        return;
+    tex->kept = keep;
+    if (!keep)
+    {
+        // Whoever kept it knows it is not wanted soon.
+        tex->lastDrawn = 0;
+        KeepWithinBudget();
+        return;
+    }
+    // Only drawing in software keeps pixels to look over.
+    if (!m_software)
+        return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    if (MakeResident(*tex))
+    {
+        tex->image.Survey();
+        tex->image.MapClearBlocks();
+    }
+    m_preparingSeconds += double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+    KeepWithinBudget();
+}
+
+double SdlGraphics::TakePreparingSeconds()
+{
+    return std::exchange(m_preparingSeconds, 0.0);
+}
+
+bool SdlGraphics::IsDecoded(HTEXTURE handle) const
+{
+    const Texture* tex = FindTexture(handle);
+    return tex && tex->image.data;
+}
+
 void SdlGraphics::SetPictureBudget(size_t bytes)
 {
     m_pictureBudget = bytes;
@@ -714,7 +755,7 @@ void SdlGraphics::KeepWithinBudget()
     // Pictures never drawn go first, the first loaded first; then the least lately drawn.
     std::vector<std::pair<HTEXTURE, Texture*>> idle;
     for (auto& [handle, tex] : m_textures)
-        if (!tex.file.empty() && tex.image.data &&
+        if (!tex.file.empty() && tex.image.data && !tex.kept &&
             (tex.lastDrawn == 0 || tex.lastDrawn + RECENT_FRAMES < m_softwareFrame))
             idle.emplace_back(handle, &tex);
     // Every picture drawn lately: nothing to let go, and no page to hand back, this frame.

@@ -51,6 +51,15 @@ public:
     void SetDrawing(bool drawing) { m_drawing = drawing; }
     // The decoded pictures kept in software beyond those drawn lately; 0 restores the default.
     void SetPictureBudget(size_t bytes);
+    // A kept picture is ready to draw from now on: decoded (and looked over) at once, and
+    // never let go for the budget. Let go of, it is the first to give its pixels back.
+    void KeepTexture(HTEXTURE tex, bool keep);
+    // The seconds spent making kept pictures ready since the last call.
+    double TakePreparingSeconds();
+    // Pictures decoded because a quad drew them while their pixels were gone, so far.
+    uint64_t GetDecodesWhileDrawing() const { return m_decodesWhileDrawing; }
+    // Whether the picture's pixels are there to draw from (tests).
+    bool IsDecoded(HTEXTURE tex) const;
 
     bool BeginScene(HTARGET target);
     void EndScene();
@@ -90,6 +99,7 @@ private:
         bool isTarget = false;     // freed with its target only
         std::vector<uint8_t> file; // the picture's file, to decode it again
         uint64_t lastDrawn = 0;    // the software frame that last drew it
+        bool kept = false;         // the budget leaves its pixels alone
     };
     struct Transform
     {
@@ -175,6 +185,8 @@ private:
     size_t m_pictureBudget = 0;  // 0: the default
     size_t m_residentBytes = 0;  // decoded pictures that could be let go
     uint64_t m_softwareFrame = 1;
+    uint64_t m_decodesWhileDrawing = 0;
+    double m_preparingSeconds = 0;
 
     uint32_t m_windowFormat = 0;
     std::vector<uint32_t> m_rawFrame; // the last frame in m_frameFormat

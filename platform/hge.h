@@ -263,6 +263,10 @@ public:
     virtual void Texture_SetLoadFunc(hgeTextureLoadFunc func) = 0;
     // The registered texture load function, or Texture_Load by path without one.
     virtual HTEXTURE Texture_LoadEx(const char* filename, bool mipmap = false) = 0;
+    // A kept texture is ready to draw at once, whatever else the engine keeps; drawing in
+    // software may otherwise let the pixels of pictures not drawn lately go and decode them
+    // again when they are, inside that frame. Keeping a texture may decode it now.
+    virtual void Texture_Keep(HTEXTURE tex, bool keep) = 0;
 
 protected:
     virtual ~HGE() = default;

@@ -54,6 +54,8 @@ public:
     float GetSpacing() const { return m_spacing; }
     // The font has letters (its description and bitmap loaded).
     bool IsLoaded() const { return m_texture != 0; }
+    // The bitmap every letter is cut from; 0 when not loaded.
+    HTEXTURE GetTexture() const { return m_texture; }
     // The picture the description names, as looked for; empty when it names none.
     const std::string& GetBitmapPath() const { return m_bitmapPath; }
 

@@ -296,3 +296,32 @@ TEST_F(GraphicsTest, PicturesLetGoOverTheBudgetDrawTheSameAgain)
         EXPECT_EQ(Pixel(9, 1), BLUE) << "frame " << frame;
     }
 }
+
+// A kept picture is decoded when it is kept and stays so whatever the budget, so drawing it
+// decodes nothing; let go of, it gives its pixels back first, though it was drawn lately.
+TEST_F(GraphicsTest, KeptPicturesStayDecodedAndGoFirstWhenLetGo)
+{
+    EngineTesting::SetPictureBudget(1);
+    const HTEXTURE kept = MakeTexture(4, 4, std::vector<uint32_t>(16, RED));
+    const HTEXTURE other = MakeTexture(4, 4, std::vector<uint32_t>(16, BLUE));
+    ASSERT_FALSE(EngineTesting::IsPictureDecoded(kept)) << "never drawn, over the budget";
+    m_hge->Texture_Keep(kept, true);
+    EXPECT_TRUE(EngineTesting::IsPictureDecoded(kept));
+    hgeSprite keptSprite(kept, 0, 0, 4, 4), otherSprite(other, 0, 0, 4, 4);
+    const uint64_t before = EngineTesting::CountDecodesWhileDrawing();
+    for (int frame = 0; frame < 200; ++frame)
+        DrawFrame([&] {
+            keptSprite.Render(0, 0);
+            if (frame == 0)
+                otherSprite.Render(8, 0);
+        });
+    EXPECT_EQ(Pixel(1, 1), RED);
+    EXPECT_EQ(EngineTesting::CountDecodesWhileDrawing() - before, 1u) << "only the picture not kept";
+    EXPECT_TRUE(EngineTesting::IsPictureDecoded(kept));
+    EXPECT_FALSE(EngineTesting::IsPictureDecoded(other)) << "not drawn for 199 frames";
+
+    m_hge->Texture_Keep(kept, false);
+    EXPECT_FALSE(EngineTesting::IsPictureDecoded(kept)) << "drawn last frame, but let go of";
+    DrawFrame([&] { keptSprite.Render(0, 0); });
+    EXPECT_EQ(Pixel(1, 1), RED);
+}
