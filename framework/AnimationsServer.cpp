@@ -169,6 +169,12 @@ hgeAnimation* AnimatedModel::GetAnimation(unsigned animIndex) const
     return m_animationsServer->GetAnimation(m_animations[animIndex]);
 }
 
+void AnimatedModel::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    for (int id : m_animations)
+        pictures.push_back(m_animationsServer->GetAnimation(id)->GetTexture());
+}
+
 AnimatedModelsServer::AnimatedModelsServer(AnimationsServer* animationsServer) : m_animationsServer(animationsServer) {}
 
 AnimatedModelsServer::~AnimatedModelsServer() = default;
@@ -212,10 +218,16 @@ void AnimatedModelsServer::CheckModel(const char* name, unsigned numAnimations) 
                                  name, model->GetNumAnimations(), numAnimations);
 }
 
-void AnimatedModelsServer::CheckModels(std::initializer_list<ModelNeed> needs) const
+void AnimatedModelsServer::CheckModels(const std::vector<ModelNeed>& needs) const
 {
     for (const ModelNeed& need : needs)
         CheckModel(need.name, need.numAnimations);
+}
+
+void AnimatedModelsServer::CollectPictures(const char* modelName, std::vector<HTEXTURE>& pictures) const
+{
+    if (const AnimatedModel* model = GetModel(modelName))
+        model->CollectPictures(pictures);
 }
 
 AnimatedModel* AnimatedModelsServer::GetModel(const char* name) const

@@ -72,6 +72,8 @@ public:
     size_t GetNumAnimations() const { return m_animations.size(); }
     // The template of the model's animation index.
     hgeAnimation* GetAnimation(unsigned animIndex) const;
+    // Adds the textures of every animation of the model.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const;
 
 private:
     friend class AnimationsServer; // forgets itself here when it goes
@@ -105,7 +107,9 @@ public:
         const char* name;
         unsigned numAnimations;
     };
-    void CheckModels(std::initializer_list<ModelNeed> needs) const;
+    void CheckModels(const std::vector<ModelNeed>& needs) const;
+    // Adds the textures of every animation of the named model; an unknown name adds nothing.
+    void CollectPictures(const char* modelName, std::vector<HTEXTURE>& pictures) const;
 
 private:
     std::vector<std::unique_ptr<AnimatedModel>> m_models; // in file order

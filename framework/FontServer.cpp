@@ -46,6 +46,12 @@ int FontServer::AddFont(const char* fileName)
     return int(m_fonts.size()) - 1;
 }
 
+void FontServer::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    for (const auto& font : m_fonts)
+        pictures.push_back(font->GetTexture());
+}
+
 hgeFont* FontServer::GetFont(int fontId) const
 {
     if (fontId < 0 || fontId >= int(m_fonts.size()))

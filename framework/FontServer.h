@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/Vector2.h"
+#include "platform/hge.h"
 
 class hgeFont;
 
@@ -25,6 +26,8 @@ public:
     void PrintText(int fontId, const char* text, int align, const Vector2& pos, float scale, float alpha);
     // (width of the first line, font height), unscaled.
     Vector2 GetTextSize(int fontId, const char* text) const;
+    // Adds the bitmaps of every font.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const;
 
 private:
     std::vector<std::unique_ptr<hgeFont>> m_fonts; // index = font id

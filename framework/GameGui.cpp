@@ -6,6 +6,7 @@
 #include "framework/EngineConfig.h"
 #include "framework/ScreenOptions.h"
 #include "framework/Fader.h"
+#include "framework/FontServer.h"
 #include "base/FormattedException.h"
 #include "framework/Log.h"
 
@@ -99,8 +100,14 @@ bool GameGui::IsOnStack(const Wnd* wnd) const
     return false;
 }
 
+void GameGui::SetCompanions(int id, std::vector<int> companions)
+{
+    m_companions[id] = std::move(companions);
+}
+
 void GameGui::PushWindow(int id, bool modal, bool instant)
 {
+    m_stackChanged = true;
     Wnd* wnd = FindRegistered(id);
     // A window listed twice would be deleted twice at exit.
     ASSERT(!IsOnStack(wnd));
@@ -122,6 +129,7 @@ void GameGui::PushWindow(int id, bool modal, bool instant)
 
 void GameGui::PopWindow(int expectedId)
 {
+    m_stackChanged = true;
     ASSERT(!m_isModalStack.empty());
     if (m_isModalStack.back())
         m_modalWindows.pop_back();
@@ -168,6 +176,9 @@ void GameGui::Update(float dt)
     UpdateWindows(dt);
     m_gui->Update(0.0f);
     m_fader->Update(dt);
+    // Once the stack has settled: a push may open more windows in its Show.
+    if (m_stackChanged)
+        KeepStackPictures();
 
     const int fullScreen = g_app->GetScreenOptions()->IsFullScreen() ? 1 : 0;
     if (m_lastFullScreen != -1 && fullScreen != m_lastFullScreen)
@@ -184,8 +195,29 @@ void GameGui::Render()
     m_fader->Render();
 }
 
+void GameGui::KeepStackPictures()
+{
+    m_stackChanged = false;
+    std::vector<HTEXTURE> pictures;
+    g_app->GetFontServer()->CollectPictures(pictures);
+    if (m_cursorSpriteId >= 0)
+        pictures.push_back(g_app->GetSpritesServer()->GetSpriteTexture(m_cursorSpriteId));
+    for (hgeGUIObject* ctrl = m_gui->GetFirstCtrl(); ctrl; ctrl = ctrl->next)
+    {
+        const Wnd* wnd = static_cast<const Wnd*>(ctrl);
+        wnd->CollectPictures(pictures);
+        const auto companions = m_companions.find(wnd->id);
+        if (companions == m_companions.end())
+            continue;
+        for (int id : companions->second)
+            FindRegistered(id)->CollectPictures(pictures);
+    }
+    g_app->GetSpritesServer()->KeepPictures(std::move(pictures));
+}
+
 void GameGui::SetCursor(int spriteId)
 {
+    m_cursorSpriteId = spriteId;
     m_gui->SetCursor(g_app->GetSpritesServer()->GetSprite(spriteId));
 }
 

@@ -71,6 +71,9 @@ public:
     Wnd* GetTopWindow() const;
     int GetTopWindowId() const;
 
+    // Windows that open over this one while it shows, with no fade through black between:
+    // their pictures are made ready with its own, when it opens.
+    void SetCompanions(int id, std::vector<int> companions);
     // Opens the window on top; it gets Show(null). A modal one freezes those below.
     void PushWindow(int id, bool modal, bool instant);
     // Closes the top window (which must be expectedId unless -1); the new top gets Show(popped).
@@ -116,6 +119,9 @@ private:
     // walk in which the modal window was pushed.
     bool IsFrozen(const hgeGUIObject* ctrl) const;
     void UpdateWindows(float dt);
+    // Keeps ready to draw what the open windows and their companions may draw, with the
+    // fonts and the cursor, so that no frame of theirs waits for a picture to decode.
+    void KeepStackPictures();
 
     std::unique_ptr<hgeGUI> m_gui;
     std::map<int, Wnd*> m_windows;
@@ -130,6 +136,9 @@ private:
     IKeyListener* m_keyListener;
     // The full-screen flag seen at the last update (-1 before the first).
     int m_lastFullScreen = -1;
+    std::map<int, std::vector<int>> m_companions;
+    int m_cursorSpriteId = -1;
+    bool m_stackChanged = false; // pictures are kept for the stack at the end of the update
 };
 
 extern GameGui* g_gui;

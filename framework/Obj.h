@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/Vector2.h"
+#include "platform/hge.h"
 
 class ObjContainer;
 
@@ -64,6 +66,8 @@ public:
     virtual void Update(float dt);
     // Draws the object; the container calls it in z order.
     virtual void Render() {}
+    // Adds the textures the object may draw, now or later in its life.
+    virtual void CollectPictures(std::vector<HTEXTURE>& /*pictures*/) const {}
     // A line about the object's state for debugging; empty unless a class has something to say.
     virtual std::string GetDebugInfo() const { return {}; }
     // Told by a layered animation of the object that one of its layers has ended.
@@ -104,6 +108,7 @@ public:
 
     // Draws the sprite while the object is alive.
     void Render() override;
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
 private:
     int m_spriteId;

@@ -177,6 +177,13 @@ void RenderEntity::Render(const Vector2& position, float angle, float scale, flo
     }
 }
 
+void RenderEntity::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    for (const Layer& layer : m_layers)
+        if (layer.model)
+            layer.model->CollectPictures(pictures);
+}
+
 SimpleAnimatedObj::SimpleAnimatedObj(const std::string& modelName)
 {
     SetZ(SIMPLE_ANIMATED_OBJ_Z);

@@ -60,6 +60,8 @@ public:
     void Update(float dt);
     // Draws the layers bottom up; a negative vertical scale takes the scale.
     void Render(const Vector2& position, float angle, float scale, float alpha, float verticalScale = -1.0f) const;
+    // Adds the textures of every animation of the layers' models: any may be played next.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const;
 
 private:
     struct Layer
@@ -103,6 +105,7 @@ public:
     void Update(float dt) override { m_entity.Update(dt); }
     // Draws the layers while the object is alive.
     void Render() override;
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override { m_entity.CollectPictures(pictures); }
     void OnAnimationFinished(int layer, int animIndex) override;
 
 protected:

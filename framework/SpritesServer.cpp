@@ -1,6 +1,8 @@
 #include "framework/SpritesServer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "framework/FileServer.h"
@@ -133,4 +135,26 @@ void SpritesServer::CheckId(int spriteId, const char* caller) const
 {
     if (spriteId < 0 || spriteId >= m_numSprites)
         throw std::out_of_range(std::string(caller) + ": spriteId invalid");
+}
+
+HTEXTURE SpritesServer::GetSpriteTexture(int spriteId) const
+{
+    return LiveSprite(spriteId, "SpritesServer::GetSpriteTexture()")->GetTexture();
+}
+
+void SpritesServer::KeepPictures(std::vector<HTEXTURE> pictures)
+{
+    std::sort(pictures.begin(), pictures.end());
+    pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
+    pictures.erase(std::remove(pictures.begin(), pictures.end(), HTEXTURE(0)), pictures.end());
+    // Those let go first, so their room is there for the new ones.
+    std::vector<HTEXTURE> changed;
+    std::set_difference(m_kept.begin(), m_kept.end(), pictures.begin(), pictures.end(), std::back_inserter(changed));
+    for (HTEXTURE texture : changed)
+        m_hge->Texture_Keep(texture, false);
+    changed.clear();
+    std::set_difference(pictures.begin(), pictures.end(), m_kept.begin(), m_kept.end(), std::back_inserter(changed));
+    for (HTEXTURE texture : changed)
+        m_hge->Texture_Keep(texture, true);
+    m_kept = std::move(pictures);
 }

@@ -43,6 +43,11 @@ public:
     hgeSprite* GetSprite(int spriteId) const;
     // The sprite's size in whole pixels.
     Pointi GetSpriteSize(int spriteId) const;
+    // The texture the sprite is cut from (0 for the empty sprite); a bad id throws.
+    HTEXTURE GetSpriteTexture(int spriteId) const;
+    // Exactly these textures are kept ready to draw from now on (Texture_Keep): the new
+    // ones are decoded now, those no longer listed may give their pixels back.
+    void KeepPictures(std::vector<HTEXTURE> pictures);
     // Draws the sprite centred on the point and turned about it by angle (radians);
     // a negative scaleY takes scaleX; alpha (0..1) replaces the sprite's own for this draw.
     void RenderSprite(int spriteId, const Vector2& centre, float angle, float scaleX, float scaleY, float alpha);
@@ -63,5 +68,6 @@ private:
     int m_numSprites; // ids handed out so far (highest id + 1)
     HGE* m_hge;
     std::map<std::string, int> m_textureIndexByPath;
-    std::vector<int> m_freeIds; // deleted ids, reused last in, first out
+    std::vector<int> m_freeIds;   // deleted ids, reused last in, first out
+    std::vector<HTEXTURE> m_kept; // sorted
 };

@@ -42,6 +42,11 @@ void StaticSpriteObj::SetSize(const Vector2& size)
     m_size = size;
 }
 
+void StaticSpriteObj::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    pictures.push_back(Sprites()->GetSpriteTexture(m_spriteId));
+}
+
 void StaticSpriteObj::Render()
 {
     if (!IsAlive())

@@ -185,6 +185,12 @@ void Wnd::ProcessRemovals()
     m_objects.ProcessRemovals();
 }
 
+void Wnd::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    for (const Obj* o : m_objects)
+        o->CollectPictures(pictures);
+}
+
 Obj* Wnd::FindControlAt(const Vector2& p)
 {
     for (Control* c : m_controls)

@@ -9,6 +9,7 @@
 #include "framework/SectionKeys.h"
 #include "framework/Vector2.h"
 #include "framework/engine/hgeGUI.h"
+#include "platform/hge.h"
 
 class Obj;
 class Control;
@@ -53,6 +54,9 @@ public:
     virtual void OnControlHovered(Control* /*c*/) {}
     // The answer a question dialog closed with (Yes is true); windows that ask nothing say false.
     virtual bool GetAnswer() const { return false; }
+    // Adds the textures the window may draw while it is open: its objects', and those of
+    // what it shows later on its own.
+    virtual void CollectPictures(std::vector<HTEXTURE>& pictures) const;
 
     // Takes ownership; returns the object's id in the window's container.
     int AddObj(Obj* o);

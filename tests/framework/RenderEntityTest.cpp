@@ -1,5 +1,6 @@
 #include "framework/RenderEntity.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 #include "tests/support/SceneFixture.h"
 #include "base/FormattedException.h"
 #include "framework/ObjContainer.h"
+#include "framework/SpritesServer.h"
 
 namespace
 {
@@ -362,4 +364,19 @@ TEST_F(RenderEntityTest, SimpleAnimatedObjLoopsItsFirstAnimationAtLayer13)
     container.Render();
     EndFrame();
     EXPECT_EQ(Rgb(Pixel(32, 32)), Rgb(BLACK));
+}
+
+// Any animation of a layer's model may be played next: all their pictures are the object's.
+TEST_F(RenderEntityTest, AnObjectsPicturesAreEveryAnimationOfItsLayersModels)
+{
+    SimpleAnimatedObj obj("White");
+    obj.SetModel(2, "GreenThenRed");
+    std::vector<HTEXTURE> pictures;
+    obj.CollectPictures(pictures);
+    std::sort(pictures.begin(), pictures.end());
+    SpritesServer* sprites = g_app->GetSpritesServer();
+    std::vector<HTEXTURE> expected = {sprites->GetTexture("anim/white.png"), sprites->GetTexture("anim/green.png"),
+                                      sprites->GetTexture("anim/red.png")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(pictures, expected);
 }

@@ -18,6 +18,7 @@
 #include "framework/RenderTarget.h"
 #include "framework/RootWnd.h"
 #include "framework/ScreenOptions.h"
+#include "framework/SpritesServer.h"
 #include "framework/Wnd.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ThrownMessage.h"
@@ -419,6 +420,44 @@ TEST_F(WindowsTest, InputDuringAScreenFadeIsSwallowed)
     EXPECT_EQ(0, log.enters);
     EXPECT_EQ(0, log.clicks);
     EXPECT_TRUE(wnd->clicked.empty());
+}
+
+// What the open windows and their companions show is decoded once the stack settles in an
+// update, and stays so while they are open; what only a window gone showed goes first.
+TEST_F(WindowsTest, OpenWindowsAndTheirCompanionsKeepTheirPicturesDecoded)
+{
+    EngineTesting::SetPictureBudget(1);
+    const struct
+    {
+        int id;
+        const char* picture;
+    } windows[] = {{50, "a.png"}, {51, "b.png"}, {52, "c.png"}};
+    for (const auto& w : windows)
+        Add<TestWnd>(w.id)->AddObj(new StaticSpriteObj(w.picture, Vector2(100, 100)));
+    g_gui->SetCompanions(50, {51});
+    const auto decoded = [](const char* picture) {
+        return EngineTesting::IsPictureDecoded(g_app->GetSpritesServer()->GetTexture(picture));
+    };
+    ASSERT_FALSE(decoded("a.png")) << "never drawn, over the budget";
+    g_gui->PushWindow(50, false, false);
+    Frames(1);
+    EXPECT_TRUE(decoded("a.png"));
+    EXPECT_TRUE(decoded("b.png")) << "the companion's, before it opens";
+    EXPECT_FALSE(decoded("c.png"));
+    // The companion opens and closes again: nothing changes.
+    g_gui->PushWindow(51, false, true);
+    Frames(2);
+    g_gui->PopWindow(51);
+    Frames(2);
+    EXPECT_TRUE(decoded("a.png"));
+    EXPECT_TRUE(decoded("b.png"));
+    g_gui->PopWindow(50);
+    g_gui->PushWindow(52, false, false);
+    Frames(1);
+    EXPECT_TRUE(decoded("c.png"));
+    EXPECT_FALSE(decoded("a.png")) << "drawn a frame ago, but its window has gone";
+    EXPECT_FALSE(decoded("b.png"));
+    EngineTesting::SetPictureBudget(0);
 }
 
 TEST_F(WindowsTest, RemovedOrKilledControlIsNeverHoveredAgain)

@@ -42,7 +42,9 @@ protected:
                                               "[/AnimatedModel]\n"
                                               "[AnimatedModel]\nGreen\nanim/green.png 1 4 4 8\n[/AnimatedModel]\n"
                                               "[AnimatedModel]\nRed\nanim/red.png 1 4 4 8\n[/AnimatedModel]\n"
-                                              "[AnimatedModel]\nWhite\nanim/white.png 1 4 4 8\n[/AnimatedModel]\n");
+                                              "[AnimatedModel]\nWhite\nanim/white.png 1 4 4 8\n[/AnimatedModel]\n"
+                                              "[AnimatedModel]\nGreenThenRed\nanim/green.png 1 4 4 8\n"
+                                              "anim/red.png 1 4 4 8\n[/AnimatedModel]\n");
         s_engine->StartFileServer();
         g_app = new Application(s_engine->Hge());
         g_app->LoadAnimations();
