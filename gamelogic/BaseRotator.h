@@ -31,6 +31,7 @@ public:
     void SetAngle(float angle) override;
     void Update(float dt) override;
     void Render() override;
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override { m_anim.CollectPictures(pictures); }
 
     // Takes the ring of free standing pieces around the cell at pos; false (nothing held)
     // when pos is no cell centre or no piece stands around it.

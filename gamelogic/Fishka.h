@@ -90,6 +90,7 @@ public:
     void Kill() override;
     void Update(float dt) override;
     void Render() override;
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override { m_anim.CollectPictures(pictures); }
     void OnAnimationFinished(int layer, int animIndex) override;
 
     // The board's view of the piece.

@@ -149,9 +149,19 @@ void GameLogic::LoadResources()
     BigScoreObj::LoadSound();
 }
 
-// Every animated model the game logic plays, with as many animations as it asks of it: a
-// gap found now names "animations.cfg", where in play it would end the game.
+// A gap found now names "animations.cfg", where in play it would end the game.
 void GameLogic::CheckAnimatedModels() const
+{
+    g_app->GetAnimatedModelsServer()->CheckModels(WorldModels());
+}
+
+void GameLogic::CollectWorldPictures(std::vector<HTEXTURE>& pictures) const
+{
+    for (const AnimatedModelsServer::ModelNeed& model : WorldModels())
+        g_app->GetAnimatedModelsServer()->CollectPictures(model.name, pictures);
+}
+
+std::vector<AnimatedModelsServer::ModelNeed> GameLogic::WorldModels() const
 {
     int maxColor = 0;
     const LevelPropsCollection& levels = m_player.GetLevels();
@@ -159,7 +169,7 @@ void GameLogic::CheckAnimatedModels() const
         maxColor = std::max(maxColor, levels.GetLevelProps(static_cast<uint32_t>(n)).GetMaxColor());
     // A piece's look is the animation of its colour code.
     const unsigned colors = static_cast<unsigned>(maxColor) + 1;
-    g_app->GetAnimatedModelsServer()->CheckModels({
+    return {
         {"Fishka", colors},
         {"FishkaWhite", colors},
         {"FishkaOneColor", colors},
@@ -176,7 +186,7 @@ void GameLogic::CheckAnimatedModels() const
         {"Piggie", Piggie::STATE_LOOP + 1},
         {"PiggieBack", Piggie::STATE_LOOP + 1},
         {"BonusGame1Fishka", 2}, // good and bad
-    });
+    };
 }
 
 void GameLogic::ApplySettings()

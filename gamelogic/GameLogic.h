@@ -1,11 +1,13 @@
 #pragma once
 
+#include "framework/AnimationsServer.h"
 #include "gamelogic/GameLogicConfig.h"
 #include "gamelogic/Player.h"
 #include "gamelogic/ProfileFile.h"
 #include "gamelogic/Settings.h"
 
 #include <string>
+#include <vector>
 
 class ScreenOptions;
 
@@ -46,9 +48,13 @@ public:
     void LoadResources();
     // Carries the settings over to the engine's screen mode, the sounds and the music.
     void ApplySettings();
+    // Adds the textures of every animated model the in-game world plays.
+    void CollectWorldPictures(std::vector<HTEXTURE>& pictures) const;
 
 private:
     void CheckLevelColors() const;
+    // Every animated model the in-game world plays, with as many animations as it asks of it.
+    std::vector<AnimatedModelsServer::ModelNeed> WorldModels() const;
     void CheckAnimatedModels() const;
     void SwitchScreenMode();
 

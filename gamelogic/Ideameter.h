@@ -23,6 +23,7 @@ public:
     // The lower fraction of the picture in the lower fraction of its rectangle;
     // the object's alpha, angle and scale play no part.
     void Render() override;
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override { pictures.push_back(m_texture); }
 
 private:
     HGE* m_hge;

@@ -30,6 +30,7 @@ public:
 
     // The filled part of the bar, showing the same part of the texture.
     void Render() override;
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override { pictures.push_back(m_texture); }
 
 private:
     void ShowStar();

@@ -41,6 +41,7 @@ public:
     // A cheer or a squeal returns to idle once its row has played.
     void Update(float dt) override;
     void Render() override;
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override { m_animation.CollectPictures(pictures); }
 
 private:
     void SetState(int state);

@@ -59,6 +59,8 @@ public:
     void Show(Wnd* from) override;
     void ResetState() override;
     void OnControlClicked(Obj* o) override;
+    // With the objects', every animation the world, the hints and the tutorials may play.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
     // Tutorials, trophies and hints.
     // Queues the tutorial type; false when it was shown before.

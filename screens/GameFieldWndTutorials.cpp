@@ -1,6 +1,8 @@
 // The in-game screen's tutorial pictures, trophy pop-ups and hints.
 #include "screens/GameFieldWnd.h"
 
+#include "framework/AnimationsServer.h"
+#include "framework/Application.h"
 #include "framework/GameGui.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/InGameWorld.h"
@@ -15,6 +17,14 @@ GameFieldWnd* TheScreen()
     return dynamic_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
 }
 } // namespace
+
+void GameFieldWnd::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    Wnd::CollectPictures(pictures);
+    g_gameLogic->CollectWorldPictures(pictures);
+    for (const char* model : {"HintDisplayer", "Tutorial"})
+        g_app->GetAnimatedModelsServer()->CollectPictures(model, pictures);
+}
 
 bool GameFieldWnd::QueueTutorial(int type)
 {

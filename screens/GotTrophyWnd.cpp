@@ -7,6 +7,7 @@
 #include "framework/Helpers.h"
 #include "framework/Obj.h"
 #include "framework/SoundsServer.h"
+#include "framework/SpritesServer.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/NumberPattern.h"
 #include "screens/DialogFrame.h"
@@ -126,4 +127,11 @@ void GotTrophyWnd::ResetState()
         m_trophy->Kill();
     m_trophy = nullptr;
     Wnd::ResetState();
+}
+
+void GotTrophyWnd::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    Wnd::CollectPictures(pictures);
+    for (int type = 0; type < TROPHY_NUM_TYPES; ++type)
+        pictures.push_back(g_app->GetSpritesServer()->GetTexture(GameCfg().GetTrophyImgPath(type)));
 }

@@ -37,6 +37,8 @@ public:
     bool KeyClick(int key, int chr) override;
     // Shows the cursor again and drops the trophy's picture.
     void ResetState() override;
+    // With the backdrop's and the rays', the picture of every trophy.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
     int GetPopupState() const { return m_state; }
     StaticSpriteObj* GetSunlight() const { return m_sunlight; }

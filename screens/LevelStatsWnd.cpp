@@ -8,6 +8,7 @@
 #include "framework/Helpers.h"
 #include "framework/Obj.h"
 #include "framework/SoundsServer.h"
+#include "framework/SpritesServer.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Ideameter.h"
 #include "gamelogic/TextDisplayer.h"
@@ -46,6 +47,13 @@ LevelStatsWnd::LevelStatsWnd()
 }
 
 LevelStatsWnd::~LevelStatsWnd() = default;
+
+void LevelStatsWnd::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    Wnd::CollectPictures(pictures);
+    for (int quality = IDEA_TRIVIAL; quality <= IDEA_INNOVATIVE; ++quality)
+        pictures.push_back(g_app->GetSpritesServer()->GetTexture(GameCfg().GetIdeaQualityImagePath(quality)));
+}
 
 void LevelStatsWnd::Show(Wnd* from)
 {

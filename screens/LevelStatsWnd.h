@@ -43,6 +43,8 @@ public:
     void ResetState() override;
     // Ok (also Enter, Space, Escape): shows everything, or once all is shown, leaves.
     void OnControlClicked(Obj* o) override;
+    // With the objects', every quality picture the reveal may end on.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
     // What tests look at.
     int GetPhase() const { return m_phase; }

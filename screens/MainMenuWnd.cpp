@@ -11,6 +11,7 @@
 #include "framework/Helpers.h"
 #include "framework/Log.h"
 #include "framework/MusicServer.h"
+#include "framework/SpritesServer.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/Piggie.h"
 #include "screens/Button.h"
@@ -134,6 +135,16 @@ void MainMenuWnd::ReadLateKeys()
     m_levelInfoAppearTime = keys.FadeTime("LevelInfoAppearTime");
     m_levelInfoLifeTime = keys.Duration("LevelInfoLifeTime");
     m_levelInfoDisappearTime = keys.FadeTime("LevelInfoDisappearTime");
+}
+
+void MainMenuWnd::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    Wnd::CollectPictures(pictures);
+    SpritesServer* sprites = g_app->GetSpritesServer();
+    pictures.push_back(sprites->GetTexture(m_planetWayImg));
+    pictures.push_back(sprites->GetTexture(m_storyInfoImg));
+    if (!ThePlayer().IsGameCompleted())
+        pictures.push_back(sprites->GetTexture(ThePlayer().GetCurLevelProps().LevelInfoTextPicture));
 }
 
 void MainMenuWnd::AddButtons()

@@ -50,6 +50,8 @@ public:
     Obj* FindControlAt(const Vector2& p) override;
     // Only in the active state: the buttons' windows, the pig's poke.
     void OnControlClicked(Obj* o) override;
+    // With the scenery's, the pig's bubbles and the way mark the menu adds as it goes.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
     // Leaves the menu for play: the pending minigame, else the current sublevel.
     void StartGame();

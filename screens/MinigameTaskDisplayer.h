@@ -11,4 +11,7 @@ public:
     // start: the task ("MinigameText"), else the end text ("MinigameEndText").
     explicit MinigameTaskDisplayer(bool start);
     ~MinigameTaskDisplayer() override;
+
+    // Adds the pictures of both texts: the screen makes the end text only once the picture is whole.
+    static void CollectTextPictures(std::vector<HTEXTURE>& pictures);
 };

@@ -88,6 +88,12 @@ void MinigameWnd::SetupMinigame()
     m_selectedSlot = -1;
 }
 
+void MinigameWnd::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    Wnd::CollectPictures(pictures);
+    MinigameTaskDisplayer::CollectTextPictures(pictures);
+}
+
 void MinigameWnd::ShowText(bool start)
 {
     KillText();

@@ -44,6 +44,8 @@ public:
     void OnOptionsChanged() override;
     // The game-menu button (at rest only) and Ok (once the picture is whole).
     void OnControlClicked(Obj* o) override;
+    // With the objects', the texts the screen shows at the start and at the end.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
     // The next fresh push skips the idea picture (a minigame resumed from the main menu).
     void ResetIdeaInfoShown() { m_ideaInfoAllowed = false; }

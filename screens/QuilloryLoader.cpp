@@ -63,6 +63,7 @@ void QuilloryLoader::Load()
 void QuilloryLoader::OpenScreens()
 {
     CreateWindows();
+    SetCompanions();
     const int cursorId = g_app->GetSpritesServer()->CreateSprite(GameCfg().CursorPath);
     g_gui->SetCursor(cursorId);
     LOG("Loading finished");
@@ -92,6 +93,19 @@ void QuilloryLoader::CheckAnimatedModels()
         {"MinigameText", numLevels},
         {"MinigameEndText", numLevels},
     });
+}
+
+// The windows each screen opens over itself while it shows; the screens themselves follow one
+// another through black.
+void QuilloryLoader::SetCompanions()
+{
+    g_gui->SetCompanions(WND_MAIN_MENU,
+                         {WND_STORY, WND_OPTIONS, WND_CREDITS, WND_HIGH_SCORES, WND_TROPHIES, WND_IDEAS, WND_IDEA_INFO,
+                          WND_REALLY_QUIT, WND_START_NEW_GAME, WND_CONTINUE_LAST_GAME, WND_CONGRATULATIONS});
+    g_gui->SetCompanions(WND_GAME_FIELD, {WND_LEVEL_BEGIN, WND_READY_GO, WND_NO_MOVES, WND_LEVEL_COMPLETE,
+                                          WND_LEVEL_STATS, WND_BONUS_GAME1_INFO, WND_BONUS_GAME1_COMPLETE,
+                                          WND_GOT_TROPHY, WND_GAME_MENU, WND_OPTIONS, WND_CREDITS});
+    g_gui->SetCompanions(WND_MINIGAME, {WND_MINIGAME_COMPLETE, WND_IDEA_INFO, WND_GAME_MENU, WND_OPTIONS, WND_CREDITS});
 }
 
 void QuilloryLoader::CreateWindows()

@@ -19,6 +19,9 @@ public:
     static void CheckDataPictures();
 
 private:
+    // Tells the window manager which windows open over which screen, so that their
+    // pictures are ready when the screen opens.
+    static void SetCompanions();
     // Throws, naming "animations.cfg", when a model the screens play is missing or short.
     static void CheckAnimatedModels();
 };

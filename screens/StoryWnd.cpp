@@ -1,11 +1,13 @@
 #include "screens/StoryWnd.h"
 
 #include "base/FormattedException.h"
+#include "framework/Application.h"
 #include "framework/Config.h"
 #include "framework/FileServer.h"
 #include "framework/GameGui.h"
 #include "framework/Obj.h"
 #include "framework/PictureCheck.h"
+#include "framework/SpritesServer.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/NumberPattern.h"
 #include "screens/Button.h"
@@ -87,6 +89,13 @@ std::vector<std::string> StoryWnd::FindPages(int level) const
             return pages;
         pages.push_back(path);
     }
+}
+
+void StoryWnd::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    Wnd::CollectPictures(pictures);
+    for (const std::string& page : FindPages(ThePlayer().GetGlobalNumLevel()))
+        pictures.push_back(g_app->GetSpritesServer()->GetTexture(page));
 }
 
 void StoryWnd::ShowCurImage()

@@ -45,6 +45,8 @@ public:
     // Next, when no page fades: the next page, or the end after the last; Skip: the end.
     // Neither does anything once the story is ending or the window closes unseen.
     void OnControlClicked(Obj* o) override;
+    // With the panel's, every page of the story the player's level would tell.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
     // What tests look at.
     int GetLevel() const { return m_level; }

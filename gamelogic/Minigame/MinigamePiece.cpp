@@ -82,3 +82,8 @@ void MinigamePiece::Render()
     g_app->GetSpritesServer()->RenderSprite(m_spriteId, GetDisplayPos(), GetAngle(), GetScale(), GetScale(),
                                             GetAlpha());
 }
+
+void MinigamePiece::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    pictures.push_back(g_app->GetSpritesServer()->GetSpriteTexture(m_spriteId));
+}

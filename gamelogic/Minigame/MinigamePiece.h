@@ -29,6 +29,7 @@ public:
     void Update(float dt) override;
     // The strip at its display position.
     void Render() override;
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
     // Flies straight to the target over time seconds; a strip already there arrives at once.
     // Nothing while the strip flies.
