@@ -72,6 +72,11 @@ bool EngineTesting::IsPictureDecoded(HTEXTURE tex)
     return Engine().GetGraphics().IsDecoded(tex);
 }
 
+uint64_t EngineTesting::CountFramesShown()
+{
+    return Engine().GetGraphics().GetFramesShown();
+}
+
 bool EngineTesting::RunFrames(int n)
 {
     if (!s_frameObserver)

@@ -40,6 +40,8 @@ void SetPictureBudget(size_t bytes);
 uint64_t CountDecodesWhileDrawing();
 // Whether software drawing holds the picture's pixels now.
 bool IsPictureDecoded(HTEXTURE tex);
+// Frames that changed some pixels of the screen drawn in software, since the engine started.
+uint64_t CountFramesShown();
 
 // Injected input, delivered at the next frame's event pump. Positions in window pixels.
 void MouseMoveTo(float x, float y);

@@ -412,6 +412,7 @@ bool SdlEngine::RunPass()
         return true;
     }
     AdvanceTimer();
+    m_gfx.SetFrameTime(m_time);
     const hgeCallback frame = Callback(HGE_FRAMEFUNC);
     if (frame && frame())
         return false;

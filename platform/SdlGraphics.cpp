@@ -303,7 +303,7 @@ bool SdlGraphics::BeginSoftwareScene(HTARGET target)
         m_sceneSurface = &m_screen;
     }
     m_clip = Raster::Rect{0, 0, m_sceneSurface->width, m_sceneSurface->height};
-    (target ? m_targetFrame : m_screenFrame).Begin(m_sceneSurface->width, m_sceneSurface->height);
+    (target ? m_targetFrame : m_screenFrame).Begin(m_sceneSurface->width, m_sceneSurface->height, m_frameTime);
     return m_sceneSurface->data != nullptr;
 }
 
@@ -448,6 +448,7 @@ void SdlGraphics::PresentSoftware()
     }
     if (damage.empty())
         return;
+    ++m_framesShown;
     if (m_screenIsWindow)
     {
         std::vector<SDL_Rect> rects;

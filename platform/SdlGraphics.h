@@ -49,6 +49,10 @@ public:
     bool PresentAgain();
     // Off: quads and lines are dropped (scenes, clears and presents still run).
     void SetDrawing(bool drawing) { m_drawing = drawing; }
+    // The engine's time of the frame being drawn, in seconds: slow turns move on by it.
+    void SetFrameTime(double seconds) { m_frameTime = seconds; }
+    // Frames that changed pixels of the screen, so far.
+    uint64_t GetFramesShown() const { return m_framesShown; }
     // The decoded pictures kept in software beyond those drawn lately; 0 restores the default.
     void SetPictureBudget(size_t bytes);
     // A kept picture is ready to draw from now on: decoded (and looked over) at once, and
@@ -186,6 +190,8 @@ private:
     size_t m_residentBytes = 0;  // decoded pictures that could be let go
     uint64_t m_softwareFrame = 1;
     uint64_t m_decodesWhileDrawing = 0;
+    double m_frameTime = 0;
+    uint64_t m_framesShown = 0;
     double m_preparingSeconds = 0;
 
     uint32_t m_windowFormat = 0;

@@ -64,10 +64,11 @@ bool Command::NearlyAs(const Command& other) const
     return true;
 }
 
-void Frame::Begin(int width, int height)
+void Frame::Begin(int width, int height, double time)
 {
     m_width = width;
     m_height = height;
+    m_tick = int64_t(std::floor(time * TURNS_SHOWN_PER_SECOND));
     m_current.clear();
 }
 
@@ -90,8 +91,10 @@ void Frame::AddQuad(const Vertex v[4], uintptr_t source, const Paint& paint, boo
     c.linear = paint.linear;
     c.changing = changing;
     c.clip = Intersect(clip, Whole());
+    c.drawnTick = m_tick;
     const size_t at = m_current.size();
-    if (at < m_last.size() && c.NearlyAs(m_last[at]))
+    // Held within a tick: every slow turn moves on in the same frame, once a tick.
+    if (at < m_last.size() && m_last[at].drawnTick == m_tick && c.NearlyAs(m_last[at]))
         std::copy(m_last[at].v, m_last[at].v + 4, c.v);
     c.bounds = Around(c.v, 4, c.clip);
     if (!IsEmpty(c.bounds))

@@ -2,7 +2,8 @@
 // frame its commands are held against the last frame's: only the tiles where
 // the two differ are drawn again, onto the pixels the last frame left, and
 // only those go to the window. A board sitting still costs almost nothing, and
-// a picture turning slowly is drawn again only once it has turned a few pixels.
+// a picture turning slowly is drawn again once a thirtieth of a second, all such
+// pictures in the same frame, unless it has turned a few pixels sooner.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ struct Command
     // their share of the screen's; empty until a change asks for them.
     std::vector<uint8_t> footprint;
     float footprintShare = 0;
+    int64_t drawnTick = 0; // the tick of the frame that drew it where it stands
 
     bool SameAs(const Command& other) const;
     // The same turned picture, colours and clip as other, moved too little to draw again.
@@ -42,8 +44,11 @@ struct Command
 class Frame
 {
 public:
-    // Starts recording a frame for a screen of this size.
-    void Begin(int width, int height);
+    // Slowly turning pictures are drawn again at least this many times a second.
+    static constexpr int TURNS_SHOWN_PER_SECOND = 30;
+
+    // Starts recording a frame for a screen of this size, shown at that time in seconds.
+    void Begin(int width, int height, double time = 0.0);
     void AddClear(uint32_t color);
     void AddQuad(const Vertex v[4], uintptr_t source, const Paint& paint, bool changing, const Rect& clip);
     void AddLine(float x1, float y1, float x2, float y2, uint32_t color, const Rect& clip);
@@ -65,6 +70,7 @@ private:
 
     int m_width = 0;
     int m_height = 0;
+    int64_t m_tick = 0; // the frame's time in thirtieths of a second
     int m_lastWidth = -1;
     int m_lastHeight = -1;
     std::vector<Command> m_current;

@@ -58,12 +58,13 @@ struct Scene
     uint32_t tint = 0xFFFFFFFF;
     bool withLine = true;
     bool withPanel = true;
+    double time = 0; // seconds
 };
 
 void Record(Raster::Frame& frame, const Scene& scene, const Raster::Surface& ball)
 {
     const Raster::Rect all{0, 0, W, H};
-    frame.Begin(W, H);
+    frame.Begin(W, H, scene.time);
     frame.AddClear(scene.clear);
     Raster::Vertex v[4];
     if (scene.withPanel)
@@ -135,8 +136,9 @@ TEST(RasterFrame, RedrawingTheDamageEqualsDrawingWhole)
     }
 }
 
-// Slow turning is drawn in steps: a turn that moves no corner by a pixel or two keeps the
-// picture where it was; anything else, and any move of an upright picture, is drawn.
+// Slow turning is drawn in steps: within a thirtieth of a second, a turn that moves no corner
+// by a pixel or two keeps the picture where it was; anything else, and any move of an
+// upright picture, is drawn.
 TEST(RasterFrame, ATurnedPictureHoldsStillUntilItHasTurnedVisibly)
 {
     const Raster::Surface ball = MakeBall();
@@ -151,8 +153,16 @@ TEST(RasterFrame, ATurnedPictureHoldsStillUntilItHasTurnedVisibly)
     turnedALittle.angle = 0.31f;
     turnedFurther.angle = 0.6f;
     nudged.ballX += 0.5f;
+    turned.time = turnedALittle.time = turnedFurther.time = 1.0;
+    Scene turnedALittleLater = turnedALittle, stillLater = turned;
+    turnedALittleLater.time = stillLater.time = 1.0 + 1.5 / Raster::Frame::TURNS_SHOWN_PER_SECOND;
+    Scene turnedALittleSoon = turnedALittle;
+    turnedALittleSoon.time = 1.0 + 0.9 / Raster::Frame::TURNS_SHOWN_PER_SECOND;
     const Case cases[] = {
         {"turned a little", turned, turnedALittle, false},
+        {"turned a little, within a thirtieth of a second", turned, turnedALittleSoon, false},
+        {"turned a little, in the next thirtieth of a second", turned, turnedALittleLater, true},
+        {"still, in the next thirtieth of a second", turned, stillLater, false},
         {"turned further", turned, turnedFurther, true},
         {"upright, nudged half a pixel", Scene(), nudged, true},
     };
