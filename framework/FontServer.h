@@ -26,7 +26,7 @@ public:
     void PrintText(int fontId, const char* text, int align, const Vector2& pos, float scale, float alpha);
     // (width of the first line, font height), unscaled.
     Vector2 GetTextSize(int fontId, const char* text) const;
-    // Adds the bitmaps of every font.
+    // Adds the bitmap of every font.
     void CollectPictures(std::vector<HTEXTURE>& pictures) const;
 
 private:

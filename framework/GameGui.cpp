@@ -6,7 +6,6 @@
 #include "framework/EngineConfig.h"
 #include "framework/ScreenOptions.h"
 #include "framework/Fader.h"
-#include "framework/FontServer.h"
 #include "base/FormattedException.h"
 #include "framework/Log.h"
 
@@ -199,7 +198,6 @@ void GameGui::KeepStackPictures()
 {
     m_stackChanged = false;
     std::vector<HTEXTURE> pictures;
-    g_app->GetFontServer()->CollectPictures(pictures);
     if (m_cursorSpriteId >= 0)
         pictures.push_back(g_app->GetSpritesServer()->GetSpriteTexture(m_cursorSpriteId));
     for (hgeGUIObject* ctrl = m_gui->GetFirstCtrl(); ctrl; ctrl = ctrl->next)

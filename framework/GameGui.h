@@ -120,7 +120,7 @@ private:
     bool IsFrozen(const hgeGUIObject* ctrl) const;
     void UpdateWindows(float dt);
     // Keeps ready to draw what the open windows and their companions may draw, with the
-    // fonts and the cursor, so that no frame of theirs waits for a picture to decode.
+    // cursor, so that no frame of theirs waits for a picture to decode.
     void KeepStackPictures();
 
     std::unique_ptr<hgeGUI> m_gui;

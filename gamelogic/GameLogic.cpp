@@ -159,6 +159,7 @@ void GameLogic::CollectWorldPictures(std::vector<HTEXTURE>& pictures) const
 {
     for (const AnimatedModelsServer::ModelNeed& model : WorldModels())
         g_app->GetAnimatedModelsServer()->CollectPictures(model.name, pictures);
+    g_app->GetFontServer()->CollectPictures(pictures);
 }
 
 std::vector<AnimatedModelsServer::ModelNeed> GameLogic::WorldModels() const

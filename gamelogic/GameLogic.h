@@ -48,7 +48,8 @@ public:
     void LoadResources();
     // Carries the settings over to the engine's screen mode, the sounds and the music.
     void ApplySettings();
-    // Adds the textures of every animated model the in-game world plays.
+    // Adds the textures of every animated model the in-game world plays, and of the fonts of
+    // its displays and banners.
     void CollectWorldPictures(std::vector<HTEXTURE>& pictures) const;
 
 private:

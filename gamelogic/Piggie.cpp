@@ -1,6 +1,8 @@
 #include "gamelogic/Piggie.h"
 
+#include "framework/AnimationsServer.h"
 #include "framework/Application.h"
+#include "platform/hgeanim.h"
 #include "base/FormattedException.h"
 #include "framework/SoundsServer.h"
 #include "gamelogic/GameLogic.h"
@@ -21,7 +23,7 @@ SoundsServer* Sounds()
 Piggie::Piggie(Piggie* child) : m_child(child), m_pokeSound(child ? Sounds()->LoadSound("pig_push.ogg", true) : -1)
 {
     m_animation.SetOwner(this);
-    m_animation.SetModel(0, child ? "Piggie" : "PiggieBack");
+    m_animation.SetModel(0, ModelName());
     m_animation.SetAnimation(0, STATE_IDLE, true);
     SetZ(child ? FRONT_Z : BACK_Z);
 }
@@ -96,4 +98,24 @@ void Piggie::SetState(int state)
     default:
         ASSERT(0);
     }
+}
+
+const char* Piggie::ModelName() const
+{
+    return m_child ? "Piggie" : "PiggieBack";
+}
+
+void Piggie::SetRows(std::vector<int> rows)
+{
+    if (m_child)
+        m_child->SetRows(rows);
+    m_rows = std::move(rows);
+}
+
+void Piggie::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    const AnimatedModel* model = g_app->GetAnimatedModelsServer()->GetModel(ModelName());
+    for (int row : m_rows)
+        if (model && unsigned(row) < model->GetNumAnimations())
+            pictures.push_back(model->GetAnimation(unsigned(row))->GetTexture());
 }

@@ -9,6 +9,8 @@
 #include "framework/Obj.h"
 #include "framework/RenderEntity.h"
 
+#include <vector>
+
 class Piggie : public Obj
 {
 public:
@@ -37,16 +39,21 @@ public:
     // The main menu's endless dance.
     void StartLoop();
     void SetIdle();
+    // The rows this pig and its back part play where they are (all four unless told): only
+    // their pictures are kept ready.
+    void SetRows(std::vector<int> rows);
 
     // A cheer or a squeal returns to idle once its row has played.
     void Update(float dt) override;
     void Render() override;
-    void CollectPictures(std::vector<HTEXTURE>& pictures) const override { m_animation.CollectPictures(pictures); }
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
 private:
     void SetState(int state);
+    const char* ModelName() const;
 
     Piggie* m_child; // not owned: the back part lives in the same container
+    std::vector<int> m_rows = {STATE_IDLE, STATE_BINGO, STATE_POKE, STATE_LOOP};
     int m_state = STATE_IDLE;
     RenderEntity m_animation;
     int m_arrivalCounter = 0;

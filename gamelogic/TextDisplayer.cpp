@@ -19,3 +19,8 @@ void RenderDisplayText(const Obj& obj, const char* text)
 {
     g_app->GetFontServer()->PrintText(FONT_SCORE, text, HGETEXT_RIGHT, obj.GetPos(), obj.GetScale(), obj.GetAlpha());
 }
+
+void TextDisplayer::CollectPictures(std::vector<HTEXTURE>& pictures) const
+{
+    pictures.push_back(g_app->GetFontServer()->GetFont(FONT_SCORE)->GetTexture());
+}

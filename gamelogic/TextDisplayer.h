@@ -19,6 +19,8 @@ public:
 
     // The text ends at the position, with the object's scale and alpha.
     void Render() override;
+    // The score font's bitmap.
+    void CollectPictures(std::vector<HTEXTURE>& pictures) const override;
 
 private:
     std::string m_text;

@@ -77,6 +77,7 @@ MainMenuWnd::MainMenuWnd() : Wnd("MainMenu", false)
     m_piggieScale = keys.Scale("PiggieScale");
     m_backPiggie = AddPiggie(new Piggie(nullptr), BACK_PIGGIE_Z);
     m_piggie = AddPiggie(new Piggie(m_backPiggie), FRONT_PIGGIE_Z);
+    m_piggie->SetRows({Piggie::STATE_IDLE, Piggie::STATE_POKE, Piggie::STATE_LOOP});
     AddButtons();
 
     // The planet's turn divides by its time.

@@ -1,6 +1,12 @@
 #include "InGameFxWorld.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "framework/AnimationsServer.h"
+#include "framework/Application.h"
 #include "gamelogic/Piggie.h"
+#include "platform/hgeanim.h"
 
 namespace
 {
@@ -117,3 +123,37 @@ TEST_F(PiggieTest, LoopLastsUntilSetIdle)
     EXPECT_EQ(back->GetState(), Piggie::STATE_IDLE);
 }
 } // namespace
+
+namespace
+{
+// The pictures of the model's rows, for both parts.
+std::vector<HTEXTURE> RowPictures(std::initializer_list<int> rows)
+{
+    std::vector<HTEXTURE> pictures;
+    for (const char* model : {"Piggie", "PiggieBack"})
+        for (int row : rows)
+            pictures.push_back(
+                g_app->GetAnimatedModelsServer()->GetModel(model)->GetAnimation(unsigned(row))->GetTexture());
+    std::sort(pictures.begin(), pictures.end());
+    return pictures;
+}
+
+std::vector<HTEXTURE> Collected(const Piggie& front, const Piggie& back)
+{
+    std::vector<HTEXTURE> pictures;
+    front.CollectPictures(pictures);
+    back.CollectPictures(pictures);
+    std::sort(pictures.begin(), pictures.end());
+    return pictures;
+}
+} // namespace
+
+// A pig keeps ready the rows it plays where it is: every row unless told, else the rows told,
+// on both its parts.
+TEST_F(PiggieTest, ThePicturesKeptAreThoseOfTheRowsItPlays)
+{
+    EXPECT_EQ(Collected(*front, *back),
+              RowPictures({Piggie::STATE_IDLE, Piggie::STATE_BINGO, Piggie::STATE_POKE, Piggie::STATE_LOOP}));
+    front->SetRows({Piggie::STATE_IDLE, Piggie::STATE_POKE, Piggie::STATE_LOOP});
+    EXPECT_EQ(Collected(*front, *back), RowPictures({Piggie::STATE_IDLE, Piggie::STATE_POKE, Piggie::STATE_LOOP}));
+}
