@@ -318,6 +318,7 @@ void SdlEngine::UpdateView()
     const int screenHeight = m_windowed ? m_screenHeight : m_fsHeight;
     const ScreenView view = ScreenView::Fit(screenWidth, screenHeight, w, h);
     m_gfx.SetLogicalSize(view.width, view.height);
+    m_gfx.SetSoftwareScreenLimit(m_screenWidth, m_screenHeight);
     m_input.SetView(view);
 }
 

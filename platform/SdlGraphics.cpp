@@ -213,6 +213,8 @@ void SdlGraphics::Close()
     m_maxTextureSide = MAX_TEXTURE_SIDE;
     m_screen = Raster::Surface();
     m_screenIsWindow = false;
+    m_drawnScreen = ScreenView();
+    m_shownView = ScreenView();
     m_screenValid = false;
     m_screenFrame = Raster::Frame();
     m_targetFrame = Raster::Frame();
@@ -221,6 +223,12 @@ void SdlGraphics::Close()
     m_inScene = false;
     m_sceneTarget = 0;
     m_transform = Transform();
+}
+
+void SdlGraphics::SetSoftwareScreenLimit(int width, int height)
+{
+    m_limitWidth = width;
+    m_limitHeight = height;
 }
 
 void SdlGraphics::SetLogicalSize(int width, int height)
@@ -264,7 +272,7 @@ bool SdlGraphics::BeginScene(HTARGET target)
         return false;
     m_inScene = true;
     m_sceneTarget = target;
-    m_transform = Transform();
+    m_transform = ToDrawnScreen(Transform());
     return true;
 }
 
@@ -314,8 +322,21 @@ void SdlGraphics::PrepareScreen()
     SDL_Surface* window = SDL_GetWindowSurface(m_window);
     const uint32_t* lastPixels = m_screen.data;
     const int lastWidth = m_screen.width, lastHeight = m_screen.height, lastPitch = m_screen.pitch;
-    const int w = m_logicalWidth > 0 ? m_logicalWidth : (window ? window->w : 0);
-    const int h = m_logicalHeight > 0 ? m_logicalHeight : (window ? window->h : 0);
+    int w = m_logicalWidth > 0 ? m_logicalWidth : (window ? window->w : 0);
+    int h = m_logicalHeight > 0 ? m_logicalHeight : (window ? window->h : 0);
+    // A full screen of many times the windowed screen's pixels is drawn at that size: each
+    // picture then lands one to one, and only what changed is enlarged.
+    m_drawnScreen = ScreenView();
+    if (m_limitWidth > 0 && m_limitHeight > 0)
+    {
+        const ScreenView drawn = ScreenView::Fit(m_limitWidth, m_limitHeight, w, h);
+        if (!drawn.IsIdentity() && drawn.scale > 1.0f)
+        {
+            m_drawnScreen = drawn;
+            w = drawn.width;
+            h = drawn.height;
+        }
+    }
     const bool toWindow = window && !m_capture && !SDL_MUSTLOCK(window) && IsOurLayout(window->format->format) &&
                           window->w == w && window->h == h;
     // A kept frame still in the screen's pixels is read out before they go.
@@ -440,10 +461,16 @@ void SdlGraphics::PresentSoftware()
     KeepWithinBudget();
     if (m_capture)
     {
-        // The screen keeps the frame until the next one is drawn; it is read from there when asked.
+        // The screen keeps the frame until the next one is drawn; it is read from there when
+        // asked, as the window shows it.
         m_frameFromScreen = true;
+        m_capturedView = m_screenIsWindow ? ScreenView() : WindowView();
+        if (m_capturedView.scale < 1.0f)
+            m_capturedView = ScreenView();
         m_frameWidth = m_screen.width;
         m_frameHeight = m_screen.height;
+        if (!m_capturedView.IsIdentity())
+            SDL_GetWindowSize(m_window, &m_frameWidth, &m_frameHeight);
         m_frameConverted = false;
     }
     if (damage.empty())
@@ -455,13 +482,124 @@ void SdlGraphics::PresentSoftware()
         for (const Raster::Rect& r : damage)
             rects.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
         SDL_UpdateWindowSurfaceRects(m_window, rects.data(), int(rects.size()));
+        m_shownView = ScreenView();
     }
-    else if (!m_headless)
+    else if (!m_headless && !EnlargeToWindow(damage))
+    {
+        m_shownView = ScreenView();
         CopyFrameToWindow(m_screen);
+    }
+}
+
+ScreenView SdlGraphics::WindowView() const
+{
+    int w = 0, h = 0;
+    if (SDL_Surface* window = SDL_GetWindowSurface(m_window))
+        w = window->w, h = window->h;
+    if (m_drawnScreen.IsIdentity())
+        return ScreenView::Fit(m_screen.width, m_screen.height, w, h);
+    // The screen drawn smaller lands on the screen, which lands in the window.
+    const int screenW = m_logicalWidth > 0 ? m_logicalWidth : w, screenH = m_logicalHeight > 0 ? m_logicalHeight : h;
+    ScreenView view = ScreenView::Fit(screenW, screenH, w, h);
+    if (view.IsIdentity())
+        return m_drawnScreen;
+    view.width = m_drawnScreen.width;
+    view.height = m_drawnScreen.height;
+    view.place.x += int(std::lround(float(m_drawnScreen.place.x) * view.scale));
+    view.place.y += int(std::lround(float(m_drawnScreen.place.y) * view.scale));
+    view.place.w = int(std::lround(float(m_drawnScreen.place.w) * view.scale));
+    view.place.h = int(std::lround(float(m_drawnScreen.place.h) * view.scale));
+    view.scale *= m_drawnScreen.scale;
+    return view;
+}
+
+bool SdlGraphics::EnlargeToWindow(const std::vector<Raster::Rect>& damage)
+{
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    const ScreenView view = WindowView();
+    // Shrinking, and windows of another layout, go through SDL's own scaling, whole.
+    if (!window || SDL_MUSTLOCK(window) || !IsOurLayout(window->format->format) || view.IsIdentity() ||
+        view.scale < 1.0f || m_screen.width < 2 || m_screen.height < 2)
+        return false;
+    Raster::Surface pixels;
+    pixels.Wrap(static_cast<uint32_t*>(window->pixels), window->w, window->h, window->pitch / 4);
+    const Raster::Enlargement to{view.place.x, view.place.y, view.scale};
+    const Raster::Rect place{view.place.x, view.place.y, view.place.x + view.place.w, view.place.y + view.place.h};
+    const bool whole = damage.size() == 1 && damage[0] == Raster::Rect{0, 0, m_screen.width, m_screen.height};
+    std::vector<SDL_Rect> rects;
+    if (whole || !(m_shownView.place.x == view.place.x && m_shownView.place.y == view.place.y &&
+                   m_shownView.place.w == view.place.w && m_shownView.place.h == view.place.h))
+    {
+        Raster::Clear(pixels, Raster::Rect{0, 0, window->w, window->h}, 0xFF000000);
+        Raster::Enlarge(m_screen, to, pixels, place);
+        rects.push_back(SDL_Rect{0, 0, window->w, window->h});
+    }
+    else
+        for (const Raster::Rect& r : damage)
+        {
+            // Each window pixel filters the two screen pixels about it: a pixel's width more all round.
+            const auto edge = [&](int at, int origin, bool up) {
+                const float v = float(origin) + float(at) * view.scale;
+                return int(up ? std::ceil(v) : std::floor(v));
+            };
+            const Raster::Rect area = Raster::Intersect(
+                place, Raster::Rect{edge(r.x0 - 1, view.place.x, false), edge(r.y0 - 1, view.place.y, false),
+                                    edge(r.x1 + 1, view.place.x, true), edge(r.y1 + 1, view.place.y, true)});
+            Raster::Enlarge(m_screen, to, pixels, area);
+            rects.push_back(SDL_Rect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0});
+        }
+    SDL_UpdateWindowSurfaceRects(m_window, rects.data(), int(rects.size()));
+    m_shownView = view;
+    return true;
+}
+
+SdlGraphics::Transform SdlGraphics::ToDrawnScreen(Transform t) const
+{
+    if (!m_software || m_sceneTarget || m_drawnScreen.IsIdentity())
+        return t;
+    // p on the screen is (p - place) / scale on the screen drawn: the same map with its
+    // factors divided, so that the letterbox's own transform comes out exactly 1:1.
+    const float s = m_drawnScreen.scale;
+    if (t.identity)
+        t = Transform{false, 0, 0, 0, 0, 1, 0, 0, 1};
+    t.tx = (t.cx + t.tx - float(m_drawnScreen.place.x)) / s - t.cx;
+    t.ty = (t.cy + t.ty - float(m_drawnScreen.place.y)) / s - t.cy;
+    t.m11 /= s;
+    t.m12 /= s;
+    t.m21 /= s;
+    t.m22 /= s;
+    return t;
+}
+
+Raster::Rect SdlGraphics::ClipToDrawnScreen(int x, int y, int w, int h) const
+{
+    if (m_sceneTarget || m_drawnScreen.IsIdentity())
+        return Raster::Rect{x, y, x + w, y + h};
+    const ScreenView& v = m_drawnScreen;
+    const auto at = [&v](int p, int origin, bool up) {
+        const float f = float(p - origin) / v.scale;
+        return int(up ? std::ceil(f) : std::floor(f));
+    };
+    return Raster::Rect{at(x, v.place.x, false), at(y, v.place.y, false), at(x + w, v.place.x, true),
+                        at(y + h, v.place.y, true)};
 }
 
 void SdlGraphics::ConvertScreenFrame() const
 {
+    m_frameConverted = true;
+    if (!m_capturedView.IsIdentity())
+    {
+        // Enlarged as the window got it, bars and all.
+        m_frame.assign(size_t(m_frameWidth) * size_t(m_frameHeight), 0xFF000000u);
+        Raster::Surface window;
+        window.Wrap(m_frame.data(), m_frameWidth, m_frameHeight, m_frameWidth);
+        const ScreenView& v = m_capturedView;
+        Raster::Enlarge(m_screen, Raster::Enlargement{v.place.x, v.place.y, v.scale}, window,
+                        Raster::Rect{v.place.x, v.place.y, v.place.x + v.place.w, v.place.y + v.place.h});
+        for (DWORD& pixel : m_frame)
+            pixel |= 0xFF000000u;
+        return;
+    }
     m_frame.resize(size_t(m_screen.width) * size_t(m_screen.height));
     for (int y = 0; y < m_screen.height; ++y)
     {
@@ -470,7 +608,6 @@ void SdlGraphics::ConvertScreenFrame() const
         for (int x = 0; x < m_screen.width; ++x)
             out[x] = row[x] | 0xFF000000u;
     }
-    m_frameConverted = true;
 }
 
 void SdlGraphics::CopyFrameToWindow(const Raster::Surface& frame)
@@ -627,7 +764,7 @@ void SdlGraphics::SetClipping(int x, int y, int w, int h)
     {
         if (m_sceneSurface)
             m_clip = whole ? Raster::Rect{0, 0, m_sceneSurface->width, m_sceneSurface->height}
-                           : Raster::Rect{x, y, x + w, y + h};
+                           : ClipToDrawnScreen(x, y, w, h);
         return;
     }
     if (!m_renderer)
@@ -652,7 +789,7 @@ void SdlGraphics::SetTransform(float x, float y, float dx, float dy, float rot, 
         t.m21 = s * hscale;
         t.m22 = c * vscale;
     }
-    m_transform = t;
+    m_transform = ToDrawnScreen(t);
 }
 
 // ---- Textures and targets ----

@@ -39,6 +39,10 @@ public:
 
     // The screen is this many pixels, drawn scaled and centred in the window (ScreenView); 0 draws 1:1.
     void SetLogicalSize(int width, int height);
+    // Drawing in software, a screen larger than this (the windowed screen) is drawn at this
+    // size, centred, and enlarged to the screen, changed parts only; the bars stay black.
+    // A screen that is not the window lands in it so too, unless it has to shrink.
+    void SetSoftwareScreenLimit(int width, int height);
     void SetTextureFilter(bool linear);
     // Keeps a copy of every presented frame (for tests and screenshots).
     void SetCapture(bool capture) { m_capture = capture; }
@@ -142,6 +146,13 @@ private:
     // The kept frame, read from the screen's pixels.
     void ConvertScreenFrame() const;
     void CopyFrameToWindow(const Raster::Surface& frame);
+    // Where the screen's pixels land in the window, for a screen drawn smaller than it.
+    ScreenView WindowView() const;
+    // The damage enlarged into the window's own pixels; false when they cannot take it.
+    bool EnlargeToWindow(const std::vector<Raster::Rect>& damage);
+    // What the scene draws in screen pixels, onto the smaller screen drawn in its place.
+    Transform ToDrawnScreen(Transform t) const;
+    Raster::Rect ClipToDrawnScreen(int x, int y, int w, int h) const;
 
     // The software path's decoded pictures within the budget.
     static size_t Bytes(const Texture& tex);
@@ -180,7 +191,11 @@ private:
     bool m_screenIsWindow = false;
     int m_logicalWidth = 0;
     int m_logicalHeight = 0;
-    bool m_headless = false; // the window shows nothing, so presenting copies nothing
+    int m_limitWidth = 0;
+    int m_limitHeight = 0;
+    ScreenView m_drawnScreen; // the smaller screen drawn in the full screen's place; identity: none
+    ScreenView m_shownView;   // how the window's pixels were last enlarged (none: not enlarged)
+    bool m_headless = false;  // the window shows nothing, so presenting copies nothing
     Raster::Surface* m_sceneSurface = nullptr;
     Raster::Rect m_clip;
     Raster::Frame m_screenFrame; // the screen's
@@ -202,4 +217,5 @@ private:
     mutable std::vector<DWORD> m_frame; // the same as 0xAARRGGBB, made when first asked for
     mutable bool m_frameConverted = true;
     bool m_frameFromScreen = false; // the software path's frame is the screen itself
+    ScreenView m_capturedView;      // how that screen was enlarged into the window, if it was
 };

@@ -903,4 +903,96 @@ void DrawLine(Surface& dst, const Rect& clip, float x1, float y1, float x2, floa
             BlendAlpha(dst.Row(y)[x], color);
     }
 }
+namespace
+{
+// Where each pixel of a row (or column) of the enlarged picture samples the picture: the
+// left of the two pixels it reads and the weight (0..256) of the right one.
+struct Taps
+{
+    std::vector<int> first;
+    std::vector<uint32_t> weight;
+};
+
+Taps MakeTaps(int from, int to, int origin, float scale, int size)
+{
+    Taps taps;
+    for (int d = from; d < to; ++d)
+    {
+        const float at = (float(d - origin) + 0.5f) / scale - 0.5f;
+        int first = int(std::floor(at));
+        uint32_t weight = uint32_t(std::lround((at - float(first)) * 256.0f));
+        if (first < 0)
+            first = 0, weight = 0;
+        if (first > size - 2)
+            first = size - 2, weight = 256;
+        taps.first.push_back(first);
+        taps.weight.push_back(std::min<uint32_t>(weight, 256));
+    }
+    return taps;
+}
+
+// One row of src filtered across to the area's columns.
+void FilterAcross(const uint32_t* row, const Taps& columns, uint32_t* out)
+{
+    const size_t n = columns.first.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 1 < n; i += 2)
+    {
+        const Pair a = LoadPair(row + columns.first[i]), b = LoadPair(row + columns.first[i + 1]);
+        const Pair w = Weights(columns.weight[i], columns.weight[i + 1]);
+        const uint64_t both = Narrow(LerpLanes(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), w));
+        std::memcpy(out + i, &both, sizeof(both));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = Lerp(row[columns.first[i]], row[columns.first[i] + 1], columns.weight[i]);
+}
+
+// Two filtered rows mixed down, weight (0..256) of the lower one.
+void FilterDown(const uint32_t* upper, const uint32_t* lower, uint32_t weight, uint32_t* out, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const Pair w = _mm_set1_epi16(short(weight));
+    for (; i + 1 < n; i += 2)
+    {
+        const uint64_t both = Narrow(LerpLanes(LoadPair(upper + i), LoadPair(lower + i), w));
+        std::memcpy(out + i, &both, sizeof(both));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = Lerp(upper[i], lower[i], weight);
+}
+} // namespace
+
+void Enlarge(const Surface& src, const Enlargement& to, Surface& dst, const Rect& area)
+{
+    const Rect r = Bounds(dst, area);
+    if (IsEmpty(r) || src.width < 2 || src.height < 2)
+        return;
+    const Taps columns = MakeTaps(r.x0, r.x1, to.x, to.scale, src.width);
+    const Taps rows = MakeTaps(r.y0, r.y1, to.y, to.scale, src.height);
+    const size_t n = size_t(r.x1 - r.x0);
+    // Source rows filtered across, by the evenness of their numbers: the two rows mixed
+    // into one are neighbours, so they never share a slot, and each is filtered once.
+    std::vector<uint32_t> filtered[2] = {std::vector<uint32_t>(n), std::vector<uint32_t>(n)};
+    int filteredRow[2] = {-1, -1};
+    const auto across = [&](int row) -> const uint32_t* {
+        const int k = row & 1;
+        if (filteredRow[k] != row)
+        {
+            FilterAcross(src.Row(row), columns, filtered[k].data());
+            filteredRow[k] = row;
+        }
+        return filtered[k].data();
+    };
+    for (int y = r.y0; y < r.y1; ++y)
+    {
+        const size_t i = size_t(y - r.y0);
+        const uint32_t* upper = across(rows.first[i]);
+        const uint32_t* lower = across(rows.first[i] + 1);
+        FilterDown(upper, lower, rows.weight[i], dst.Row(y) + r.x0, n);
+    }
+}
 } // namespace Raster

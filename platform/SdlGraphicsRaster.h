@@ -125,4 +125,15 @@ bool MayShowIn(const Rect& area, const Vertex v[4], const Surface& texture);
 void DrawQuad(Surface& dst, const Rect& clip, const Vertex v[4], const Paint& paint);
 // A one-pixel line with both ends, laid over by its colour's alpha.
 void DrawLine(Surface& dst, const Rect& clip, float x1, float y1, float x2, float y2, uint32_t color);
+
+// Where a picture lands enlarged: its top-left corner at (x, y), each of its pixels
+// scale pixels wide and high.
+struct Enlargement
+{
+    int x = 0, y = 0;
+    float scale = 1;
+};
+// The pixels of dst within the area, filtered from src as it lands there enlarged
+// (src at least 2 x 2 pixels); pixels beyond src's edges take its edge.
+void Enlarge(const Surface& src, const Enlargement& to, Surface& dst, const Rect& area);
 } // namespace Raster

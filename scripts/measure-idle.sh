@@ -15,6 +15,11 @@
 # Both are counted with perf's uprobes on SDL's calls, so the script runs as
 # root (or with sudo). It builds the game when needed; MEASURE_BUILD names
 # another build folder to measure.
+#
+# MEASURE_SIZE sets the screen (default 1280x1024); MEASURE_FULLSCREEN=1 starts
+# the game in full screen (its settings' option, under openbox, which lets the
+# window take the screen); MEASURE_RENDERERS picks the ways of drawing
+# (default "auto software opengl").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +27,9 @@ SCREEN=${1:-ingame}
 SECONDS_IDLE=${2:-20}
 SETTLE=12      # seconds for the logo, the loading and the menu's fade
 SETTLE_PLAY=8  # seconds for the level's opening banners
-RENDERERS=(auto software opengl)
+read -r -a RENDERERS <<<"${MEASURE_RENDERERS:-auto software opengl}"
+SCREEN_SIZE=${MEASURE_SIZE:-1280x1024}
+FULLSCREEN=${MEASURE_FULLSCREEN:-0}
 DISPLAY_NUMBER=${MEASURE_DISPLAY:-77}
 BUILD=${MEASURE_BUILD:-build}
 SDL_LIB=$(ldconfig -p | awk '/libSDL2-2\.0\.so\.0 /{print $NF; exit}')
@@ -32,6 +39,7 @@ need() { command -v "$1" >/dev/null || $SUDO apt-get install -y "$2" >/dev/null;
 need Xvfb xvfb
 need xdotool xdotool
 need perf linux-perf
+if [ "$FULLSCREEN" = 1 ]; then need openbox openbox; fi
 [ -x /usr/games/hex-a-hop ] || $SUDO apt-get install -y hex-a-hop >/dev/null
 [ -x "$BUILD/deredizidivo" ] || { cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build "$BUILD"; }
 
@@ -42,6 +50,7 @@ SHOW_PROBES=(probe_libSDL2:SDL_RenderPresent probe_libSDL2:SDL_UpdateWindowSurfa
 PROBES=("$PASS_PROBE" "${SHOW_PROBES[@]}")
 cleanup()
 {
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     for probe in "${PROBES[@]}"; do $SUDO perf probe -q -d "$probe" 2>/dev/null || true; done
     rm -rf "$WORK"
@@ -49,15 +58,32 @@ cleanup()
 trap cleanup EXIT
 
 for probe in "${PROBES[@]}"; do $SUDO perf probe -q -x "$SDL_LIB" -a "${probe#*:}" 2>/dev/null || true; done
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$DISPLAY_NUMBER" -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
 XVFB_PID=$!
 export DISPLAY=":$DISPLAY_NUMBER"
 sleep 1
+if [ "$FULLSCREEN" = 1 ]; then
+    openbox >/dev/null 2>&1 &
+    WM_PID=$!
+    sleep 1
+fi
 
-# A left click at a point of the window, in its own pixels (the design screen's at 1024x768).
+# The design screen's 1024x768 as the window shows it: scaled and centred in full screen.
+read -r SCREEN_W SCREEN_H <<<"${SCREEN_SIZE/x/ }"
+if [ "$FULLSCREEN" = 1 ]; then
+    VIEW=$(awk -v w="$SCREEN_W" -v h="$SCREEN_H" \
+        'BEGIN {s = w / 1024 < h / 768 ? w / 1024 : h / 768; printf "%f %f %f", s, (w - 1024 * s) / 2, (h - 768 * s) / 2}')
+else
+    VIEW="1 0 0"
+fi
+
+# A left click at a point of the design screen.
 click()
 {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+    local x y
+    read -r x y <<<"$(awk -v x="$2" -v y="$3" -v view="$VIEW" \
+        'BEGIN {split(view, v, " "); printf "%d %d", v[2] + x * v[1], v[3] + y * v[1]}')"
+    xdotool mousemove --window "$1" "$x" "$y" click 1
 }
 
 # Clicks each "x y" in turn, two seconds apart.
@@ -127,6 +153,10 @@ measure()
 run_game()
 {
     local renderer=$1 pid result
+    if [ "$FULLSCREEN" = 1 ]; then
+        mkdir -p "$WORK/$renderer/DerediziDivo"
+        printf 'FullScreen = 1\nMusicOn = 1\nSoundOn = 1\n' >"$WORK/$renderer/DerediziDivo/settings"
+    fi
     (
         cd "$BUILD"
         export XDG_DATA_HOME="$WORK/$renderer" SDL_AUDIODRIVER=dummy
@@ -155,7 +185,8 @@ run_peer()
     echo "$result"
 }
 
-echo "Idle on '$SCREEN' for ${SECONDS_IDLE} s under Xvfb ($BUILD)"
+MODE=$([ "$FULLSCREEN" = 1 ] && echo ", full screen" || true)
+echo "Idle on '$SCREEN' for ${SECONDS_IDLE} s under Xvfb at $SCREEN_SIZE$MODE ($BUILD)"
 peer=$(run_peer)
 read -r peer_cpu peer_passes peer_shown peer_mb <<<"$peer"
 row() { printf '%-18s %7s %9s %8s %8s %12s\n' "$@"; }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -324,4 +325,54 @@ TEST_F(GraphicsTest, KeptPicturesStayDecodedAndGoFirstWhenLetGo)
     EXPECT_FALSE(EngineTesting::IsPictureDecoded(kept)) << "drawn last frame, but let go of";
     DrawFrame([&] { keptSprite.Render(0, 0); });
     EXPECT_EQ(Pixel(1, 1), RED);
+}
+
+// Full screen in software on a screen of many times the windowed screen's pixels: the
+// windowed screen's size is drawn, letterboxed by the game's own transform, and enlarged
+// into the window. What the game draws in screen pixels lands where it would at full size;
+// a filtered edge shows it was enlarged, not drawn there.
+TEST(FullScreenGraphics, ABigScreenIsDrawnAtTheWindowedSizeAndEnlarged)
+{
+    HGE* hge = hgeCreate(HGE_VERSION);
+    hge->System_SetState(HGE_WINDOWED, false);
+    hge->System_SetState(HGE_USESOUND, false);
+    hge->System_SetState(HGE_SCREENWIDTH, 48);
+    hge->System_SetState(HGE_SCREENHEIGHT, 48);
+    // As the game sets it: the whole desktop (the dummy display's).
+    hge->System_SetState(HGE_FSWIDTH, 1024);
+    hge->System_SetState(HGE_FSHEIGHT, 768);
+    EngineTesting::SetFixedStep(0.02f);
+    ASSERT_TRUE(hge->System_Initiate()) << hge->System_GetErrorMessage();
+    int w = 0, h = 0;
+    ASSERT_TRUE(hge->Gfx_BeginScene());
+    hge->Gfx_Clear(BLACK);
+    hge->Gfx_EndScene();
+    EngineTesting::ReadFrame(&w, &h);
+    ASSERT_GT(w, 48 * 4) << "the dummy display's full screen is small";
+    // The letterbox of a 48 x 48 design, as the game makes it.
+    const float scale = float(std::min(w, h)) / 48.0f;
+    const float ox = (float(w) - 48.0f * scale) / 2, oy = (float(h) - 48.0f * scale) / 2;
+    ASSERT_TRUE(hge->Gfx_BeginScene());
+    hge->Gfx_Clear(BLACK);
+    hge->Gfx_SetTransform(0, 0, ox, oy, 0, scale, scale);
+    hge->Gfx_SetClipping(int(ox), int(oy), int(48 * scale), int(48 * scale));
+    const hgeQuad block = ColorQuad(10, 10, 20, 20, RED);
+    hge->Gfx_RenderQuad(&block);
+    hge->Gfx_EndScene();
+    const auto pixel = [&](float designX, float designY) {
+        return EngineTesting::ReadPixel(int(ox + designX * scale), int(oy + designY * scale)) | 0xFF000000u;
+    };
+    EXPECT_EQ(pixel(15, 15), RED);
+    EXPECT_EQ(pixel(5, 5), BLACK);
+    EXPECT_EQ(pixel(25, 15), BLACK);
+    const DWORD edge = pixel(20, 15);
+    EXPECT_NE(edge, RED);
+    EXPECT_NE(edge, BLACK) << "a sharp edge: drawn at full size";
+    if (ox >= 1)
+    {
+        EXPECT_EQ(EngineTesting::ReadPixel(int(ox) - 1, h / 2) | 0xFF000000u, BLACK) << "the bar";
+    }
+    EngineTesting::SetFixedStep(0.0f);
+    hge->System_Shutdown();
+    hge->Release();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -352,5 +353,80 @@ TEST(RasterSurface, OnlyAPictureOfOneColourThroughoutIsUniform)
         Raster::Surface picture;
         picture.Adopt(std::move(texels), 8, 6);
         EXPECT_EQ(picture.IsUniform(), c.uniform) << c.name;
+    }
+}
+
+namespace
+{
+// A picture of smooth ramps and a sharp edge, so filtering shows everywhere.
+Raster::Surface MakeRamps(int w, int h)
+{
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y * w + x)] = 0xFF000000u | uint32_t(x * 255 / (w - 1)) << 16 |
+                                        uint32_t(y * 255 / (h - 1)) << 8 | (x > w / 2 ? 0xFFu : 0u);
+    Raster::Surface picture;
+    picture.Adopt(std::move(pixels), w, h);
+    return picture;
+}
+
+// The filtered value of one channel where the enlarged pixel (x, y) samples the picture.
+float ReferenceSample(const Raster::Surface& src, const Raster::Enlargement& to, int x, int y, int shift)
+{
+    const auto tap = [&](int d, int origin, int size, int* first, float* t) {
+        const float at = (float(d - origin) + 0.5f) / to.scale - 0.5f;
+        *first = std::clamp(int(std::floor(at)), 0, size - 2);
+        *t = std::clamp(at - float(*first), 0.0f, 1.0f);
+    };
+    int x0 = 0, y0 = 0;
+    float tx = 0, ty = 0;
+    tap(x, to.x, src.width, &x0, &tx);
+    tap(y, to.y, src.height, &y0, &ty);
+    const auto c = [&](int sx, int sy) { return float((src.Row(sy)[sx] >> shift) & 0xFF); };
+    const float top = c(x0, y0) + (c(x0 + 1, y0) - c(x0, y0)) * tx;
+    const float bottom = c(x0, y0 + 1) + (c(x0 + 1, y0 + 1) - c(x0, y0 + 1)) * tx;
+    return top + (bottom - top) * ty;
+}
+} // namespace
+
+// The screen drawn small and shown enlarged: each pixel is the picture filtered where it
+// samples it (within a level of rounding), a part enlarged alone comes out as in the whole,
+// and an enlargement by 1 is a copy.
+TEST(RasterEnlarge, PixelsAreTheFilteredPictureWhereverTheAreaLies)
+{
+    const Raster::Surface ramps = MakeRamps(24, 18);
+    const struct
+    {
+        const char* name;
+        Raster::Enlargement to;
+    } cases[] = {
+        {"by 1, in place", {0, 0, 1.0f}},
+        {"by 1.875 (768 lines on 1440), off the corner", {5, 3, 1.875f}},
+        {"by 2.5", {0, 2, 2.5f}},
+    };
+    for (const auto& c : cases)
+    {
+        const Raster::Rect all{0, 0, W, H};
+        Raster::Surface whole, part;
+        whole.Allocate(W, H);
+        part.Allocate(W, H);
+        Raster::Enlarge(ramps, c.to, whole, all);
+        const Raster::Rect piece{7, 5, 30, 21};
+        Raster::Enlarge(ramps, c.to, part, piece);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const uint32_t got = whole.Row(y)[x];
+                for (int shift : {0, 8, 16})
+                    ASSERT_NEAR(float((got >> shift) & 0xFF), ReferenceSample(ramps, c.to, x, y, shift), 1.0f)
+                        << c.name << " at " << x << "," << y;
+                const bool inPiece = x >= piece.x0 && x < piece.x1 && y >= piece.y0 && y < piece.y1;
+                ASSERT_EQ(part.Row(y)[x], inPiece ? got : 0u) << c.name << " at " << x << "," << y;
+                if (c.to.scale == 1.0f && x < ramps.width && y < ramps.height)
+                {
+                    ASSERT_EQ(got, ramps.Row(y)[x]) << c.name << " at " << x << "," << y;
+                }
+            }
     }
 }
