@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,7 +159,9 @@ void GameLogic::CheckAnimatedModels() const
 void GameLogic::CollectWorldPictures(std::vector<HTEXTURE>& pictures) const
 {
     for (const AnimatedModelsServer::ModelNeed& model : WorldModels())
-        g_app->GetAnimatedModelsServer()->CollectPictures(model.name, pictures);
+        // The pigs keep the rows they play themselves.
+        if (std::string_view(model.name) != Piggie::FRONT_MODEL && std::string_view(model.name) != Piggie::BACK_MODEL)
+            g_app->GetAnimatedModelsServer()->CollectPictures(model.name, pictures);
     g_app->GetFontServer()->CollectPictures(pictures);
 }
 
@@ -184,8 +187,8 @@ std::vector<AnimatedModelsServer::ModelNeed> GameLogic::WorldModels() const
         {"Rotator1", 1},
         {"ShiningStar", 1},
         {"PigLight", 1},
-        {"Piggie", Piggie::STATE_LOOP + 1},
-        {"PiggieBack", Piggie::STATE_LOOP + 1},
+        {Piggie::FRONT_MODEL, Piggie::STATE_LOOP + 1},
+        {Piggie::BACK_MODEL, Piggie::STATE_LOOP + 1},
         {"BonusGame1Fishka", 2}, // good and bad
     };
 }

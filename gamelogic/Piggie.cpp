@@ -102,7 +102,7 @@ void Piggie::SetState(int state)
 
 const char* Piggie::ModelName() const
 {
-    return m_child ? "Piggie" : "PiggieBack";
+    return m_child ? FRONT_MODEL : BACK_MODEL;
 }
 
 void Piggie::SetRows(std::vector<int> rows)

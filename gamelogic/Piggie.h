@@ -22,6 +22,10 @@ public:
         STATE_LOOP = 3,
     };
 
+    // The animated models of the two parts.
+    static constexpr const char* FRONT_MODEL = "Piggie";
+    static constexpr const char* BACK_MODEL = "PiggieBack";
+
     // The front part when child (the back part) is given, else the back part.
     explicit Piggie(Piggie* child);
 
