@@ -523,34 +523,40 @@ bool SdlGraphics::EnlargeToWindow(const std::vector<Raster::Rect>& damage)
         return false;
     Raster::Surface pixels;
     pixels.Wrap(static_cast<uint32_t*>(window->pixels), window->w, window->h, window->pitch / 4);
-    const Raster::Enlargement to{view.place.x, view.place.y, view.scale};
     const Raster::Rect place{view.place.x, view.place.y, view.place.x + view.place.w, view.place.y + view.place.h};
-    const bool whole = damage.size() == 1 && damage[0] == Raster::Rect{0, 0, m_screen.width, m_screen.height};
-    std::vector<SDL_Rect> rects;
-    if (whole || !(m_shownView.place.x == view.place.x && m_shownView.place.y == view.place.y &&
-                   m_shownView.place.w == view.place.w && m_shownView.place.h == view.place.h))
-    {
+    std::vector<Raster::Rect> areas;
+    const bool moved = m_shownView.place.x != view.place.x || m_shownView.place.y != view.place.y ||
+                       m_shownView.place.w != view.place.w || m_shownView.place.h != view.place.h;
+    // Moved (or shown for the first time), the bars are black again around it.
+    if (moved)
         Raster::Clear(pixels, Raster::Rect{0, 0, window->w, window->h}, 0xFF000000);
-        Raster::Enlarge(m_screen, to, pixels, place);
-        rects.push_back(SDL_Rect{0, 0, window->w, window->h});
-    }
+    if (moved || (damage.size() == 1 && damage[0] == Raster::Rect{0, 0, m_screen.width, m_screen.height}))
+        areas.push_back(place);
     else
         for (const Raster::Rect& r : damage)
-        {
-            // Each window pixel filters the two screen pixels about it: a pixel's width more all round.
-            const auto edge = [&](int at, int origin, bool up) {
-                const float v = float(origin) + float(at) * view.scale;
-                return int(up ? std::ceil(v) : std::floor(v));
-            };
-            const Raster::Rect area = Raster::Intersect(
-                place, Raster::Rect{edge(r.x0 - 1, view.place.x, false), edge(r.y0 - 1, view.place.y, false),
-                                    edge(r.x1 + 1, view.place.x, true), edge(r.y1 + 1, view.place.y, true)});
-            Raster::Enlarge(m_screen, to, pixels, area);
-            rects.push_back(SDL_Rect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0});
-        }
+            areas.push_back(Raster::Intersect(place, WindowArea(r, view)));
+    std::vector<SDL_Rect> rects;
+    for (const Raster::Rect& area : areas)
+    {
+        Raster::Enlarge(m_screen, Raster::Enlargement{view.place.x, view.place.y, view.scale}, pixels, area);
+        rects.push_back(SDL_Rect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0});
+    }
+    if (moved)
+        rects.assign(1, SDL_Rect{0, 0, window->w, window->h});
     SDL_UpdateWindowSurfaceRects(m_window, rects.data(), int(rects.size()));
     m_shownView = view;
     return true;
+}
+
+Raster::Rect SdlGraphics::WindowArea(const Raster::Rect& r, const ScreenView& view)
+{
+    // Each window pixel filters the two screen pixels about it: a screen pixel more all round.
+    const auto edge = [&view](int at, int origin, bool up) {
+        const float v = float(origin) + float(at) * view.scale;
+        return int(up ? std::ceil(v) : std::floor(v));
+    };
+    return Raster::Rect{edge(r.x0 - 1, view.place.x, false), edge(r.y0 - 1, view.place.y, false),
+                        edge(r.x1 + 1, view.place.x, true), edge(r.y1 + 1, view.place.y, true)};
 }
 
 SdlGraphics::Transform SdlGraphics::ToDrawnScreen(Transform t) const

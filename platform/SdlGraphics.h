@@ -150,6 +150,8 @@ private:
     ScreenView WindowView() const;
     // The damage enlarged into the window's own pixels; false when they cannot take it.
     bool EnlargeToWindow(const std::vector<Raster::Rect>& damage);
+    // The window pixels a change of the screen's pixels in r reaches, enlarged by the view.
+    static Raster::Rect WindowArea(const Raster::Rect& r, const ScreenView& view);
     // What the scene draws in screen pixels, onto the smaller screen drawn in its place.
     Transform ToDrawnScreen(Transform t) const;
     Raster::Rect ClipToDrawnScreen(int x, int y, int w, int h) const;
