@@ -142,7 +142,7 @@ void InGameWorld::CreatePanel(const ConfigSection& section)
     backPig->SetScale(piggieScale);
     m_container.AddObj(backPig);
     m_panel.piggie = new Piggie(backPig);
-    m_panel.piggie->SetPos(m_panel.piggiePos);
+    m_panel.piggie->SetPos(m_piggiePos);
     m_panel.piggie->SetScale(piggieScale);
     m_panel.piggie->SetRows({Piggie::STATE_IDLE, Piggie::STATE_BINGO, Piggie::STATE_POKE});
     m_container.AddObj(m_panel.piggie);
