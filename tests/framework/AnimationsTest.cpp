@@ -137,6 +137,7 @@ TEST_F(AnimationsTest, BrokenFilesAreRefusedWithTheFileNamed)
         const char* what;
         const char* text;
         const char* message;
+        const char* also = nullptr; // a second part, past a source line that may move
     } cases[] = {
         {"blank name line", "[AnimatedModel]\n\nanim/strip.png\n[/AnimatedModel]\n",
          "animations.cfg: an animated model without a name"},
@@ -149,7 +150,7 @@ TEST_F(AnimationsTest, BrokenFilesAreRefusedWithTheFileNamed)
          "animations.cfg, line 5: Debug assertion failed: m_nameToIndex.find( m_models.back()->GetName() ) == "
          "m_nameToIndex.end()"},
         {"missing texture", "[AnimatedModel]\nA\nanim/none.png 2\n[/AnimatedModel]\n",
-         "animations.cfg, line 3: SpritesServer:36: Invalid path for texture: anim/none.png"},
+         "animations.cfg, line 3: SpritesServer:", ": Invalid path for texture: anim/none.png"},
         {"no frames", "[AnimatedModel]\nA\nanim/strip.png 0 4\n", "animations.cfg, line 3: frames must be from 1"},
         {"frames past any picture", "[AnimatedModel]\nA\n\nanim/strip.png 100000 4\n",
          "animations.cfg, line 4: frames must be from 1 to 1024, not 100000"},
@@ -166,6 +167,10 @@ TEST_F(AnimationsTest, BrokenFilesAreRefusedWithTheFileNamed)
         AnimatedModelsServer models(m_animations.get());
         const std::string message = ThrownMessage([&] { models.Parse(c.text, "animations.cfg"); });
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        if (c.also)
+        {
+            EXPECT_NE(message.find(c.also), std::string::npos) << message;
+        }
     }
 }
 
