@@ -1,6 +1,7 @@
 #include "gamelogic/BaseRotator.h"
 
 #include "base/FormattedException.h"
+#include "base/MathConstants.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "gamelogic/Field.h"
@@ -18,7 +19,6 @@ namespace
 {
 constexpr float ROTATOR_Z = 10.0f;
 constexpr float MIN_DRAWN_Y = 60.0f;
-constexpr double PI = 3.14159265358979;
 // A second rotator jumps straight to its target.
 constexpr float JUMP_TIME = 100.0f;
 } // namespace

@@ -3,6 +3,7 @@
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
 #include "base/FormattedException.h"
+#include "base/MathConstants.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "framework/SoundsServer.h"
@@ -20,7 +21,6 @@ namespace
 constexpr float BLOWN_REPORT_TIME = 0.1f;
 constexpr float ONECOLORED_FADE_TIME = 0.5f;
 constexpr float BLOW_DELAY_DONE = 1e6f;
-constexpr float PI = 3.14159265f;
 constexpr int FLIGHT_DEPTH_WRAP = 1000;
 constexpr float FLIGHT_DEPTH = 15.0f;
 constexpr int PITCH_STEP_MAX = Fishka::NUM_PITCHES - 1;
@@ -535,9 +535,9 @@ void Fishka::ClearOrbit()
 void Fishka::SetZAroundCell(const Pointi& cell)
 {
     const Vector2 d = GetPos() - m_field->GetCellPos(cell);
-    const float a = std::atan2(d.y, d.x) + PI;
+    const float a = std::atan2(d.y, d.x) + PI_F;
     const int n = HexDistance(cell, m_field->GetCellAt(GetPos(), Field::CELL_RADIUS));
-    SetZ(2.0f - (static_cast<float>(n) / 100.0f + a / (2000.0f * PI)));
+    SetZ(2.0f - (static_cast<float>(n) / 100.0f + a / (2000.0f * PI_F)));
 }
 
 void Fishka::SetSoundPitch(int step)

@@ -1,5 +1,6 @@
 #include "gamelogic/FishkaGroup.h"
 
+#include "base/MathConstants.h"
 #include "framework/Helpers.h"
 #include "gamelogic/GameLogic.h"
 
@@ -10,7 +11,6 @@ namespace
 const float BASE_Z = 7.0f;
 // Outlines of different colours lie at depths of their own, so they never tie.
 const float COLORS_PER_Z = 100.0f;
-constexpr float PI = 3.14159265f;
 // The model draws the top edge; edge i lies this many sixths of a turn further round.
 const int FIRST_EDGE_TURNS = 2;
 } // namespace
@@ -43,6 +43,6 @@ void FishkaGroup::Render()
 {
     for (int i = 0; i < 6; ++i)
         if (m_edges[i])
-            m_animation.Render(GetPos(), static_cast<float>(i + FIRST_EDGE_TURNS) * PI / 3.0f, GetScale(), GetAlpha(),
+            m_animation.Render(GetPos(), static_cast<float>(i + FIRST_EDGE_TURNS) * PI_F / 3.0f, GetScale(), GetAlpha(),
                                GetScale());
 }

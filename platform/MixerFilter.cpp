@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/MathConstants.h"
+
 namespace
 {
-constexpr double PI = 3.14159265358979323846;
 // The quality of each second-order stage of an eighth-order Butterworth filter.
 constexpr double STAGE_Q[] = {0.50979557910415918, 0.60134488693504529, 0.89997622313641570, 2.5629154477415055};
 // Frames of the end the filter runs through before the start, so a looping

@@ -1,5 +1,6 @@
 #include "InGameFxWorld.h"
 
+#include "base/MathConstants.h"
 #include "gamelogic/ExtraFeatureAnimObj.h"
 #include "gamelogic/FieldElem.h"
 #include "gamelogic/Fishka.h"
@@ -11,7 +12,6 @@
 
 namespace
 {
-constexpr float PI = 3.14159265f;
 const bool NO_EDGES[6] = {false, false, false, false, false, false};
 const bool TWO_EDGES[6] = {true, false, false, true, false, false};
 
@@ -142,8 +142,8 @@ TEST_F(PieceEffectsTest, RaySpansThePiecesInTheSweptColour)
         DWORD tint;
     } cases[] = {
         {{100.0f, 100.0f}, {228.0f, 100.0f}, false, 0.0f, 0xFF000105},
-        {{300.0f, 300.0f}, {300.0f, 236.0f}, false, -PI / 2.0f, 0xFF000105},
-        {{300.0f, 300.0f}, {236.0f, 300.0f}, true, PI, 0xFF000108},
+        {{300.0f, 300.0f}, {300.0f, 236.0f}, false, -PI_F / 2.0f, 0xFF000105},
+        {{300.0f, 300.0f}, {236.0f, 300.0f}, true, PI_F, 0xFF000108},
     };
     for (const Case& c : cases)
     {
@@ -198,7 +198,7 @@ TEST_F(PairTest, LinkHangsFromTheFirstPieceAndBothKnowIt)
     {
         Vector2 secondPos;
         float angle;
-    } cases[] = {{{258.0f, 200.0f}, -PI / 2.0f}, {{142.0f, 200.0f}, PI / 2.0f}, {{200.0f, 258.0f}, 0.0f}};
+    } cases[] = {{{258.0f, 200.0f}, -PI_F / 2.0f}, {{142.0f, 200.0f}, PI_F / 2.0f}, {{200.0f, 258.0f}, 0.0f}};
     for (const Case& c : cases)
     {
         second->SetPos(c.secondPos);
