@@ -1,6 +1,7 @@
 // The game menu's and the options window's pictures, their icon buttons and
 // the credits text. Places in these pictures match the windows' layout in
 // "gui.cfg": the panels are centred on the 1024x768 design screen.
+#include "base/MathConstants.h"
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 
@@ -12,7 +13,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const Rgb DARK{0.25, 0.12, 0.05}, TITLE{1, 0.8, 0.3}, LABEL{1, 0.93, 0.75}, BLUE{0.25, 0.5, 0.9},
     GREEN{0.3, 0.72, 0.25}, TEAL{0.4, 0.7, 0.75}, ORANGE{0.95, 0.6, 0.2};
 

@@ -1,5 +1,6 @@
 // Pictures that guide the player: the hint arrows, the tutorial cards, the
 // caption pictures of the level flow and the bonus game's flying pieces.
+#include "base/MathConstants.h"
 #include "generator/Draw.h"
 #include "generator/Pieces.h"
 #include "generator/Recipe.h"
@@ -16,7 +17,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const Rgb DARK{0.3, 0.15, 0.05};
 
 // A curved arrow along the ring through the six neighbours, centred on the top; steps -3..3, positive

@@ -2,6 +2,7 @@
 // flash, the planet with its way marks, the pig's bubbles and the foreground
 // with the still title), its round buttons, the wide buttons, the in-game
 // backdrop and the head-up pictures (star stripe, score plate).
+#include "base/MathConstants.h"
 #include "generator/Draw.h"
 #include "generator/Pieces.h"
 #include "generator/Recipe.h"
@@ -17,7 +18,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const Rgb DARK{0.3, 0.15, 0.05}, TITLE_PINK{1, 0.6, 0.7}, TITLE_RIM{0.45, 0.1, 0.2};
 
 // The menu's layout, in step with gui.cfg [MainMenu]: the foreground draws the still

@@ -3,6 +3,7 @@
 // (bomb, stone block, white flash, golden shine, rainbow ring), the group
 // outline edge, the one-coloured ray, the pair link, the turning ring, the
 // shining star and the pig's light. Frame strips run left to right, row by row.
+#include "base/MathConstants.h"
 #include "generator/Pieces.h"
 #include "generator/Recipe.h"
 
@@ -15,7 +16,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const int CELL = 64;       // frame size of a piece
 const double GEM_R = 27;   // gem radius inside a 64 frame (cells are 58 apart)
 const double APOTHEM = 29; // half the distance between neighbouring cells

@@ -2,6 +2,7 @@
 // the back part (the pig and the inside of the basket it holds) and the front
 // part (the basket's front wall and the pig's hands on its rim). Each part has
 // four animations with matching frames: idle, cheer ("bingo"), poke and loop.
+#include "base/MathConstants.h"
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 
@@ -13,7 +14,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const int FRAME = 256;
 const Rgb PINK{1.0, 0.68, 0.74}, DEEP{0.86, 0.42, 0.52}, WICKER{0.82, 0.6, 0.32};
 const double BASKET_Y = 172; // the basket's opening, where the pieces drop in

@@ -2,6 +2,7 @@
 // level and of the ending, the story's Next and Skip buttons, the high-score,
 // trophy and idea panels, each level's idea picture and button by rating and
 // the idea title.
+#include "base/MathConstants.h"
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 #include "generator/Scenes.h"
@@ -17,7 +18,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const Rgb DARK{0.3, 0.15, 0.05};
 const Rgb TITLE{1, 0.8, 0.3};
 const Rgb LABEL{0.55, 0.8, 1.0};

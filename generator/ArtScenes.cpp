@@ -1,6 +1,7 @@
 // The ten level scenes, one landmark each, and the pictures made from them:
 // the minigame picture and its highlighted twin, the main-menu level card and
 // the in-game frame with its window over the board.
+#include "base/MathConstants.h"
 #include "generator/AssetList.h"
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
@@ -15,7 +16,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const double S = 512; // scenes are drawn in a 512x512 space
 
 void Fill(cairo_t* cr, Rgb c, double alpha = 1)

@@ -1,5 +1,6 @@
 // Pictures of the results: the idea meter, the statistics panel and the
 // minigame's thinking pig.
+#include "base/MathConstants.h"
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 #include "generator/Scenes.h"
@@ -12,7 +13,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const Rgb DARK{0.3, 0.15, 0.05};
 
 // A glass tube; the filled one glows from green at the bottom to gold at the top.

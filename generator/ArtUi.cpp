@@ -1,5 +1,6 @@
 // Interface pictures: the window icon, the cursor, the splash and loading
 // pictures, dialog panels, buttons, idea badges and trophies.
+#include "base/MathConstants.h"
 #include "generator/Draw.h"
 #include "generator/Recipe.h"
 
@@ -13,7 +14,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const Rgb GREEN{0.3, 0.72, 0.25}, RED{0.9, 0.3, 0.25}, BLUE{0.25, 0.5, 0.9}, GOLD{0.98, 0.76, 0.2},
     SILVER{0.78, 0.8, 0.86}, DARK{0.25, 0.12, 0.05};
 

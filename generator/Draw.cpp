@@ -1,5 +1,6 @@
 #include "generator/Draw.h"
 
+#include "base/MathConstants.h"
 #include "generator/Recipe.h"
 
 #include <fontconfig/fontconfig.h>
@@ -23,7 +24,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 
 // Pictures that the game names as .jpg are opaque backdrops; cairo writes only PNG.
 bool WriteJpeg(cairo_surface_t* surface, const std::string& path)

@@ -1,5 +1,7 @@
 #include "generator/Loudness.h"
 
+#include "base/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -10,7 +12,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const double ABSOLUTE_GATE = -70.0;
 const double RELATIVE_GATE = -10.0;
 // A 16-bit output holds nothing above its largest step.

@@ -1,5 +1,6 @@
 #include "generator/Synth.h"
 
+#include "base/MathConstants.h"
 #include "generator/Loudness.h"
 #include "generator/Recipe.h"
 
@@ -17,7 +18,6 @@ namespace datagen
 namespace
 {
 
-const double PI = 3.14159265358979323846;
 const double TWO_PI = 2.0 * PI;
 const double NYQUIST = SAMPLE_RATE / 2.0;
 
