@@ -34,18 +34,13 @@ class Game : public HeadlessGame
 public:
     Game() : HeadlessGame("gamefield-bench")
     {
-        g_gui = new GameGui();
+        StartGui();
         SeedRandom(777);
         m_loader.Load();
         StartGameFromMenu();
         m_screen = static_cast<GameFieldWnd*>(g_gui->GetWindow(WND_GAME_FIELD));
         for (int i = 0; i < 600 && m_screen->GetLevelState() != GameFieldWnd::STATE_PLAYING; ++i)
             g_gui->Update(STEP);
-    }
-    ~Game()
-    {
-        delete g_gui;
-        g_gui = nullptr;
     }
 
     // One step of a scripted turn, driven through the screen's mouse handlers: on an idle

@@ -22,16 +22,11 @@ class Menu : public HeadlessGame
 public:
     Menu() : HeadlessGame("mainmenu-bench")
     {
-        g_gui = new GameGui();
+        StartGui();
         m_loader.Load();
         // Past the menu's fade in.
         for (int i = 0; i < 120; ++i)
             g_gui->Update(STEP);
-    }
-    ~Menu()
-    {
-        delete g_gui;
-        g_gui = nullptr;
     }
 
 private:

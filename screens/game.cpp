@@ -6,13 +6,12 @@
 #include <string>
 
 #include "framework/Application.h"
-#include "framework/FileServer.h"
 #include "framework/FileUtil.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Log.h"
 #include "framework/MusicServer.h"
-#include "gamelogic/GameLogic.h"
+#include "gamelogic/RunObjects.h"
 #include "screens/QuilloryLoader.h"
 #include "platform/Win32.h"
 #include "platform/hge.h"
@@ -40,13 +39,12 @@ int RunGame()
     HGE* hge = hgeCreate(HGE_VERSION);
     // Found from the program's own place, so a game started from a menu or any folder has it.
     const std::string dataFolder = FindDataFolder(ProgramFolder(), GAME_INSTALLED_DATA);
-    g_fileServer = new FileServer(hge, dataFolder.c_str());
-    g_app = new Application(hge);
-    // Its settings choose the screen mode before the engine starts.
-    g_gameLogic = new GameLogic();
+    CreateRunObjects(hge, dataFolder.c_str());
     hge->System_SetState(HGE_TITLE, WINDOW_TITLE);
     hge->System_SetState(HGE_ICON, (dataFolder + WINDOW_ICON).c_str());
     int status = EXIT_SUCCESS;
+    // The root window keeps it until the window manager goes.
+    QuilloryLoader loader;
     if (g_app->Init())
     {
         LOG("BPP = %d", hge->System_GetState(HGE_SCREENBPP));
@@ -54,11 +52,8 @@ int RunGame()
         LOG("Loading start...");
         g_gui = new GameGui();
         // Without the logo the root window runs the whole loader inside this call.
-        QuilloryLoader loader;
         g_gui->CreateRootWindow(&loader);
         g_app->Run();
-        delete g_gui;
-        g_gui = nullptr;
     }
     else
     {
@@ -66,15 +61,8 @@ int RunGame()
         ShowError(hge->System_GetErrorMessage());
         status = EXIT_FAILURE;
     }
-    // Writes "settings", then "profile".
-    delete g_gameLogic;
-    g_gameLogic = nullptr;
-    delete g_app;
-    g_app = nullptr;
-    delete g_fileServer;
-    g_fileServer = nullptr;
-    hge->System_Shutdown();
-    hge->Release();
+    // The windows first, then the game logic, which writes "settings", then "profile".
+    DeleteRunObjects(hge);
     return status;
 }
 } // namespace

@@ -255,11 +255,8 @@ TEST_F(DialogsTest, QuitAsksFirstAndYesEndsTheLoopWithTheProfileSaved)
     EXPECT_TRUE(g_gui->IsQuitRequested());
     EXPECT_FALSE(EngineTesting::RunFrames(1)) << "the next frame ends the loop";
     // The entry's normal shut-down: the windows, then the game logic, which saves both files.
-    delete g_gui;
-    g_gui = nullptr;
     std::filesystem::remove(ProfileDir() + "profile");
-    delete g_gameLogic;
-    g_gameLogic = nullptr;
+    Quit();
     EXPECT_TRUE(std::filesystem::exists(ProfileDir() + "profile"));
     EXPECT_TRUE(std::filesystem::exists(SettingsPath()));
 }

@@ -79,8 +79,7 @@ TEST_F(LoaderTest, TheWindowsAreMadeInTheirFixedOrder)
     for (size_t i = 0; i + 1 < std::size(sections); ++i)
     {
         const std::string first = sections[i];
-        delete g_gui;
-        g_gui = new GameGui();
+        HeadlessGame::StartGui();
         DropGuiSections({first, sections[i + 1]});
         const std::string message = ThrownMessage([] { QuilloryLoader().CreateWindows(); });
         EXPECT_NE(message.find("sectionName '" + first + "' invalid"), std::string::npos) << message;

@@ -42,7 +42,7 @@ Played PlayOn(const char* dataFolder, const std::string& name)
     Played run;
     HeadlessGame game("packed-data", HeadlessGame::STEP, dataFolder);
     EXPECT_TRUE(game.IsStarted());
-    g_gui = new GameGui();
+    HeadlessGame::StartGui();
     g_gui->GetConfig().GetSection("RootWnd").SetInt(0, "ShowLogo");
     MusicServer* music = g_app->GetMusicServer();
     music->Play(MUSIC_MAIN_MENU, 0.0f, 0.0f);
@@ -57,8 +57,6 @@ Played PlayOn(const char* dataFolder, const std::string& name)
     EngineTesting::RunFrames(240);
     run.board = Frame();
     SaveScreenshot(name + "-board");
-    delete g_gui;
-    g_gui = nullptr;
     return run;
 }
 

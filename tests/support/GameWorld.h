@@ -33,18 +33,13 @@ protected:
         m_game.emplace("gameworld", STEP, DataFolder());
         m_hge = m_game->Hge();
         ASSERT_TRUE(m_game->IsStarted());
-        g_gui = new GameGui();
+        HeadlessGame::StartGui();
     }
 
     // The data the game runs on: the built folder, or another (the packed data).
     virtual const char* DataFolder() const { return GAME_DATA_DIR; }
 
-    void TearDown() override
-    {
-        delete g_gui;
-        g_gui = nullptr;
-        m_game.reset();
-    }
+    void TearDown() override { m_game.reset(); }
 
     // One frame drawn and saved as build/screenshots/<name>.png; drawing goes off again.
     static void Shot(const std::string& name)
@@ -55,17 +50,18 @@ protected:
         EngineTesting::SetDrawing(false);
     }
 
-    // The program quits (the window manager with every window first, as the entry tears
-    // down) and starts again on the same profile folder, with a new window manager.
+    // The program quits as the entry ends it and starts again on the same profile folder,
+    // with a new window manager.
     void Restart()
     {
-        delete g_gui;
-        g_gui = nullptr;
         m_game->Restart();
         m_hge = m_game->Hge();
         ASSERT_TRUE(m_game->IsStarted());
-        g_gui = new GameGui();
+        HeadlessGame::StartGui();
     }
+    // The program ends as the entry ends it: the window manager with every window, then
+    // the game logic, which writes its files, the application and the file server.
+    void Quit() { m_game->Quit(); }
 
     std::string Root() const { return m_game->Root(); }
     std::string ProfileDir() const { return Root() + "/xdg/DerediziDivo/"; }

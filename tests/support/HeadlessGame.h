@@ -1,8 +1,9 @@
 // Test and benchmark helper: the game's engine, file server, application and
-// game logic started headless on the built data the way the program entry
-// starts them, with a temporary profile folder (XDG_DATA_HOME) and a fixed
-// frame step; torn down in the reverse order, the environment put back. It can
-// quit and start again on the same profile, as the program does between runs.
+// game logic started headless on the built data by the program entry's own
+// code, with a temporary profile folder (XDG_DATA_HOME) and a fixed frame step;
+// torn down by the entry's code too (the window manager first, when one was
+// started), the environment put back. It can quit and start again on the same
+// profile, as the program does between runs.
 #pragma once
 
 #include <cstdlib>
@@ -10,24 +11,20 @@
 
 #include "framework/Application.h"
 #include "framework/FileServer.h"
+#include "framework/GameGui.h"
 #include "gamelogic/GameLogic.h"
+#include "gamelogic/RunObjects.h"
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
 #include "tests/support/TempFolder.h"
 
-// Ends a headless run as the program ends: the game logic (which writes the settings and the
-// profile), the application and the file server, whichever were made, then the engine.
+// Ends a headless run as the program ends: the window manager, the game logic (which writes
+// the settings and the profile), the application and the file server, whichever were made,
+// then the engine.
 inline void StopHeadless(HGE* hge)
 {
-    delete g_gameLogic;
-    g_gameLogic = nullptr;
-    delete g_app;
-    g_app = nullptr;
-    delete g_fileServer;
-    g_fileServer = nullptr;
     EngineTesting::SetFixedStep(0.0f);
-    hge->System_Shutdown();
-    hge->Release();
+    DeleteRunObjects(hge);
 }
 
 class HeadlessGame
@@ -43,7 +40,7 @@ public:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Start();
     }
-    ~HeadlessGame() { Stop(); }
+    ~HeadlessGame() { Quit(); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
@@ -55,12 +52,29 @@ public:
         g_gameLogic->LoadResources();
     }
 
+    // The window manager, made as the entry makes it once the engine runs; one made before
+    // goes first, with its windows.
+    static void StartGui()
+    {
+        delete g_gui;
+        g_gui = nullptr;
+        g_gui = new GameGui();
+    }
+
     // The program quits and starts again on the same profile folder: everything the game
     // keeps between runs comes back from the disk.
     void Restart()
     {
-        Stop();
+        Quit();
         Start();
+    }
+    // The program ends as the entry ends it; nothing runs until a Restart.
+    void Quit()
+    {
+        if (!m_hge)
+            return;
+        StopHeadless(m_hge);
+        m_hge = nullptr;
     }
 
     HGE* Hge() const { return m_hge; }
@@ -72,14 +86,10 @@ private:
     void Start()
     {
         m_hge = hgeCreate(HGE_VERSION);
-        g_fileServer = new FileServer(m_hge, m_dataFolder.c_str());
-        g_app = new Application(m_hge);
-        g_gameLogic = new GameLogic();
+        CreateRunObjects(m_hge, m_dataFolder.c_str());
         m_started = g_app->Init();
         EngineTesting::SetFixedStep(m_step);
     }
-    // As the program ends: the game logic writes the settings and the profile.
-    void Stop() { StopHeadless(m_hge); }
 
     TempFolder m_root;
     ScopedDataHome m_dataHome;
