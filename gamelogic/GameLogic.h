@@ -59,6 +59,9 @@ private:
     void CheckAnimatedModels() const;
     void SwitchScreenMode();
 
+    // Tests change the tuning through it and put it back (tests/support/TestGlobals.h).
+    friend class TestGlobals;
+
     GameLogicConfig m_config;
     // Made before the folder and the two files and gone after them, which save as they go.
     SaveFailureNotice m_saveFailureNotice;

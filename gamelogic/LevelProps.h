@@ -71,6 +71,9 @@ public:
     const LevelProps& GetLevelProps(uint32_t levelNum) const;
 
 private:
+    // Tests change a level through it and put it back (tests/support/TestGlobals.h).
+    friend class TestGlobals;
+
     Config m_config;
     std::vector<LevelProps> m_levels;
 };

@@ -130,6 +130,9 @@ public:
 private:
     struct StoredProgress;
 
+    // Tests change a level through it and put it back (tests/support/TestGlobals.h).
+    friend class TestGlobals;
+
     void ReadProfile();
     void ReadRecords(std::vector<std::string>& problems);
     void ReadFlags(std::vector<std::string>& problems);

@@ -5,6 +5,7 @@
 
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/BoardWorld.h"
+#include "tests/support/TestGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_game->IsStarted());
-        m_savedTuning.emplace(GameCfg());
+        // Before any board of the test sets its own.
+        m_globals.KeepTuning();
         SeedRandom(1);
         // What a test hears is its own.
         g_app->GetSoundsServer()->StopAllSounds();
     }
-    void TearDown() override { Tune() = *m_savedTuning; }
+    void TearDown() override { m_globals.Restore(); }
+
+    // The tuning table, for a test to change a value before it builds what reads it.
+    GameLogicConfig& Tune() { return m_globals.Tuning(); }
 
 private:
-    std::optional<GameLogicConfig> m_savedTuning;
+    TestGlobals m_globals;
     static inline std::optional<HeadlessGame> s_game;
 };

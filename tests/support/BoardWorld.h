@@ -19,6 +19,7 @@
 #include "gamelogic/ParabolicMover.h"
 #include "gamelogic/PlayerRotator.h"
 #include "tests/support/Files.h"
+#include "tests/support/TestGlobals.h"
 
 #include <algorithm>
 #include <deque>
@@ -35,14 +36,8 @@ inline void FillBase(Field& f)
             f.SetElem(Pointi(x, y), FieldElem(10 + (((x - y) % 3) + 3) % 3, EXTRA_NONE));
 }
 
-// The tuning table, for a test to change a value before it builds what reads it.
-inline GameLogicConfig& Tune()
-{
-    return const_cast<GameLogicConfig&>(GameCfg());
-}
-
 // An in-game world on a board of that size and mask (null: every cell), its tuning the
-// board tests' own and its level of colours 1 to 5.
+// board tests' own until it goes and its level of colours 1 to 5.
 class BoardWorld
 {
 public:
@@ -50,13 +45,14 @@ public:
     {
         if (mask)
             m_mask.assign(mask, mask + width * height);
-        Tune().FieldCellSize = 60.0f;
-        Tune().NumDibsToBlow = 3;
-        Tune().NumBlownFishkasForOneColored = 7;
-        Tune().NumBlownFishkasForBomb = 5;
-        Tune().MaxBombsPerTurn = 2;
-        Tune().IntervalBetweenFly = 0.05f;
-        Tune().ExplodeOnlyWhenAllStanding = true;
+        GameLogicConfig& tuning = m_globals.Tuning();
+        tuning.FieldCellSize = 60.0f;
+        tuning.NumDibsToBlow = 3;
+        tuning.NumBlownFishkasForOneColored = 7;
+        tuning.NumBlownFishkasForBomb = 5;
+        tuning.MaxBombsPerTurn = 2;
+        tuning.IntervalBetweenFly = 0.05f;
+        tuning.ExplodeOnlyWhenAllStanding = true;
         FieldLevelProps level;
         level.FishkaColors = {1, 2, 3, 4, 5};
         level.MaxNumBombs = 3;
@@ -249,6 +245,7 @@ private:
         field = &m_world->GetField();
     }
 
+    TestGlobals m_globals; // first made, last gone
     int m_width;
     int m_height;
     std::vector<int> m_mask;

@@ -9,12 +9,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "tests/support/GameInput.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TestGlobals.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/GameGui.h"
@@ -39,7 +41,14 @@ protected:
     // The data the game runs on: the built folder, or another (the packed data).
     virtual const char* DataFolder() const { return GAME_DATA_DIR; }
 
-    void TearDown() override { m_game.reset(); }
+    void TearDown() override
+    {
+        globals.Restore();
+        m_game.reset();
+    }
+
+    // The tuning table, for a test to change a value before it builds what reads it.
+    GameLogicConfig& Tune() { return globals.Tuning(); }
 
     // One frame drawn and saved as build/screenshots/<name>.png; drawing goes off again.
     static void Shot(const std::string& name)
@@ -54,6 +63,7 @@ protected:
     // with a new window manager.
     void Restart()
     {
+        globals.Restore();
         m_game->Restart();
         m_hge = m_game->Hge();
         ASSERT_TRUE(m_game->IsStarted());
@@ -61,11 +71,24 @@ protected:
     }
     // The program ends as the entry ends it: the window manager with every window, then
     // the game logic, which writes its files, the application and the file server.
-    void Quit() { m_game->Quit(); }
+    void Quit()
+    {
+        globals.Restore();
+        m_game->Quit();
+    }
+    // The game logic alone quits, writing its files, and starts again on them as the next
+    // run would; meanwhile runs between the two.
+    void RestartLogic(const std::function<void()>& meanwhile = {})
+    {
+        globals.Restore();
+        HeadlessGame::RestartLogic(meanwhile);
+    }
 
     std::string Root() const { return m_game->Root(); }
     std::string ProfileDir() const { return Root() + "/xdg/DerediziDivo/"; }
     HGE* m_hge = nullptr;
+    // The tuning and the globals the test sets, put back before the game ends or starts again.
+    TestGlobals globals;
 
 private:
     std::optional<HeadlessGame> m_game;

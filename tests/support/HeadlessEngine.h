@@ -15,6 +15,7 @@
 #include "platform/hge.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestGlobals.h"
 
 class HeadlessEngine
 {
@@ -66,13 +67,9 @@ public:
     void StartFileServer(const std::filesystem::path& folder = {})
     {
         StopFileServer();
-        g_fileServer = new FileServer(m_hge, (folder.empty() ? DataDir() : folder).string().c_str());
+        m_fileServer.Make(g_fileServer, m_hge, (folder.empty() ? DataDir() : folder).string().c_str());
     }
-    void StopFileServer()
-    {
-        delete g_fileServer;
-        g_fileServer = nullptr;
-    }
+    void StopFileServer() { m_fileServer.Restore(); }
 
     // A frame cleared to opaque black; draw between the two calls.
     void BeginFrame()
@@ -86,6 +83,7 @@ public:
 
 private:
     TempFolder m_root;
+    TestGlobals m_fileServer; // g_fileServer while it runs
     HGE* m_hge;
     bool m_started = false;
 };

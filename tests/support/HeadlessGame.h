@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "framework/Application.h"
@@ -59,6 +60,17 @@ public:
         delete g_gui;
         g_gui = nullptr;
         g_gui = new GameGui();
+    }
+
+    // The game logic alone quits, writing its files, and starts again on them as the next
+    // run would; meanwhile runs between the two.
+    static void RestartLogic(const std::function<void()>& meanwhile = {})
+    {
+        delete g_gameLogic;
+        g_gameLogic = nullptr;
+        if (meanwhile)
+            meanwhile();
+        g_gameLogic = new GameLogic();
     }
 
     // The program quits and starts again on the same profile folder: everything the game

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/TestGlobals.h"
 #include "framework/Application.h"
 
 class SceneFixture : public ::testing::Test
@@ -46,13 +47,12 @@ protected:
                                               "[AnimatedModel]\nGreenThenRed\nanim/green.png 1 4 4 8\n"
                                               "anim/red.png 1 4 4 8\n[/AnimatedModel]\n");
         s_engine->StartFileServer();
-        g_app = new Application(s_engine->Hge());
+        s_globals.Make(g_app, s_engine->Hge());
         g_app->LoadAnimations();
     }
     static void TearDownTestSuite()
     {
-        delete g_app;
-        g_app = nullptr;
+        s_globals.Restore();
         delete s_engine;
         s_engine = nullptr;
     }
@@ -65,6 +65,7 @@ protected:
     static uint32_t Rgb(uint32_t color) { return color & 0x00FFFFFF; }
 
     static inline HeadlessEngine* s_engine = nullptr;
+    static inline TestGlobals s_globals; // g_app for the suite
 
 private:
     static std::vector<uint32_t> StripPixels()
