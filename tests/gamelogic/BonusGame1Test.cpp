@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,7 +82,6 @@ protected:
         GameWorld::SetUp();
         g_app->LoadAnimations();
         BonusGame1Fishka::LoadSounds();
-        m_savedTuning.emplace(g_gameLogic->GetConfig());
         MakeWorld();
         level = std::make_unique<LevelProps>(g_gameLogic->GetPlayer().GetCurLevelProps());
         level->BonusGame1NumFishkas = 4;
@@ -96,11 +94,8 @@ protected:
     void TearDown() override
     {
         world.reset();
-        Tune() = *m_savedTuning;
         GameWorld::TearDown();
     }
-
-    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
 
     // A fresh world in the emptied container, its scene recording the banners.
     void MakeWorld()
@@ -158,9 +153,6 @@ protected:
     FieldStats* stats = nullptr;
     std::unique_ptr<LevelProps> level;
     BonusGame1Field* game = nullptr;
-
-private:
-    std::optional<GameLogicConfig> m_savedTuning;
 };
 
 TEST_F(BonusGame1Test, ReadsTheFourSidesAndTheLevelsTimesAndSpreads)

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TestGlobals.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/Config.h"
@@ -54,7 +55,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_started);
-        m_savedTuning.emplace(g_gameLogic->GetConfig());
         MakeWorld(false);
     }
 
@@ -62,7 +62,7 @@ protected:
     {
         world.reset();
         scene = nullptr;
-        Tune() = *m_savedTuning;
+        globals.Restore();
     }
 
     // A fresh world in the emptied container; with the panel the screen's pig and displays
@@ -80,7 +80,7 @@ protected:
     }
 
     // The tuning table, for a test to change a value before it builds what reads it.
-    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
+    GameLogicConfig& Tune() { return globals.Tuning(); }
     static HGE* Hge() { return s_hge; }
 
     // Adds the object to the container and returns it.
@@ -123,9 +123,10 @@ protected:
     ObjContainer container;
     std::unique_ptr<InGameWorld> world;
     FishkaScene* scene = nullptr;
+    // The tuning and the levels the test changes, put back after it.
+    TestGlobals globals;
 
 private:
-    std::optional<GameLogicConfig> m_savedTuning;
     int m_worldObjects = 0;
 
     static inline HGE* s_hge = nullptr;

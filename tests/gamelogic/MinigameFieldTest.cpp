@@ -27,21 +27,11 @@ protected:
         InGameFxWorld::SetUp();
         SeedRandom(2024);
         Tune().MinigamePieceDist = 6.0f;
-        m_savedDispersion = Dispersion();
         field.SetCenter(CENTER);
     }
 
-    void TearDown() override
-    {
-        Dispersion() = m_savedDispersion;
-        InGameFxWorld::TearDown();
-    }
-
     // The current level's, read by every strip made.
-    static float& Dispersion()
-    {
-        return const_cast<LevelProps&>(g_gameLogic->GetPlayer().GetCurLevelProps()).MinigamePieceVerticalDispersion;
-    }
+    float& Dispersion() { return globals.CurLevel().MinigamePieceVerticalDispersion; }
 
     // Strips lying in the order given, slot by slot, made at z 1.
     void MakeRow(const std::vector<int>& order)
@@ -88,9 +78,6 @@ protected:
     }
 
     MinigameField field{&container, 2.0f, 3.0f};
-
-private:
-    float m_savedDispersion = 0.0f;
 };
 
 TEST_F(MinigameFieldTest, SlotCentresLieSymmetricAboutTheCentreAndTheGapFollowsTheScale)

@@ -137,9 +137,6 @@ protected:
         GameWorld::TearDown();
     }
 
-    // The tuning table, for a test to change a value before it builds what reads it.
-    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
-
     // A fresh world on a board of that size (every cell on) of colours 1 to 5, empty, with
     // no pieces; the tuning is read now. With inGameEffects the game's own scene flies the
     // pieces and shows the banners, and the screen's pig and displays are there; else the
