@@ -127,7 +127,7 @@ TEST_F(BonusGame1LookTest, ItsCardThenAThirdCatchsComboBanner)
 TEST_F(BonusGame1LookTest, AClickOnASpikyPieceEndsItUnderItsOwnCaption)
 {
     // Every piece spiky: the first one in reach is clicked.
-    const_cast<LevelProps&>(ThePlayer().GetCurLevelProps()).BonusGame1BadProbability = 1.0f;
+    globals.CurLevel().BonusGame1BadProbability = 1.0f;
     ASSERT_TRUE(UntilBonusGame());
     BonusGame1Fishka* spiky = nullptr;
     ASSERT_TRUE(FramesUntil([&] { return (spiky = CatchableFishka(false)) != nullptr; }, 20 * SECOND));

@@ -166,7 +166,6 @@ protected:
         return it != frames.rend() ? &*it : nullptr;
     }
 
-    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
     // Every piece blocked: no ring can turn, so no move is left on the board.
     void BlockEveryPiece()
     {

@@ -134,8 +134,6 @@ namespace
 class GameFieldWndDebugTest : public GameFieldWndWorld
 {
 protected:
-    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
-
     // The debug figures alone, drawn over black.
     void DrawDebugInfo()
     {

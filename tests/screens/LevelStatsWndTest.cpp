@@ -39,16 +39,8 @@ protected:
         ConfigSection& section = g_gui->GetConfig().GetSection("LevelStatsWnd");
         section.SetFloat(BETWEEN, "TimeBetweenScores");
         section.SetFloat(IDEAMETER_TIME, "TimeForIdeameter");
-        m_savedTuning.emplace(g_gameLogic->GetConfig());
     }
 
-    void TearDown() override
-    {
-        Tune() = *m_savedTuning;
-        WidgetsWorld::TearDown();
-    }
-
-    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
     static Player& ThePlayer() { return g_gameLogic->GetPlayer(); }
 
     // The window alone on the stack, after a sublevel of that time, score and combo.
@@ -64,9 +56,6 @@ protected:
     }
 
     static void Ok(LevelStatsWnd* wnd) { wnd->OnControlClicked(wnd->GetOkButton()); }
-
-private:
-    std::optional<GameLogicConfig> m_savedTuning;
 };
 
 TEST_F(LevelStatsWndTest, RevealsTimeScoresAndComboOneByOneWithTheirClicks)

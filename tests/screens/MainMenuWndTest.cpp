@@ -96,7 +96,6 @@ protected:
 
     static ConfigSection& Section() { return g_gui->GetConfig().GetSection("MainMenu"); }
     static Player& ThePlayer() { return g_gameLogic->GetPlayer(); }
-    static GameLogicConfig& Tune() { return const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()); }
 
     // The screens play starts on, the menu, and stand-ins for the windows it opens but those left out.
     void Build(const std::vector<int>& leftOut = {})

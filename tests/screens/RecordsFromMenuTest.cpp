@@ -168,7 +168,7 @@ TEST_F(RecordsFromMenuTest, TheLevelsIdeaOpensOverAFreshMinigameOrOverTheMenuAft
     {
         SCOPED_TRACE(inMinigame ? "in the minigame" : "over the menu");
         // Each round starts a game of its own, whose tuning goes with it.
-        const_cast<GameLogicConfig&>(g_gameLogic->GetConfig()).IdeaInfoInMinigame = inMinigame;
+        Tune().IdeaInfoInMinigame = inMinigame;
         // Combos of "ComboForInnovative" on every sublevel earn an A.
         while (ThePlayer().GetGlobalNumLevel() < 2)
             FinishLevel(ThePlayer());
