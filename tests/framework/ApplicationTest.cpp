@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/TestGlobals.h"
 #include "tests/support/ThrownMessage.h"
 #include "framework/EngineConfig.h"
 #include "framework/GameGui.h"
@@ -153,8 +154,8 @@ protected:
             "FadeTime = 0.5\nWindowMaterializeTime = 0.3\nWindowDematerializeTime = 0.3\nTimeScale = 0.5\n");
         m_engine.WriteText("gui.cfg", "[Plain]\n");
         m_engine.StartFileServer();
-        g_app = new Application(m_engine.Hge());
-        g_gui = new GameGui();
+        m_globals.Make(g_app, m_engine.Hge());
+        m_globals.Make(g_gui);
         m_wnd = new StepWnd();
         g_gui->AddWindow(50, m_wnd);
         g_gui->PushWindow(50, false, true);
@@ -170,13 +171,11 @@ protected:
         HGE* hge = m_engine.Hge();
         for (hgeFuncState state : {HGE_FRAMEFUNC, HGE_FOCUSLOSTFUNC, HGE_FOCUSGAINFUNC})
             hge->System_SetState(state, static_cast<hgeCallback>(nullptr));
-        delete g_gui;
-        g_gui = nullptr;
-        delete g_app;
-        g_app = nullptr;
+        m_globals.Restore();
     }
 
     HeadlessEngine m_engine;
+    TestGlobals m_globals;    // the application and the window manager
     StepWnd* m_wnd = nullptr; // owned by the window manager
 };
 

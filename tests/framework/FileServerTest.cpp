@@ -4,6 +4,7 @@
 #include "framework/FileUtil.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestGlobals.h"
 #include "tests/support/ThrownMessage.h"
 #include "base/FormattedException.h"
 #include "platform/hgefont.h"
@@ -33,7 +34,6 @@ protected:
         Pack("data/m/inner.pak", {{"mm.txt", "from m/inner"}});
         Pack("data/Packs/Upper.PAK", {{"upper.txt", "upper"}, {"empty.bin", ""}});
     }
-    void TearDown() override { g_fileServer = nullptr; }
 
     void Pack(const std::string& name, const std::vector<PackageBytes::File>& files)
     {
@@ -119,7 +119,8 @@ TEST_F(FileServerTest, TextHookGivesACopyOrNull)
     EXPECT_EQ(text, nullptr);
 
     FileServer server(nullptr, (m_folder / "data").c_str());
-    g_fileServer = &server;
+    TestGlobals globals;
+    globals.Use(g_fileServer, server);
     FileServer::TextLoadHook("ab.txt", &text);
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "from a");

@@ -21,6 +21,7 @@
 #include "framework/SpritesServer.h"
 #include "framework/Wnd.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/TestGlobals.h"
 #include "tests/support/ThrownMessage.h"
 
 namespace
@@ -126,18 +127,15 @@ protected:
         m_engine.WritePicture("c.png", 8, 8, 0xFF0000FF);
         m_engine.WritePicture("button.png", 100, 40, 0xFFFFFFFF);
         m_engine.StartFileServer();
-        g_app = new Application(m_engine.Hge());
-        g_gui = new GameGui();
+        m_globals.Make(g_app, m_engine.Hge());
+        m_globals.Make(g_gui);
         m_engine.Hge()->System_SetState(HGE_FRAMEFUNC, TestFrame);
         EngineTesting::SetFixedStep(STEP);
     }
 
     void TearDown() override
     {
-        delete g_gui;
-        g_gui = nullptr;
-        delete g_app;
-        g_app = nullptr;
+        m_globals.Restore();
         EngineTesting::SetFixedStep(0.0f);
     }
 
@@ -154,6 +152,7 @@ protected:
     static void Frames(int n) { EngineTesting::RunFrames(n); }
 
     HeadlessEngine m_engine;
+    TestGlobals m_globals; // the application and the window manager
 };
 
 TEST_F(WindowsTest, MaterializeEndsInTheUpdateAfterTheTimerPassesZero)

@@ -26,6 +26,7 @@
 #include "gamelogic/InGameWorld.h"
 #include "tests/support/ThrownMessage.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/TestGlobals.h"
 
 namespace
 {
@@ -206,13 +207,13 @@ TEST_F(BonusGame1Test, ABrokenSidesFileIsNamedWithItsSideAndKey)
     };
     const std::string folder = Root() + "/data";
     std::filesystem::create_directories(folder);
-    FileServer* shipped = g_fileServer;
     for (const auto& c : CASES)
     {
         std::filesystem::remove(folder + "/bonusgame1.cfg");
         if (!c.text.empty())
             std::ofstream(folder + "/bonusgame1.cfg") << c.text;
-        g_fileServer = new FileServer(nullptr, folder.c_str());
+        TestGlobals files;
+        files.Make(g_fileServer, nullptr, folder.c_str());
         std::string message;
         try
         {
@@ -224,8 +225,6 @@ TEST_F(BonusGame1Test, ABrokenSidesFileIsNamedWithItsSideAndKey)
         }
         // Loading finds the same fault before any bonus game starts.
         EXPECT_EQ(ThrownMessage(BonusGame1Field::CheckConfig), message) << c.name;
-        delete g_fileServer;
-        g_fileServer = shipped;
         for (const std::string& part : c.named)
             EXPECT_NE(message.find(part), std::string::npos) << c.name << ": " << message;
     }

@@ -6,6 +6,7 @@
 #include "framework/FileUtil.h"
 #include "framework/ScreenOptions.h"
 #include "LogicFilesFixture.h"
+#include "tests/support/TestGlobals.h"
 
 #include <gmock/gmock.h>
 
@@ -205,7 +206,8 @@ TEST_F(GameLogicTest, ResourcesAndSettingsNeedNoEngine)
 TEST(GameLogicDataTest, EveryPictureNamedIsInTheBuiltData)
 {
     FileServer data(nullptr, GAME_DATA_DIR);
-    g_fileServer = &data;
+    TestGlobals globals;
+    globals.Use(g_fileServer, data);
     const GameLogicConfig config("config.cfg");
     const LevelPropsCollection levels;
     std::vector<std::string> paths = {config.CursorPath,      config.MiddlefonPath,  config.Wnd1024x1024Path,
@@ -227,7 +229,6 @@ TEST(GameLogicDataTest, EveryPictureNamedIsInTheBuiltData)
         EXPECT_TRUE(data.FileExists(path)) << path;
         EXPECT_EQ(path, ToLowerAscii(path));
     }
-    g_fileServer = nullptr;
 }
 
 // The engine is made but not started, as when the settings are first applied at start-up.
@@ -241,14 +242,13 @@ protected:
         std::filesystem::create_directories(ProfileDir());
         m_hge = hgeCreate(HGE_VERSION);
         StartFileServer(m_hge);
-        g_app = new Application(m_hge);
+        m_app.Make(g_app, m_hge);
     }
 
     void TearDown() override
     {
         m_logic.reset();
-        delete g_app;
-        g_app = nullptr;
+        m_app.Restore();
         StopFileServer();
         m_hge->Release();
         GameLogicTest::TearDown();
@@ -274,6 +274,9 @@ protected:
 
     HGE* m_hge = nullptr;
     std::unique_ptr<GameLogic> m_logic;
+
+private:
+    TestGlobals m_app; // g_app while the test runs
 };
 
 TEST_F(GameLogicEngineTest, FirstApplySetsTheModeAndKeepsTheCursorOnItsDesignPoint)
@@ -308,22 +311,12 @@ TEST_F(GameLogicEngineTest, LaterApplySwitchesOnlyOnAChange)
     EXPECT_NEAR(Mouse().y, 200.0f * Engine().GetFullScreenScale().y, 0.01f);
 }
 
-// The built data behind g_fileServer for as long as it lives: fonts, pictures and models.
-class BuiltData
-{
-public:
-    explicit BuiltData(HGE* hge) : m_server(hge, GAME_DATA_DIR), m_before(g_fileServer) { g_fileServer = &m_server; }
-    ~BuiltData() { g_fileServer = m_before; }
-
-private:
-    FileServer m_server;
-    FileServer* m_before;
-};
-
 TEST_F(GameLogicEngineTest, FontsTakeTheirFixedIds)
 {
     StartLogic(false, Vector2(0.0f, 0.0f));
-    const BuiltData data(m_hge);
+    // The built data's fonts, pictures and models, for the rest of the test.
+    TestGlobals data;
+    data.Make(g_fileServer, m_hge, GAME_DATA_DIR);
     g_app->LoadAnimations();
     EXPECT_NO_THROW(m_logic->LoadResources());
     // A second load would hand out ids 3 to 5.
@@ -334,7 +327,9 @@ TEST_F(GameLogicEngineTest, FontsTakeTheirFixedIds)
 TEST_F(GameLogicEngineTest, TheAnimatedModelsOfPlayAreCheckedAtLoading)
 {
     StartLogic(false, Vector2(0.0f, 0.0f));
-    const BuiltData data(m_hge);
+    // The built data's fonts, pictures and models, for the rest of the test.
+    TestGlobals data;
+    data.Make(g_fileServer, m_hge, GAME_DATA_DIR);
     g_app->GetAnimatedModelsServer()->Parse("[AnimatedModel]\nFishka\ngfx/cursor.png 1 16\n[/AnimatedModel]\n",
                                             "animations.cfg");
     EXPECT_THAT(ThrownMessage([this] { m_logic->LoadResources(); }),

@@ -6,6 +6,7 @@
 #include "framework/FileServer.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestGlobals.h"
 #include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,10 @@ protected:
     void StartFileServer(HGE* hge = nullptr)
     {
         StopFileServer();
-        m_fileServer = std::make_unique<FileServer>(hge, DataDir().c_str());
-        g_fileServer = m_fileServer.get();
+        m_fileServer.Make(g_fileServer, hge, DataDir().c_str());
     }
 
-    void StopFileServer()
-    {
-        g_fileServer = nullptr;
-        m_fileServer.reset();
-    }
+    void StopFileServer() { m_fileServer.Restore(); }
 
     // The data file with key's line replaced by "key = value", or removed for no value.
     void EditDataKey(const std::string& file, const std::string& key, const std::optional<std::string>& value,
@@ -81,7 +77,7 @@ protected:
 private:
     TempFolder m_root{"logicfiles-test"};
     ScopedDataHome m_dataHome{m_root / "xdg"};
-    std::unique_ptr<FileServer> m_fileServer;
+    TestGlobals m_fileServer; // g_fileServer while it runs
 };
 
 // One key of a data file set to a bad value, and what the error must say.

@@ -103,8 +103,7 @@ TEST_F(MinigameWndTest, PlayWithTheMinigamePendingOpensIt)
 {
     ReachMinigame(2);
     // A new start reads the profile the last one wrote.
-    delete g_gameLogic;
-    g_gameLogic = new GameLogic();
+    RestartLogic();
     ASSERT_TRUE(ThePlayer().GetLevelMustPlayMinigame());
     Load();
     EXPECT_EQ(WND_MINIGAME, g_gui->GetTopWindowId());

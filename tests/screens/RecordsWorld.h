@@ -51,10 +51,8 @@ protected:
     // A new start on this profile text: the game logic reads it as the program does.
     void StartWithProfile(const std::string& text)
     {
-        // The old game logic writes its profile as it goes.
-        delete g_gameLogic;
-        ASSERT_TRUE(WriteFileBytes(ProfileDir() + "profile", text));
-        g_gameLogic = new GameLogic();
+        // Written after the old game logic has written its own.
+        RestartLogic([&] { ASSERT_TRUE(WriteFileBytes(ProfileDir() + "profile", text)); });
     }
     // The profile text with one key's value replaced.
     static std::string WithValue(std::string text, const std::string& key, const std::string& value)

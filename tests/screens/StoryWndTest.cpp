@@ -5,7 +5,6 @@
 #include "RecordsWorld.h"
 
 #include <filesystem>
-#include <memory>
 
 #include "framework/Config.h"
 #include "framework/FileServer.h"
@@ -25,14 +24,6 @@ protected:
         RecordsWorld::SetUp();
         g_gui->GetConfig().GetSection("StoryWnd").SetFloat(FADE, "ImageFadeTime");
     }
-    void TearDown() override
-    {
-        if (m_ownFiles)
-            g_fileServer = m_gameFiles;
-        m_ownFiles.reset();
-        RecordsWorld::TearDown();
-    }
-
     // A profile whose level's story is still to tell: level 5, or the ending after the last level.
     static std::string UntoldAt(int level)
     {
@@ -65,16 +56,10 @@ protected:
         for (int n : numbers)
             WriteFileBytes(folder / ("gfx/story/story1_" + std::to_string(n) + ".png"),
                            cut ? page.substr(0, page.size() / 2) : page);
-        m_gameFiles = g_fileServer;
-        m_ownFiles = std::make_unique<FileServer>(m_hge, folder.string().c_str());
-        g_fileServer = m_ownFiles.get();
+        globals.Make(g_fileServer, m_hge, folder.string().c_str());
     }
 
     StoryWnd* wnd = nullptr;
-
-private:
-    FileServer* m_gameFiles = nullptr;
-    std::unique_ptr<FileServer> m_ownFiles;
 };
 
 TEST_F(StoryWndTest, PagesAreFoundFromOneUpToTheFirstMissingNumber)
