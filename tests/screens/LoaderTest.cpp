@@ -90,9 +90,9 @@ TEST_F(LoaderTest, TheWindowsAreMadeInTheirFixedOrder)
 // the loader checks each first, before its loading screen, naming its file and key.
 TEST_F(LoaderTest, EveryPictureTheTuningOrALevelNamesIsCheckedFirst)
 {
-    auto& tuning = const_cast<GameLogicConfig&>(g_gameLogic->GetConfig());
-    auto& level3 = const_cast<LevelProps&>(ThePlayer().GetLevels().GetLevelProps(3));
-    auto& level10 = const_cast<LevelProps&>(ThePlayer().GetLevels().GetLevelProps(10));
+    GameLogicConfig& tuning = globals.Tuning();
+    LevelProps& level3 = globals.Level(3);
+    LevelProps& level10 = globals.Level(10);
     const struct
     {
         std::string& path;
