@@ -12,6 +12,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/PngHeader.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestGlobals.h"
 #include "tests/support/ThrownMessage.h"
 
 namespace
@@ -92,7 +93,8 @@ TEST(PictureCheckTest, AFileOfTheDataIsNamedWithTheKeyThatAsksForIt)
     folder.Write("data/gfx/good.png", Png(Header(4, 2, 8, 6), PIXELS));
     folder.Write("data/gfx/cut.png", Png(Header(4, 2, 8, 6), PIXELS).substr(0, 40));
     FileServer files(nullptr, (folder / "data").c_str());
-    g_fileServer = &files;
+    TestGlobals globals;
+    globals.Use(g_fileServer, files);
     const std::string longPath = "gfx/" + std::string(5000, 'a') + ".png";
     const struct
     {
@@ -107,5 +109,4 @@ TEST(PictureCheckTest, AFileOfTheDataIsNamedWithTheKeyThatAsksForIt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ThrownMessage([&] { CheckPicture(c.path, "gui.cfg [MainMenu] BgPath"); }), c.message) << c.path;
-    g_fileServer = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "framework/Config.h"
 #include "framework/FileServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestGlobals.h"
 #include "tests/support/ThrownMessage.h"
 
 using ::testing::EndsWith;
@@ -101,9 +102,9 @@ TEST(SectionKeysTest, APictureMustBeThereAndWhole)
     TempFolder folder("section-keys");
     folder.Write("data/gfx/cut.png", std::string("\x89PNG\r\n\x1A\n", 8));
     FileServer files(nullptr, (folder / "data").c_str());
-    g_fileServer = &files;
+    TestGlobals globals;
+    globals.Use(g_fileServer, files);
     EXPECT_EQ(ReadAs(PICTURE, "gfx/cut.png"), "gui.cfg [Wnd] Key: 'gfx/cut.png' is cut short");
     EXPECT_EQ(ReadAs(PICTURE, "gfx/gone.png"), "gui.cfg [Wnd] Key: 'gfx/gone.png' is missing");
     EXPECT_EQ(ReadAs(PICTURE, ""), "gui.cfg [Wnd] Key: names no picture (the value is empty)");
-    g_fileServer = nullptr;
 }
