@@ -74,14 +74,9 @@ class MenuPasses : public HeadlessGame
 public:
     MenuPasses() : HeadlessGame("menu-scenery-bench", PASS)
     {
-        g_gui = new GameGui();
+        StartGui();
         m_loader.Load();
         EngineTesting::RunFrames(int(2.0f / PASS));
-    }
-    ~MenuPasses()
-    {
-        delete g_gui;
-        g_gui = nullptr;
     }
 
 private:

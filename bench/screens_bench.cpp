@@ -13,7 +13,6 @@
 #include <map>
 #include <string>
 
-#include "framework/GameGui.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/ScreenRoute.h"
 
@@ -25,7 +24,7 @@ void BM_ScreenFrames(benchmark::State& state)
     for (auto _ : state)
     {
         HeadlessGame game("screens-bench");
-        g_gui = new GameGui();
+        HeadlessGame::StartGui();
         ScreenRoute route;
         if (!route.Play())
             state.SkipWithError(route.GetStuck().c_str());
@@ -39,8 +38,6 @@ void BM_ScreenFrames(benchmark::State& state)
             slowest = std::max(slowest, t.slowest);
         }
         state.SetIterationTime(slowest);
-        delete g_gui;
-        g_gui = nullptr;
     }
     for (const auto& [name, t] : worst)
     {

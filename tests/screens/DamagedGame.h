@@ -17,11 +17,11 @@
 #include <string>
 
 #include "framework/Application.h"
-#include "framework/FileServer.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/ILoader.h"
 #include "gamelogic/GameLogic.h"
+#include "gamelogic/RunObjects.h"
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
 #include "screens/IdeasWnd.h"
@@ -84,14 +84,11 @@ public:
     explicit WarmGame(const std::filesystem::path& data) : m_data(data)
     {
         m_hge = hgeCreate(HGE_VERSION);
-        g_fileServer = new FileServer(m_hge, m_data.c_str());
-        g_app = new Application(m_hge);
-        g_gameLogic = new GameLogic();
+        CreateRunObjects(m_hge, m_data.c_str());
         m_started = g_app->Init();
         EngineTesting::SetFixedStep(STEP);
         EngineTesting::SetDrawing(false);
-        g_app->LoadAnimations();
-        g_gameLogic->LoadResources();
+        HeadlessGame::LoadResources();
     }
     ~WarmGame()
     {
@@ -114,22 +111,13 @@ public:
         Outcome outcome;
         RunToTheMenu(outcome, [&] {
             if (relist)
-            {
-                delete g_fileServer;
-                g_fileServer = nullptr;
-                g_fileServer = new FileServer(m_hge, m_data.c_str());
-            }
+                HeadlessGame::RelistFiles(m_hge, m_data.c_str());
             if (rebuild)
-            {
-                delete g_gameLogic;
-                g_gameLogic = nullptr;
-                g_gameLogic = new GameLogic();
-            }
-            g_gui = new GameGui();
+                HeadlessGame::RestartLogic();
+            HeadlessGame::StartGui();
             g_gui->CreateRootWindow(&m_loader);
         });
-        delete g_gui;
-        g_gui = nullptr;
+        HeadlessGame::StopGui();
         return outcome;
     }
 
@@ -152,14 +140,12 @@ inline Outcome ColdStart(const std::filesystem::path& data, const std::function<
     // A seed of its own, so that a failure comes back on the next run.
     SeedRandom(1);
     RunToTheMenu(outcome, [&] {
-        g_fileServer = new FileServer(hge, data.c_str());
-        g_app = new Application(hge);
-        g_gameLogic = new GameLogic();
+        CreateRunObjects(hge, data.c_str());
         if (!g_app->Init())
             throw std::runtime_error("the engine did not start");
         EngineTesting::SetFixedStep(STEP);
         EngineTesting::SetDrawing(false);
-        g_gui = new GameGui();
+        HeadlessGame::StartGui();
         g_gui->CreateRootWindow(&loader);
     });
     if (outcome.played)
@@ -174,8 +160,6 @@ inline Outcome ColdStart(const std::filesystem::path& data, const std::function<
         }
         outcome.played = outcome.error.empty();
     }
-    delete g_gui;
-    g_gui = nullptr;
     EngineTesting::SetDrawing(true);
     StopHeadless(hge);
     return outcome;

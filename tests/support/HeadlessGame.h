@@ -57,9 +57,22 @@ public:
     // goes first, with its windows.
     static void StartGui()
     {
+        StopGui();
+        g_gui = new GameGui();
+    }
+    // The window manager goes with its windows, as it goes first when the program ends.
+    static void StopGui()
+    {
         delete g_gui;
         g_gui = nullptr;
-        g_gui = new GameGui();
+    }
+
+    // The file server lists the data folder again, as the next run's would.
+    static void RelistFiles(HGE* hge, const char* dataFolder)
+    {
+        delete g_fileServer;
+        g_fileServer = nullptr;
+        g_fileServer = new FileServer(hge, dataFolder);
     }
 
     // The game logic alone quits, writing its files, and starts again on them as the next
