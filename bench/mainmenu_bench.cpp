@@ -11,6 +11,7 @@
 #include "screens/MainMenuWnd.h"
 #include "screens/QuilloryLoader.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/PlayerProgress.h"
 
 namespace
 {
@@ -119,7 +120,7 @@ void BM_PlanetTurn(benchmark::State& state)
         // As the minigame leaves a completed level: the menu opens afresh and turns the planet on.
         state.PauseTiming();
         g_gui->PopWindow(WND_MAIN_MENU);
-        g_gameLogic->GetPlayer().CompleteLevel();
+        FinishLevel(g_gameLogic->GetPlayer());
         wnd->ResetPlanetTimer();
         g_gui->PushWindow(WND_MAIN_MENU, false, false);
         EngineTesting::RunFrames(1);
