@@ -1,7 +1,7 @@
 // The board's searches and frame on the largest board (25 by 25, every cell on) and on the game's own.
 
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/BoardWorld.h"
+#include "tests/support/HeadlessGame.h"
 
 #include <benchmark/benchmark.h>
 

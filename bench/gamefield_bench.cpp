@@ -7,12 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/MainMenuStart.h"
 #include "framework/Application.h"
-#include "framework/Helpers.h"
 #include "framework/FileServer.h"
 #include "framework/GameGui.h"
+#include "framework/Helpers.h"
 #include "framework/ScreenOptions.h"
 #include "gamelogic/Field.h"
 #include "gamelogic/FieldStats.h"
@@ -23,6 +21,8 @@
 #include "platform/hge.h"
 #include "screens/GameFieldWnd.h"
 #include "screens/QuilloryLoader.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/MainMenuStart.h"
 
 namespace
 {

@@ -8,17 +8,16 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/HeadlessGame.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/ObjContainer.h"
 #include "gamelogic/ExtraFeatureAnimObj.h"
+#include "gamelogic/FieldConfig.h"
 #include "gamelogic/FieldElem.h"
 #include "gamelogic/Fishka.h"
 #include "gamelogic/FishkaGroup.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/GroupScoreObj.h"
-#include "gamelogic/FieldConfig.h"
 #include "gamelogic/InGameWorld.h"
 #include "gamelogic/NumBlownFishkasDisplayer.h"
 #include "gamelogic/ParabolicMover.h"
@@ -26,6 +25,7 @@
 #include "gamelogic/ScoreDisplayer.h"
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace
 {

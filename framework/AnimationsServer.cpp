@@ -4,8 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "framework/FileServer.h"
 #include "base/FormattedException.h"
+#include "framework/FileServer.h"
 #include "framework/SpritesServer.h"
 #include "platform/hgeanim.h"
 

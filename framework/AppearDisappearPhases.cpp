@@ -1,7 +1,7 @@
 #include "framework/AppearDisappearPhases.h"
 
-#include "framework/Config.h"
 #include "base/FormattedException.h"
+#include "framework/Config.h"
 #include "framework/Helpers.h"
 #include "framework/Obj.h"
 #include "framework/SectionKeys.h"

@@ -1,11 +1,11 @@
 #include "framework/AppearDisappearWnd.h"
 
 #include "framework/Application.h"
-#include "framework/EngineConfig.h"
-#include "framework/ScreenOptions.h"
 #include "framework/Config.h"
+#include "framework/EngineConfig.h"
 #include "framework/GameGui.h"
 #include "framework/Obj.h"
+#include "framework/ScreenOptions.h"
 
 AppearDisappearWnd::AppearDisappearWnd(const char* section)
     : Wnd(section, false), m_phases(_ConfigSection()), m_pos(Keys().Pos("Pos"))

@@ -1,8 +1,8 @@
 #include "framework/Config.h"
 
+#include "base/FormattedException.h"
 #include "framework/FileServer.h"
 #include "framework/FileUtil.h"
-#include "base/FormattedException.h"
 
 #include <cctype>
 #include <cerrno>

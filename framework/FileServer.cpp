@@ -1,7 +1,7 @@
 #include "framework/FileServer.h"
 
-#include "framework/FileUtil.h"
 #include "base/FormattedException.h"
+#include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/Package.h"
 #include "platform/hgefont.h"

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
+#include "base/FormattedException.h"
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
-#include "framework/ScreenOptions.h"
 #include "framework/Fader.h"
-#include "base/FormattedException.h"
 #include "framework/Log.h"
+#include "framework/ScreenOptions.h"
 
 #include "framework/MusicServer.h"
 #include "framework/RenderTarget.h"

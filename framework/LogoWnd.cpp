@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "framework/Application.h"
-#include "framework/EngineConfig.h"
-#include "framework/ScreenOptions.h"
-#include "framework/Config.h"
 #include "base/FormattedException.h"
+#include "framework/Application.h"
+#include "framework/Config.h"
+#include "framework/EngineConfig.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Obj.h"
 #include "framework/PictureCheck.h"
+#include "framework/ScreenOptions.h"
 #include "framework/SpritesServer.h"
 
 LogoWnd::LogoWnd() : Wnd("LogoWnd", false), m_phases(_ConfigSection()), m_pos(Keys().Pos("Pos"))

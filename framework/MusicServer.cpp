@@ -1,8 +1,8 @@
 #include "framework/MusicServer.h"
 
+#include "base/FormattedException.h"
 #include "framework/Config.h"
 #include "framework/FileServer.h"
-#include "base/FormattedException.h"
 #include "framework/Helpers.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "framework/Package.h"
 
-#include "framework/FileUtil.h"
 #include "base/FormattedException.h"
+#include "framework/FileUtil.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "base/FormattedException.h"
 #include "framework/AnimationsServer.h"
 #include "framework/Application.h"
-#include "base/FormattedException.h"
 
 namespace
 {

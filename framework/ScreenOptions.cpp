@@ -1,7 +1,7 @@
 #include "framework/ScreenOptions.h"
 
-#include "framework/EngineConfig.h"
 #include "base/FormattedException.h"
+#include "framework/EngineConfig.h"
 
 ScreenOptions::ScreenOptions(const EngineConfig* engineConfig) : m_isFullScreen(false), m_engineConfig(engineConfig)
 {

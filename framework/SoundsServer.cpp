@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "framework/FileServer.h"
 #include "base/FormattedException.h"
+#include "framework/FileServer.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "framework/FileServer.h"
 #include "base/FormattedException.h"
+#include "framework/FileServer.h"
 #include "framework/Helpers.h"
 #include "framework/PictureCheck.h"
 #include "platform/hgesprite.h"

@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "framework/Application.h"
-#include "framework/EngineConfig.h"
-#include "framework/ScreenOptions.h"
 #include "framework/Config.h"
+#include "framework/EngineConfig.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Obj.h"
+#include "framework/ScreenOptions.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "gamelogic/BigScoreObj.h"
 
-#include "framework/Application.h"
 #include "base/FormattedException.h"
+#include "framework/Application.h"
 #include "framework/Helpers.h"
 #include "framework/SoundsServer.h"
 #include "gamelogic/GameLogic.h"

@@ -1,7 +1,7 @@
 #include "gamelogic/BonusGame1Fishka.h"
 
-#include "framework/Application.h"
 #include "base/FormattedException.h"
+#include "framework/Application.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "framework/SoundsServer.h"

@@ -1,7 +1,7 @@
 #include "gamelogic/FieldConfig.h"
 
-#include "framework/FileServer.h"
 #include "base/FormattedException.h"
+#include "framework/FileServer.h"
 #include "framework/Helpers.h"
 #include "framework/Log.h"
 #include "gamelogic/FieldElem.h"

@@ -1,9 +1,9 @@
 #include "gamelogic/Fishka.h"
 
-#include "framework/Application.h"
-#include "framework/EngineConfig.h"
 #include "base/FormattedException.h"
 #include "base/MathConstants.h"
+#include "framework/Application.h"
+#include "framework/EngineConfig.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "framework/SoundsServer.h"

@@ -1,15 +1,15 @@
 #include "gamelogic/GameLogic.h"
 
+#include "base/FormattedException.h"
 #include "framework/AnimationsServer.h"
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
 #include "framework/FileUtil.h"
 #include "framework/FontServer.h"
 #include "framework/Log.h"
-#include "base/FormattedException.h"
 #include "framework/MusicServer.h"
-#include "framework/SoundsServer.h"
 #include "framework/ScreenOptions.h"
+#include "framework/SoundsServer.h"
 #include "gamelogic/BigScoreObj.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
@@ -20,9 +20,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <pwd.h>
 #include <stdexcept>
 #include <string_view>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "gamelogic/PairedFishkas.h"
 
+#include "base/FormattedException.h"
 #include "framework/ObjContainer.h"
 #include "gamelogic/Fishka.h"
-#include "base/FormattedException.h"
 #include "gamelogic/GameLogic.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "gamelogic/Piggie.h"
 
+#include "base/FormattedException.h"
 #include "framework/AnimationsServer.h"
 #include "framework/Application.h"
-#include "platform/hgeanim.h"
-#include "base/FormattedException.h"
 #include "framework/SoundsServer.h"
 #include "gamelogic/GameLogic.h"
+#include "platform/hgeanim.h"
 
 Piggie* g_piggie = nullptr;
 

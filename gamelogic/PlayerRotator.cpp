@@ -1,7 +1,7 @@
 #include "gamelogic/PlayerRotator.h"
 
-#include "framework/Application.h"
 #include "base/FormattedException.h"
+#include "framework/Application.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
 #include "framework/SoundsServer.h"

@@ -24,7 +24,6 @@ namespace datagen
 namespace
 {
 
-
 // Pictures that the game names as .jpg are opaque backdrops; cairo writes only PNG.
 bool WriteJpeg(cairo_surface_t* surface, const std::string& path)
 {

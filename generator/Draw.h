@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datagen

@@ -3,8 +3,8 @@
 #include "base/FormattedException.h"
 #include "framework/Config.h"
 #include "framework/Obj.h"
-#include "screens/Button.h"
 #include "gamelogic/GameLogic.h"
+#include "screens/Button.h"
 
 DialogWnd::DialogWnd(const char* section) : Wnd(section, true) {}
 

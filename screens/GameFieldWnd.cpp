@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/FormattedException.h"
 #include "framework/Application.h"
 #include "framework/Config.h"
 #include "framework/FontServer.h"
-#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Log.h"
 #include "framework/MusicServer.h"

@@ -2,8 +2,8 @@
 // golden clicks.
 #include "screens/GameFieldWnd.h"
 
-#include "framework/Application.h"
 #include "base/FormattedException.h"
+#include "framework/Application.h"
 #include "framework/GameGui.h"
 #include "framework/ScreenOptions.h"
 #include "gamelogic/InGameWorld.h"

@@ -1,8 +1,8 @@
 #include "screens/GotTrophyWnd.h"
 
+#include "base/FormattedException.h"
 #include "framework/Application.h"
 #include "framework/Config.h"
-#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Obj.h"

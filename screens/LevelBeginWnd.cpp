@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/FormattedException.h"
 #include "framework/Application.h"
 #include "framework/Config.h"
-#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Obj.h"
 #include "framework/SoundsServer.h"

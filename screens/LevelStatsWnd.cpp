@@ -1,9 +1,9 @@
 #include "screens/LevelStatsWnd.h"
 
+#include "base/FormattedException.h"
 #include "framework/Application.h"
 #include "framework/Config.h"
 #include "framework/FileServer.h"
-#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "framework/Obj.h"

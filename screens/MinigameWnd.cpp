@@ -1,9 +1,9 @@
 #include "screens/MinigameWnd.h"
 
+#include "base/FormattedException.h"
 #include "framework/Application.h"
 #include "framework/Config.h"
 #include "framework/EngineConfig.h"
-#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/MusicServer.h"
 #include "framework/RenderEntity.h"

@@ -12,9 +12,9 @@
 #include "framework/Log.h"
 #include "framework/MusicServer.h"
 #include "gamelogic/RunObjects.h"
-#include "screens/QuilloryLoader.h"
 #include "platform/Win32.h"
 #include "platform/hge.h"
+#include "screens/QuilloryLoader.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "framework/Application.h"
 #include "base/FormattedException.h"
+#include "framework/Application.h"
 #include "framework/Helpers.h"
 #include "framework/Log.h"
 #include "framework/ObjContainer.h"

@@ -1,7 +1,7 @@
 #include "gamelogic/Minigame/MinigamePiece.h"
 
-#include "framework/Application.h"
 #include "base/FormattedException.h"
+#include "framework/Application.h"
 #include "framework/Helpers.h"
 #include "framework/Pointi.h"
 #include "framework/SpritesServer.h"

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "tests/support/HeadlessEngine.h"
-#include "tests/support/TestGlobals.h"
-#include "tests/support/ThrownMessage.h"
 #include "framework/EngineConfig.h"
 #include "framework/GameGui.h"
 #include "framework/ScreenOptions.h"
 #include "framework/SpritesServer.h"
 #include "framework/Wnd.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/TestGlobals.h"
+#include "tests/support/ThrownMessage.h"
 
 TEST(ScreenTransformTest, LetterboxesOrPillarboxesWithOneScale)
 {

@@ -2,11 +2,11 @@
 // the fonts parse, the pictures are PNGs and the sounds are whole Ogg Vorbis streams.
 #include <gtest/gtest.h>
 
-#include "tests/support/Files.h"
-#include "tests/support/HeadlessEngine.h"
 #include "framework/FontServer.h"
 #include "platform/MixerSource.h"
 #include "platform/hgefont.h"
+#include "tests/support/Files.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,10 +6,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "tests/support/HeadlessEngine.h"
-#include "tests/support/ThrownMessage.h"
 #include "framework/Config.h"
 #include "framework/ScreenOptions.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/ThrownMessage.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include "framework/FileServer.h"
 
 #include "PackageBytes.h"
+#include "base/FormattedException.h"
 #include "framework/FileUtil.h"
+#include "platform/hgefont.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestGlobals.h"
 #include "tests/support/ThrownMessage.h"
-#include "base/FormattedException.h"
-#include "platform/hgefont.h"
 
 #include <gtest/gtest.h>
 

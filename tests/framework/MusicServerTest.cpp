@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "SoundTestEngine.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ThrownMessage.h"
-#include "SoundTestEngine.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/SceneFixture.h"
 #include "base/FormattedException.h"
 #include "framework/ObjContainer.h"
 #include "framework/SpritesServer.h"
+#include "tests/support/SceneFixture.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "framework/Package.h"
 
 #include "PackageBytes.h"
-#include "tests/support/TempFolder.h"
+#include "base/FormattedException.h"
 #include "framework/FileServer.h"
 #include "framework/FileUtil.h"
-#include "base/FormattedException.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/SceneFixture.h"
 #include "base/FormattedException.h"
 #include "framework/ObjContainer.h"
 #include "framework/SpritesServer.h"
+#include "tests/support/SceneFixture.h"
 
 namespace
 {

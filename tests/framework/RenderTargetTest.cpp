@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/HeadlessEngine.h"
 #include "framework/SpritesServer.h"
+#include "tests/support/HeadlessEngine.h"
 
 // A 64x64 target standing for a 64x32 area: drawing in area coordinates fills
 // the square (twice as tall), and drawing the target squeezes it back.

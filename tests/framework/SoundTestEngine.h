@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessSuite.h"
 #include "platform/AudioSystem.h"
 #include "platform/EngineTesting.h"
 #include "tests/support/AudioTestOgg.h"
-#include "HeadlessSuite.h"
 #include "tests/support/HeadlessEngine.h"
 
 class SoundTestEngine : public HeadlessEngine

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/FormattedException.h"
 #include "framework/AppearDisappearWnd.h"
 #include "framework/Application.h"
 #include "framework/Fader.h"
-#include "base/FormattedException.h"
 #include "framework/GameGui.h"
 #include "framework/ILoader.h"
 #include "framework/LogoWnd.h"

@@ -3,8 +3,8 @@
 // The board's test suites: the game started once per suite, the tuning put back after
 // each test, and the board's worlds of BoardWorld.
 
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/BoardWorld.h"
+#include "tests/support/HeadlessGame.h"
 #include "tests/support/TestGlobals.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,6 @@
 #include "framework/FileServer.h"
 #include "framework/Helpers.h"
 #include "framework/ObjContainer.h"
-#include "platform/EngineTesting.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
 #include "gamelogic/FieldConfig.h"
@@ -24,9 +23,10 @@
 #include "gamelogic/FishkaScene.h"
 #include "gamelogic/GameLogic.h"
 #include "gamelogic/InGameWorld.h"
-#include "tests/support/ThrownMessage.h"
+#include "platform/EngineTesting.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/TestGlobals.h"
+#include "tests/support/ThrownMessage.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "gamelogic/GameLogic.h"
 
+#include "LogicFilesFixture.h"
 #include "framework/AnimationsServer.h"
 #include "framework/Application.h"
 #include "framework/EngineConfig.h"
 #include "framework/FileUtil.h"
 #include "framework/ScreenOptions.h"
-#include "LogicFilesFixture.h"
 #include "tests/support/TestGlobals.h"
 
 #include <gmock/gmock.h>

@@ -14,11 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/TestGlobals.h"
 #include "framework/Application.h"
-#include "framework/FileServer.h"
 #include "framework/Config.h"
+#include "framework/FileServer.h"
 #include "framework/ObjContainer.h"
 #include "gamelogic/FieldConfig.h"
 #include "gamelogic/FishkaScene.h"
@@ -27,6 +25,8 @@
 #include "gamelogic/InGameWorld.h"
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/TestGlobals.h"
 
 // The live objects of the class in the container.
 template <typename T> int CountAliveIn(const ObjContainer& container)

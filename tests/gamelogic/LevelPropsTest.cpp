@@ -1,7 +1,7 @@
 #include "gamelogic/LevelProps.h"
 
-#include "gamelogic/GameLogicConfig.h"
 #include "LogicFilesFixture.h"
+#include "gamelogic/GameLogicConfig.h"
 
 #include <gmock/gmock.h>
 

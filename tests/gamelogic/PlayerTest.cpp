@@ -9,8 +9,8 @@
 #include <csignal>
 #include <map>
 #include <sstream>
-#include <tuple>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using ::testing::HasSubstr;

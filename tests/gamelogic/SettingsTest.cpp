@@ -1,8 +1,8 @@
 #include "gamelogic/Settings.h"
 
+#include "LogicFilesFixture.h"
 #include "framework/EngineConfig.h"
 #include "framework/ScreenOptions.h"
-#include "LogicFilesFixture.h"
 
 #include <gmock/gmock.h>
 

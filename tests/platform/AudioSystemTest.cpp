@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/EngineTesting.h"

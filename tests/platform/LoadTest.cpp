@@ -5,9 +5,9 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "tests/support/PngHeader.h"
 #include "base/FormattedException.h"
 #include "tests/support/AudioTestOgg.h"
+#include "tests/support/PngHeader.h"
 
 using LoadTest = EngineFixture;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
-#include <functional>
 #include <vector>
 
 #include "platform/SdlGraphicsFrame.h"

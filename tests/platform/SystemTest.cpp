@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "tests/support/AudioTestOgg.h"
-#include "tests/support/PngHeader.h"
 #include "platform/AudioSystem.h"
 #include "platform/ImageCodec.h"
 #include "platform/SdlEngine.h"
 #include "platform/Win32.h"
 #include "platform/hgesprite.h"
+#include "tests/support/AudioTestOgg.h"
+#include "tests/support/PngHeader.h"
 
 using SystemTest = EngineFixture;
 

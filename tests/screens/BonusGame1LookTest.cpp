@@ -4,8 +4,8 @@
 // a game lost on a spiky piece.
 #include "GameFieldWndWorld.h"
 
-#include "framework/SpritesServer.h"
 #include "framework/Obj.h"
+#include "framework/SpritesServer.h"
 #include "gamelogic/BonusGame1Field.h"
 #include "gamelogic/BonusGame1Fishka.h"
 #include "gamelogic/GroupScoreObj.h"

@@ -4,8 +4,8 @@
 // every tutorial card of play. The tests check only that the frames were drawn
 // and saved, and that they show what they are named after.
 #include "GameFieldWndWorld.h"
-#include "gamelogic/GroupScoreObj.h"
 #include "framework/Application.h"
+#include "gamelogic/GroupScoreObj.h"
 #include "platform/EngineTesting.h"
 #include "screens/TutorialDisplayer.h"
 

@@ -5,20 +5,20 @@
 
 #include <vector>
 
-#include "tests/support/GamePlayer.h"
-#include "tests/support/GameWorld.h"
-#include "tests/support/MainMenuStart.h"
 #include "framework/EngineConfig.h"
+#include "framework/Helpers.h"
 #include "framework/MusicServer.h"
-#include "gamelogic/GameLogic.h"
 #include "gamelogic/Field.h"
 #include "gamelogic/FieldStats.h"
 #include "gamelogic/Fishka.h"
+#include "gamelogic/GameLogic.h"
 #include "gamelogic/InGameWorld.h"
 #include "gamelogic/PlayerRotator.h"
-#include "framework/Helpers.h"
 #include "screens/GameFieldWnd.h"
 #include "screens/QuilloryLoader.h"
+#include "tests/support/GamePlayer.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/MainMenuStart.h"
 
 class GameFieldWndWorld : public GameWorld, protected GamePlayer
 {

@@ -2,8 +2,8 @@
 // the idea meter's run by combo, Ok twice (and its keys), a pop-up closing
 // above it, the keys checked when it is built, and what leaving writes to the
 // profile: the next sublevel on the in-game screen, or the pending minigame.
-#include "tests/support/MainMenuStart.h"
 #include "WidgetsWorld.h"
+#include "tests/support/MainMenuStart.h"
 
 #include <cmath>
 #include <functional>

@@ -8,12 +8,12 @@
 #include "WidgetsWorld.h"
 #include "tests/support/PlayerProgress.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 

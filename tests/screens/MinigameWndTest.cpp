@@ -5,9 +5,9 @@
 // selected; leaving mid-game clears the row; every level's pictures and models;
 // screenshots of its looks.
 #include "tests/support/GameWorld.h"
-#include "tests/support/PlayerProgress.h"
 #include "tests/support/MainMenuStart.h"
 #include "tests/support/MinigameClicks.h"
+#include "tests/support/PlayerProgress.h"
 
 #include "framework/AnimationsServer.h"
 #include "framework/Config.h"

@@ -9,8 +9,8 @@
 
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
-#include "framework/Package.h"
 #include "framework/MusicServer.h"
+#include "framework/Package.h"
 #include "platform/EngineTesting.h"
 #include "screens/QuilloryLoader.h"
 #include "tests/support/Files.h"

@@ -4,10 +4,10 @@
 // an idea opens from the ideas and closes back to them; a new game tells level
 // 1's story once, before its first sublevel, and not at the next start; a
 // level's idea opens over its fresh minigame, or over the menu after it.
-#include "tests/support/MainMenuStart.h"
-#include "tests/support/PlayerProgress.h"
-#include "tests/support/MinigameClicks.h"
 #include "RecordsWorld.h"
+#include "tests/support/MainMenuStart.h"
+#include "tests/support/MinigameClicks.h"
+#include "tests/support/PlayerProgress.h"
 
 #include "framework/Config.h"
 #include "gamelogic/TextDisplayer.h"

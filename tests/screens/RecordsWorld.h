@@ -7,7 +7,6 @@
 #include <string>
 
 #include "WidgetsWorld.h"
-#include "tests/support/Files.h"
 #include "framework/GameGui.h"
 #include "framework/Helpers.h"
 #include "gamelogic/GameLogic.h"
@@ -18,6 +17,7 @@
 #include "screens/StoryWnd.h"
 #include "screens/TrophiesWnd.h"
 #include "screens/TrophyWnd.h"
+#include "tests/support/Files.h"
 
 class RecordsWorld : public WidgetsWorld
 {

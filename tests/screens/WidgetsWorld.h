@@ -7,14 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/GameWorld.h"
-#include "tests/support/ThrownMessage.h"
 #include "framework/Config.h"
 #include "framework/Obj.h"
 #include "framework/SoundsServer.h"
 #include "framework/SpritesServer.h"
 #include "framework/Wnd.h"
 #include "platform/hgesprite.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/ThrownMessage.h"
 
 class WidgetsWorld : public GameWorld
 {

@@ -13,10 +13,6 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/GameInput.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/Screenshot.h"
-#include "tests/support/TestGlobals.h"
 #include "framework/Application.h"
 #include "framework/FileServer.h"
 #include "framework/GameGui.h"
@@ -24,6 +20,10 @@
 #include "gamelogic/GameLogic.h"
 #include "platform/EngineTesting.h"
 #include "platform/hge.h"
+#include "tests/support/GameInput.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestGlobals.h"
 
 class GameWorld : public ::testing::Test, protected GameInput
 {

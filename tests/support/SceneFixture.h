@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Application.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/TestGlobals.h"
-#include "framework/Application.h"
 
 class SceneFixture : public ::testing::Test
 {
